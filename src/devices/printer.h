@@ -1,0 +1,47 @@
+// The line printer: a character stream of 80 positions a line, with position counting.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tally {
+
+// Where the printer stream goes. A job is opened on its first byte and closed at its end.
+class PrinterSink {
+ public:
+  virtual ~PrinterSink() = default;
+  virtual bool open() = 0;
+  virtual bool write(std::string_view bytes) = 0;
+  virtual bool close() = 0;
+};
+
+class Printer {
+ public:
+  explicit Printer(PrinterSink& sink) : sink_(sink) {}
+
+  // Sends the characters as they are. Control characters take no position; after a
+  // printable character takes position 80 a line end is sent at once.
+  void text(std::string_view text);
+  void lineEnd();
+  // Blanks up to `column`, or a line end first when the line already stands past it.
+  void tab(int column);
+  // The form-feed character followed by a line end.
+  void formFeed();
+  void doubleStrikeOn();
+  void doubleStrikeOff();
+  // Ends the current print job (closes the file or the command); harmless without one.
+  void endJob();
+
+  // The positions taken on the current line.
+  int position() const { return position_; }
+
+ private:
+  void send(std::string_view bytes);
+
+  PrinterSink& sink_;
+  bool jobOpen_ = false;
+  int position_ = 0;
+};
+
+}  // namespace tally

@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "console/grid.h"
+
+TEST(Grid, StartsBlankInNormalColours) {
+  tally::Grid grid;
+  EXPECT_EQ(grid.rowText(1), std::string(80, ' '));
+  EXPECT_EQ(grid.at(25, 80), tally::Cell{});
+}
