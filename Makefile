@@ -1,12 +1,14 @@
 # Thin wrapper over CMake; see README.md.
 BUILD ?= build
 PREFIX ?= /usr/local
+CMAKE_EXTRA ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test install bench clean format
+# Debian packages the build needs are installed when missing (see scripts/install-deps.sh).
+.PHONY: all deps run test install bench clean format
 
-all:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+all: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_EXTRA) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: all
@@ -18,6 +20,9 @@ test: all
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+deps:
+	@bash scripts/install-deps.sh
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -1,0 +1,7 @@
+#include "checks/check_screens.h"
+
+namespace tally {
+
+Screen checkPrinter(Session&, Console&) { return Screen::MainMenu; }
+
+}  // namespace tally

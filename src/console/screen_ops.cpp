@@ -1,0 +1,129 @@
+#include "console/screen_ops.h"
+
+#include "console/keys.h"
+#include "console/numbers.h"
+
+namespace tally {
+
+void screenHeader(Console& console) {
+  console.setColor(7, 0);
+  console.clear();
+  console.place(2, 21);
+  console.setColor(15, 1);
+  console.writeLine(" --- TALLYMATE BALANCING PROGRAM --- ");
+  console.setColor(7, 0);
+}
+
+void screenTitle(Console& console, int column, std::string_view title) {
+  console.place(3, column);
+  console.setColor(0, 2);
+  console.writeLine(title);
+  console.setColor(7, 0);
+}
+
+void writeAt(Console& console, int row, int column, std::string_view text, int foreground,
+             int background) {
+  console.place(row, column);
+  console.setColor(foreground, background);
+  console.write(text);
+  console.setColor(7, 0);
+}
+
+void blankAt(Console& console, int row, int column, std::string_view blanks) {
+  writeAt(console, row, column, blanks);
+}
+
+std::string waitForKey(Console& console) {
+  std::string key = console.readKey(false);
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
+    key[0] = static_cast<char>(key[0] - 'a' + 'A');
+  }
+  return key;
+}
+
+namespace {
+
+bool isTypeable(std::string_view key) {
+  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 0x7f;
+}
+
+template <typename Answer, typename Parse>
+Answer promptField(Console& console, std::string_view prompt, Parse parse) {
+  while (true) {
+    console.write(prompt);
+    console.write("? ");
+    Answer answer = parse(readTypedLine(console));
+    if (answer.error == AnswerError::None) {
+      return answer;
+    }
+    if (answer.error == AnswerError::Overflow) {
+      console.writeLine("Overflow");
+    }
+    console.writeLine("Redo from start");
+  }
+}
+
+}  // namespace
+
+std::string readTypedLine(Console& console) {
+  std::string line;
+  while (true) {
+    const std::string key = console.readKey(true);
+    if (key.size() == 1 && key[0] == keys::Enter) {
+      break;
+    }
+    if (key.size() == 1 && key[0] == keys::Backspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        console.backspace();
+        console.putCharacter(' ');
+        console.backspace();
+      }
+      continue;
+    }
+    if (!isTypeable(key)) {
+      continue;
+    }
+    if (line.size() >= MaxTypedLine) {
+      console.beep();
+      continue;
+    }
+    line += key;
+    console.putCharacter(static_cast<unsigned char>(key[0]));
+  }
+  console.endLine();
+  return line;
+}
+
+std::string lineInput(Console& console, std::string_view prompt) {
+  console.write(prompt);
+  return readTypedLine(console);
+}
+
+float promptNumber(Console& console, std::string_view prompt) {
+  return promptField<NumberAnswer>(console, prompt, parseNumberAnswer).value;
+}
+
+float promptWholeNumber(Console& console, std::string_view prompt) {
+  return promptField<NumberAnswer>(console, prompt, parseWholeNumberAnswer).value;
+}
+
+std::string promptText(Console& console, std::string_view prompt) {
+  return promptField<TextAnswer>(console, prompt, parseTextAnswer).value;
+}
+
+void timedPause(Console& console, double seconds) { console.pause(seconds); }
+
+void timedMessage(Console& console, int row, int column, std::string_view message, double seconds,
+                  int foreground, int background) {
+  console.beep();
+  console.place(row, column);
+  console.setColor(foreground, background);
+  console.writeLine(message);
+  console.setColor(7, 0);
+  timedPause(console, seconds);
+  console.place(row, column);
+  console.writeLine(Blanks45);
+}
+
+}  // namespace tally

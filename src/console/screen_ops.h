@@ -1,0 +1,55 @@
+// The screen operations every screen shares: header and title, keys, Y/N questions, the
+// prompt convention for typed answers, line input, timed pauses and timed messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace tally {
+
+inline constexpr std::string_view Blanks45 =
+    "                                             ";
+inline constexpr std::string_view Blanks20 = "                    ";
+inline constexpr char DoubleQuote = '"';
+// The longest line a user can type at any prompt.
+inline constexpr std::size_t MaxTypedLine = 80;
+
+// Clears the screen and writes the program banner on row 2; the cursor is left at row 3.
+void screenHeader(Console& console);
+// The screen title at row 3 and `column` in 0 on 2, then the line is ended.
+void screenTitle(Console& console, int column, std::string_view title);
+// Writes `text` at a place in a colour pair and leaves the line open in 7 on 0.
+void writeAt(Console& console, int row, int column, std::string_view text, int foreground = 7,
+             int background = 0);
+// Writes blanks over a field: `width` blanks at the place, in 7 on 0.
+void blankAt(Console& console, int row, int column, std::string_view blanks = Blanks45);
+
+// Waits for a key and returns its text with a to z upper-cased.
+std::string waitForKey(Console& console);
+inline bool isYes(std::string_view key) { return key == "Y"; }
+
+// Reads a typed line at the cursor, shown as typed, ended by Enter; Backspace edits. The
+// cursor then moves to column 1 of the next row.
+std::string readTypedLine(Console& console);
+// Line input: the prompt text (no "? "), then a whole line.
+std::string lineInput(Console& console, std::string_view prompt = {});
+// The prompt convention: the prompt text and "? ", then a line taken as one field; a refused
+// answer writes "Redo from start" (after "Overflow" where it applies) and asks again below.
+float promptNumber(Console& console, std::string_view prompt = {});
+float promptWholeNumber(Console& console, std::string_view prompt = {});
+std::string promptText(Console& console, std::string_view prompt = {});
+
+void timedPause(Console& console, double seconds);
+// Beep; the message at its place in its colours with the line ended; 7 on 0; a pause; then
+// 45 blanks at the same place.
+void timedMessage(Console& console, int row, int column, std::string_view message, double seconds,
+                  int foreground = 15, int background = 4);
+
+// Shows a text file from the cursor the way a command shell types it: line ends start new
+// rows, tabs go to the next multiple of 8, Ctrl-Z ends the text. UTF-8 text is shown through
+// its code page 437 equivalents.
+void showText(Console& console, std::string_view text);
+
+}  // namespace tally

@@ -1,0 +1,84 @@
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "files/register_files.h"
+#include "session/session_screens.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> MenuBox = {
+    "             \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xBB              ",
+    "             \xBA   TALLYMATE MAIN MENU   \xBA              ",
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xBB ",
+    "\xBA                                                   \xBA ",
+    "\xBA  1. Enter Checks           6. Rectify Statement   \xBA ",
+    "\xBA  2. Enter Deposits         7. Summarize Returns   \xBA ",
+    "\xBA  3. Enter Withdrawals      8. Write Auto Checks   \xBA ",
+    "\xBA  4. List/Print Account     9. Manual File Output  \xBA ",
+    "\xBA  5. Sort Check File        E. END This Session    \xBA ",
+    "\xBA                                                   \xBA ",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC ",
+};
+
+constexpr std::array<Screen, 10> Choices = {
+    Screen::MainMenu,       Screen::EnterChecks,  Screen::EnterDeposits, Screen::EnterWithdrawals,
+    Screen::ListAccount,    Screen::SortCheckFile, Screen::RectifyMenu,  Screen::SummaryMenu,
+    Screen::CheckPrinter,   Screen::ManualFileOutput,
+};
+
+void drawMenu(Console& console) {
+  console.setColor(7, 0);
+  console.clear();
+  console.place(3, 14);
+  console.setColor(15, 0);
+  for (std::size_t line = 0; line < MenuBox.size(); ++line) {
+    console.write(MenuBox[line]);
+    if (line + 1 < MenuBox.size()) {
+      console.tab(14);
+    } else {
+      console.endLine();
+    }
+  }
+  console.setColor(7, 0);
+  writeAt(console, 15, 10, " Press Choice ", 20, 7);
+}
+
+}  // namespace
+
+Screen mainMenu(Session& session, Console& console) {
+  while (true) {
+    drawMenu(console);
+    session.keyPressed = waitForKey(console);
+    const double choice = std::nearbyint(numericValue(session.keyPressed));
+    if (choice >= 1 && choice <= 9) {
+      return Choices[static_cast<std::size_t>(choice)];
+    }
+    if (session.keyPressed == "E") {
+      return Screen::EndSession;
+    }
+  }
+}
+
+Screen manualFileOutput(Session& session, Console&) {
+  saveRegisterFiles(session);
+  return Screen::MainMenu;
+}
+
+Screen endSession(Session& session, Console& console) {
+  saveRegisterFiles(session);
+  console.setColor(7, 0);
+  console.clear();
+  return Screen::Exit;
+}
+
+}  // namespace tally

@@ -1,0 +1,16 @@
+// The spine of the program: start-up, the main menu, Manual File Output and the end.
+#pragma once
+
+#include "console/console.h"
+#include "session/screen.h"
+#include "session/session.h"
+
+namespace tally {
+
+// Title screen, the data files, the bold-printing question.
+Screen startup(Session& session, Console& console);
+Screen mainMenu(Session& session, Console& console);
+Screen manualFileOutput(Session& session, Console& console);
+Screen endSession(Session& session, Console& console);
+
+}  // namespace tally

@@ -1,0 +1,39 @@
+#include "console/screen_ops.h"
+#include "files/register_files.h"
+#include "session/session_screens.h"
+
+namespace tally {
+
+namespace {
+
+void titleScreen(Console& console) {
+  console.setColor(7, 0);
+  console.clear();
+  console.setColor(13, 0);
+  console.place(1, 35);
+  console.writeLine("TALLYMATE");
+  console.place(2, 30);
+  console.writeLine("Version 3.2 (Color)");
+  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", 15, 4);
+}
+
+void askBoldPrinting(Session& session, Console& console) {
+  screenHeader(console);
+  writeAt(console, 7, 10, " Do you want bold printing of Auto-Checks? <Y/N> ", 4, 0);
+  session.keyPressed = waitForKey(console);
+  session.boldChecks = isYes(session.keyPressed) ? "Y" : "N";
+}
+
+}  // namespace
+
+Screen startup(Session& session, Console& console) {
+  titleScreen(console);
+  session.keyPressed = waitForKey(console);
+  loadRegisterFiles(session);
+  loadAutoPayees(session);
+  loadAccountNames(session);
+  askBoldPrinting(session, console);
+  return Screen::MainMenu;
+}
+
+}  // namespace tally
