@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tally {
 
@@ -18,6 +19,10 @@ inline constexpr float MaxAccountCode = 45;
 inline constexpr float ServiceChargeAccount = 48;
 inline constexpr float AutoWithdrawalAccount = 49;
 inline constexpr float DepositAccount = 50;
+
+// Shown, as a timed message, when a screen declines to add an entry to a full register.
+inline constexpr std::string_view RegisterFullMessage = " The Register is Full (200 Entries) ";
+inline constexpr double RegisterFullPause = 2;
 
 // Every numeric value is single precision, as the register files and the screens show it.
 struct RegisterEntry {

@@ -1,0 +1,18 @@
+// The account help display shared by the entry screens and the check printer: the cleared
+// screen, the text of accthelp.mnu from row 1, and the cursor at the code prompt's place.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+#include "session/session.h"
+
+namespace tally {
+
+inline constexpr std::string_view AccountHelpFile = "accthelp.mnu";
+inline constexpr std::string_view AccountCodePrompt = "Enter the Account Code: ";
+
+// Leaves the cursor at row 23, column 10, where the caller reads the code with the prompt.
+void showAccountHelpDisplay(Session& session, Console& console);
+
+}  // namespace tally

@@ -1,0 +1,24 @@
+#include "listings/page_wait.h"
+
+#include <string>
+
+#include "console/screen_ops.h"
+
+namespace tally {
+
+void writePagePrompt(Console& console, int foreground, int background) {
+  console.place(24, 10);
+  console.setColor(foreground, background);
+  console.write(" Press ");
+  console.write(std::string{DoubleQuote, '0', DoubleQuote});
+  console.write(" to RETURN to Main ");
+  console.write("Menu or any other key to CONTINUE ");
+  console.setColor(7, 0);
+}
+
+bool pageWait(Console& console) {
+  console.place(24, 78);
+  return waitForKey(console) != "0";
+}
+
+}  // namespace tally

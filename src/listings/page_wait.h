@@ -1,0 +1,14 @@
+// The wait at the foot of a listing page, shared by the register listing and the archive
+// listing of one account.
+#pragma once
+
+#include "console/console.h"
+
+namespace tally {
+
+// Writes the page prompt at row 24, column 10 in the given colours, leaving 7 on 0.
+void writePagePrompt(Console& console, int foreground, int background);
+// A key read with the cursor at row 24, column 78; false when it is "0" (back to the main menu).
+bool pageWait(Console& console);
+
+}  // namespace tally
