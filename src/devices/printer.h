@@ -8,6 +8,7 @@
 namespace tally {
 
 // Where the printer stream goes. A job is opened on its first byte and closed at its end.
+// Failures are reported but never stop the printing: the piece that failed is lost.
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
@@ -30,7 +31,8 @@ class Printer {
   void formFeed();
   void doubleStrikeOn();
   void doubleStrikeOff();
-  // Ends the current print job (closes the file or the command); harmless without one.
+  // Ends the current print job (closes the file or the command); harmless without one. The
+  // next job starts at position 0.
   void endJob();
 
   // The positions taken on the current line.
