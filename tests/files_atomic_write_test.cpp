@@ -34,10 +34,9 @@ TEST(AtomicWrite, WritesThroughATemporaryFileAndRenamesIt) {
   MemoryFileLayer files;
   FaultyFileLayer faulty(files);
   writeFileAtomically(faulty, "checkreg", NewContents);
-  EXPECT_EQ(faulty.log(),
-            (std::vector<std::string>{"create checkreg.tmp", "write checkreg.tmp",
-                                      "flush checkreg.tmp", "close checkreg.tmp",
-                                      "rename checkreg.tmp checkreg"}));
+  EXPECT_EQ(faulty.log(), (std::vector<std::string>{"create checkreg.tmp", "write checkreg.tmp",
+                                                    "flush checkreg.tmp", "close checkreg.tmp",
+                                                    "rename checkreg.tmp checkreg"}));
 }
 
 // Every single operation of the write fails once in turn: the old file stays whole and the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -10,6 +11,20 @@
 
 namespace tally {
 namespace {
+
+// The case name as a test name: letters and digits, the rest as underscores.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) {
+        ch = '_';
+      }
+    }
+    return name;
+  }
+};
 
 // One read and what it must give: N[12.5] a number, T[abc] a text, N! or T! a read past the
 // end of the file.
@@ -55,7 +70,8 @@ const ReadCase readCases[] = {
     {"blank then line end ends one field", "12  \r\n5", {"N[12]", "N[5]"}},
     {"blank then other character starts the next field", "12 3,4", {"N[12]", "N[3]", "N[4]"}},
     {"the number text is the numeric value", "12abc,1E+07", {"N[12]", "N[1E7]"}},
-    {"a number beyond single precision is the largest single", "1E99,-1E99",
+    {"a number beyond single precision is the largest single",
+     "1E99,-1E99",
      {"N[3.40282347e38]", "N[-3.40282347e38]"}},
     {"CR LF is one line end", "1\r\n2\r\n", {"N[1]", "N[2]", "N!"}},
     {"a lone LF is a line end", "1\n2\n", {"N[1]", "N[2]", "N!"}},
@@ -66,11 +82,13 @@ const ReadCase readCases[] = {
     {"unquoted text without outer blanks", "  Water bill  ,x", {"T[Water bill]", "T[x]"}},
     {"unquoted text keeps inner blanks and runs past blanks", "a b c\r\nd", {"T[a b c]", "T[d]"}},
     {"a comma splits an unquoted text", "Acme, Inc.,12", {"T[Acme]", "T[Inc.]", "N[12]"}},
-    {"quoted text keeps commas and blanks", "\" Hometown, ST  \",next",
+    {"quoted text keeps commas and blanks",
+     "\" Hometown, ST  \",next",
      {"T[ Hometown, ST  ]", "T[next]"}},
     {"blanks after the closing quote, then the comma", "\"a\"   ,b", {"T[a]", "T[b]"}},
     {"blanks after the closing quote, then the line end", "\"a\"  \r\nb", {"T[a]", "T[b]"}},
-    {"a character after the closing quote starts the next field", "\"a\"b,c",
+    {"a character after the closing quote starts the next field",
+     "\"a\"b,c",
      {"T[a]", "T[b]", "T[c]"}},
     {"an unclosed quote runs to the end", "\"abc,def\r\n", {"T[abc,def\r\n]", "T!"}},
     {"quoted text runs over line ends", "\"a\r\nb\",c", {"T[a\r\nb]", "T[c]"}},
@@ -78,13 +96,17 @@ const ReadCase readCases[] = {
     {"a quote inside an unquoted text is kept", "O\"Neil,x", {"T[O\"Neil]", "T[x]"}},
     {"Ctrl-Z ends the file", "abc\x1a,def", {"T[abc]", "T!"}},
     {"Ctrl-Z ends a quoted text", "\"abc\x1a\",d", {"T[abc]", "T!"}},
-    {"Ctrl-Z first is an empty file", "\x1a" "1,2", {"N!", "T!"}},
+    {"Ctrl-Z first is an empty file",
+     "\x1a"
+     "1,2",
+     {"N!", "T!"}},
     {"empty file", "", {"T!", "N!"}},
-    {"a register line", "001234,05,12.5,\"ACME HARDWARE       \"\r\n",
+    {"a register line",
+     "001234,05,12.5,\"ACME HARDWARE       \"\r\n",
      {"N[1234]", "N[5]", "N[12.5]", "T[ACME HARDWARE       ]", "N!"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, FieldReading, ::testing::ValuesIn(readCases));
+INSTANTIATE_TEST_SUITE_P(Rules, FieldReading, ::testing::ValuesIn(readCases), CaseName{});
 
 TEST(FieldReader, HasMoreUntilEitherEnd) {
   FieldReader plain("a\r\nb\r\n");
@@ -124,8 +146,8 @@ TEST(FieldReader, ArbitraryBytesAlwaysComeToAnEnd) {
     FieldReader reader(contents);
     std::size_t reads = 0;
     while (reader.hasMore()) {
-      const bool ok = (reads % 3 == 0) ? reader.readNumber().has_value()
-                                       : reader.readText().has_value();
+      const bool ok =
+          (reads % 3 == 0) ? reader.readNumber().has_value() : reader.readText().has_value();
       ASSERT_TRUE(ok) << "a read with input left failed";
       ASSERT_LE(++reads, contents.size());
     }

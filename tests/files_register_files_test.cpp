@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 
@@ -13,6 +14,20 @@
 
 namespace tally {
 namespace {
+
+// The case name as a test name: letters and digits, the rest as underscores.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) {
+        ch = '_';
+      }
+    }
+    return name;
+  }
+};
 
 using test::FaultyFileLayer;
 using test::MemoryFileLayer;
@@ -136,8 +151,7 @@ struct LoadCase {
   int entryCount;
 };
 
-class RegisterFileLoading : public RegisterFiles,
-                            public ::testing::WithParamInterface<LoadCase> {};
+class RegisterFileLoading : public RegisterFiles, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(RegisterFileLoading, CountsTheEntries) {
   session.entryCount = 7;
@@ -153,14 +167,17 @@ const LoadCase loadCases[] = {
     {"one real entry", "000101,05,12.5,\"A                   \"\r\n", 1},
     {"two records, the first numbered 0", "000000,00,0,\"\"\r\n000001,01,1,\"\"\r\n", 2},
     {"a last line without line end", "000001,01,1,\"A\"\r\n000002,01,1,\"B\"", 2},
-    {"Ctrl-Z after the records", "000001,01,1,\"A\"\r\n\x1a" "000002,01,1,\"B\"\r\n", 1},
+    {"Ctrl-Z after the records",
+     "000001,01,1,\"A\"\r\n\x1a"
+     "000002,01,1,\"B\"\r\n",
+     1},
     {"200 records", registerFileOf(200), 200},
     {"201 records stop at 200", registerFileOf(201), 200},
     {"a truncated last record still counts", "000001,01,1,\"A\"\r\n0000", 2},
     {"LF line ends", "000001,01,1,\"A\"\n000002,01,1,\"B\"\n", 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, RegisterFileLoading, ::testing::ValuesIn(loadCases));
+INSTANTIATE_TEST_SUITE_P(Files, RegisterFileLoading, ::testing::ValuesIn(loadCases), CaseName{});
 
 TEST_F(RegisterFiles, LoadStopsAtTheLastSlot) {
   files.put("checkreg", registerFileOf(250));

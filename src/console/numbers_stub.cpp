@@ -30,11 +30,10 @@ double numericValue(std::string_view text) {
     if (ch == ' ' || ch == '\t' || ch == '\n') {
       continue;
     }
-    const bool sign = (ch == '-' || ch == '+') &&
-                      (number.empty() || number.back() == 'E');
+    const bool sign = (ch == '-' || ch == '+') && (number.empty() || number.back() == 'E');
     const bool digitOrPoint = (ch >= '0' && ch <= '9') || ch == '.';
-    const bool exponent = (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd') &&
-                          !hasExponent && !number.empty();
+    const bool exponent =
+        (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd') && !hasExponent && !number.empty();
     if (sign || digitOrPoint) {
       number += ch;
     } else if (exponent) {

@@ -14,7 +14,9 @@ constexpr std::string_view FormFeedByte = "\x0c";
 constexpr std::string_view DoubleStrikeOnBytes = "\x1bG";
 constexpr std::string_view DoubleStrikeOffBytes = "\x1bH";
 
-bool takesPosition(char ch) { return static_cast<unsigned char>(ch) >= 32; }
+bool takesPosition(char ch) {
+  return static_cast<unsigned char>(ch) >= 32;
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ void Printer::text(std::string_view text) {
   send(bytes);
 }
 
-void Printer::lineEnd() { text(LineEndBytes); }
+void Printer::lineEnd() {
+  text(LineEndBytes);
+}
 
 void Printer::tab(int column) {
   column = std::clamp(column, 1, LineWidth);
@@ -48,9 +52,13 @@ void Printer::formFeed() {
   lineEnd();
 }
 
-void Printer::doubleStrikeOn() { text(DoubleStrikeOnBytes); }
+void Printer::doubleStrikeOn() {
+  text(DoubleStrikeOnBytes);
+}
 
-void Printer::doubleStrikeOff() { text(DoubleStrikeOffBytes); }
+void Printer::doubleStrikeOff() {
+  text(DoubleStrikeOffBytes);
+}
 
 void Printer::endJob() {
   if (jobOpen_) {

@@ -82,7 +82,9 @@ class SpawnAttributes {
 
 FilePrinterSink::FilePrinterSink(std::filesystem::path path) : path_(std::move(path)) {}
 
-FilePrinterSink::~FilePrinterSink() { close(); }
+FilePrinterSink::~FilePrinterSink() {
+  close();
+}
 
 bool FilePrinterSink::open() {
   if (fd_ >= 0) {
@@ -92,7 +94,9 @@ bool FilePrinterSink::open() {
   return fd_ >= 0;
 }
 
-bool FilePrinterSink::write(std::string_view bytes) { return fd_ >= 0 && writeAll(fd_, bytes); }
+bool FilePrinterSink::write(std::string_view bytes) {
+  return fd_ >= 0 && writeAll(fd_, bytes);
+}
 
 bool FilePrinterSink::close() {
   if (fd_ < 0) {
@@ -103,7 +107,9 @@ bool FilePrinterSink::close() {
 
 CommandPrinterSink::CommandPrinterSink(std::string command) : command_(std::move(command)) {}
 
-CommandPrinterSink::~CommandPrinterSink() { close(); }
+CommandPrinterSink::~CommandPrinterSink() {
+  close();
+}
 
 bool CommandPrinterSink::open() {
   if (pipe_ >= 0) {

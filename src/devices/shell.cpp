@@ -20,8 +20,8 @@ std::vector<std::string_view> splitLines(std::string_view contents) {
       break;
     }
     lines.push_back(contents.substr(0, end));
-    const bool crLf = contents[end] == '\r' && end + 1 < contents.size() &&
-                      contents[end + 1] == '\n';
+    const bool crLf =
+        contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n';
     contents.remove_prefix(end + (crLf ? 2 : 1));
   }
   return lines;

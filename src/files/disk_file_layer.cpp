@@ -107,8 +107,7 @@ std::optional<std::string> DiskFileLayer::read(const std::string& name) {
   return contents;
 }
 
-std::unique_ptr<OutputFile> DiskFileLayer::openForWriting(const std::string& name,
-                                                          int extraFlags) {
+std::unique_ptr<OutputFile> DiskFileLayer::openForWriting(const std::string& name, int extraFlags) {
   const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0666);
   if (fd < 0) {
     return nullptr;

@@ -38,8 +38,7 @@ float toSingle(double value) {
 FieldReader::FieldReader(std::string_view contents) : contents_(beforeEndMark(contents)) {}
 
 bool FieldReader::atLineEnd() const {
-  return hasMore() &&
-         (contents_[position_] == CarriageReturn || contents_[position_] == LineFeed);
+  return hasMore() && (contents_[position_] == CarriageReturn || contents_[position_] == LineFeed);
 }
 
 void FieldReader::consumeLineEnd() {

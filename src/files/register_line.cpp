@@ -27,15 +27,13 @@ std::string documentNumberText(float docNumber) {
     return paddedWholeNumber(value, DocumentDigits);
   }
   char whole[32];
-  const int wholeDigits =
-      std::snprintf(whole, sizeof whole, "%.0f", std::trunc(std::fabs(value)));
+  const int wholeDigits = std::snprintf(whole, sizeof whole, "%.0f", std::trunc(std::fabs(value)));
   const int decimals = SignificantDigits - wholeDigits;
   if (decimals <= 0) {
     return paddedWholeNumber(std::nearbyint(value), DocumentDigits);
   }
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%0*.*f", DocumentDigits + 1 + decimals, decimals,
-                value);
+  std::snprintf(buffer, sizeof buffer, "%0*.*f", DocumentDigits + 1 + decimals, decimals, value);
   std::string text = buffer;
   text.erase(text.find_last_not_of('0') + 1);
   if (text.back() == '.') {

@@ -19,9 +19,15 @@ class FaultyFileLayer final : public FileLayer {
   explicit FaultyFileLayer(FileLayer& inner) : inner_(inner) {}
 
   // Operation number `n` (counted from 1) fails; 0 fails none.
-  void failOperation(int n) { failAt_ = n; failAfter_ = false; }
+  void failOperation(int n) {
+    failAt_ = n;
+    failAfter_ = false;
+  }
   // Operation number `n` and every one after it fail.
-  void failFromOperation(int n) { failAt_ = n; failAfter_ = true; }
+  void failFromOperation(int n) {
+    failAt_ = n;
+    failAfter_ = true;
+  }
   // Writes of more than `bytes` in total, over all files, fail; the part that fits is
   // written first, as a full disk does.
   void setDiskSpace(std::size_t bytes) { spaceLeft_ = bytes; }

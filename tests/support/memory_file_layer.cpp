@@ -56,9 +56,13 @@ bool MemoryFileLayer::rename(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool MemoryFileLayer::remove(const std::string& name) { return files_.erase(name) == 1; }
+bool MemoryFileLayer::remove(const std::string& name) {
+  return files_.erase(name) == 1;
+}
 
-bool MemoryFileLayer::exists(const std::string& name) { return files_.contains(name); }
+bool MemoryFileLayer::exists(const std::string& name) {
+  return files_.contains(name);
+}
 
 void MemoryFileLayer::put(const std::string& name, std::string contents) {
   files_[name] = std::move(contents);
