@@ -308,7 +308,9 @@ TEST_F(RegisterFiles, PayeeSlotsTheFileDoesNotReachKeepTheirContents) {
 TEST_F(RegisterFiles, AtMostFortyPayeesAreRead) {
   std::string contents;
   for (int k = 1; k <= 45; ++k) {
-    contents += "P" + std::to_string(k) + ",a,b,c,1,2\r\n";
+    contents += 'P';
+    contents += std::to_string(k);
+    contents += ",a,b,c,1,2\r\n";
   }
   files.put("autochk.dat", contents);
   loadAutoPayees(session);

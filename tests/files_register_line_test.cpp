@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "files/field_reader.h"
 #include "files/register_line.h"
@@ -24,16 +25,28 @@ struct CaseName {
   }
 };
 
+struct EntryFields {
+  float docNumber;
+  float accountCode;
+  float amount;
+  const char* payee;
+};
+
 struct LineCase {
   const char* name;
-  RegisterEntry entry;
-  std::string line;
+  EntryFields fields;
+  const char* line;
+
+  RegisterEntry entry() const {
+    return {fields.docNumber, fields.accountCode, fields.amount, fields.payee};
+  }
 };
 
 class RegisterLineForm : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(RegisterLineForm, IsWrittenByteForByte) {
-  EXPECT_EQ(registerLine(GetParam().entry), GetParam().line + "\r\n") << GetParam().name;
+  EXPECT_EQ(registerLine(GetParam().entry()), std::string(GetParam().line) + "\r\n")
+      << GetParam().name;
 }
 
 const LineCase lineCases[] = {
@@ -99,11 +112,11 @@ RegisterEntry asStored(RegisterEntry entry) {
 class RegisterLineRoundTrip : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(RegisterLineRoundTrip, ReadsBackTheValuesWritten) {
-  const std::string line = registerLine(GetParam().entry);
+  const std::string line = registerLine(GetParam().entry());
   FieldReader reader(line);
   RegisterEntry read{-1, -1, -1, "old"};
   ASSERT_TRUE(readRegisterRecord(reader, read));
-  EXPECT_EQ(read, asStored(GetParam().entry)) << line;
+  EXPECT_EQ(read, asStored(GetParam().entry())) << line;
   EXPECT_FALSE(reader.hasMore()) << "the line end belongs to the record";
 }
 

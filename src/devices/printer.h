@@ -26,6 +26,7 @@ class Printer {
   void text(std::string_view text);
   void lineEnd();
   // Blanks up to `column`, or a line end first when the line already stands past it.
+  // Columns are counted from 1; one outside 1 to 80 is taken as the nearer of the two.
   void tab(int column);
   // The form-feed character followed by a line end.
   void formFeed();
