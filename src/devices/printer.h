@@ -8,6 +8,7 @@
 namespace tally {
 
 // Where the printer stream goes. A job is opened on its first byte and closed at its end.
+// Failures are reported but never stop the printing: the piece that failed is lost.
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
@@ -25,12 +26,14 @@ class Printer {
   void text(std::string_view text);
   void lineEnd();
   // Blanks up to `column`, or a line end first when the line already stands past it.
+  // Columns are counted from 1; one outside 1 to 80 is taken as the nearer of the two.
   void tab(int column);
   // The form-feed character followed by a line end.
   void formFeed();
   void doubleStrikeOn();
   void doubleStrikeOff();
-  // Ends the current print job (closes the file or the command); harmless without one.
+  // Ends the current print job (closes the file or the command); harmless without one. The
+  // next job starts at position 0.
   void endJob();
 
   // The positions taken on the current line.

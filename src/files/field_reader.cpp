@@ -1,0 +1,107 @@
+#include "files/field_reader.h"
+
+#include <cmath>
+#include <limits>
+
+#include "console/numbers.h"
+
+namespace tally {
+
+namespace {
+
+constexpr char Blank = ' ';
+constexpr char Comma = ',';
+constexpr char Quote = '"';
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
+
+std::string_view beforeEndMark(std::string_view contents) {
+  return contents.substr(0, contents.find(EndOfFileMark));
+}
+
+float toSingle(double value) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  if (std::isnan(value)) {
+    return 0;
+  }
+  if (value > Largest) {
+    return static_cast<float>(Largest);
+  }
+  if (value < -Largest) {
+    return static_cast<float>(-Largest);
+  }
+  return static_cast<float>(value);
+}
+
+}  // namespace
+
+FieldReader::FieldReader(std::string_view contents) : contents_(beforeEndMark(contents)) {}
+
+bool FieldReader::atLineEnd() const {
+  return hasMore() && (contents_[position_] == CarriageReturn || contents_[position_] == LineFeed);
+}
+
+void FieldReader::consumeLineEnd() {
+  const bool carriageReturn = contents_[position_] == CarriageReturn;
+  ++position_;
+  if (carriageReturn && hasMore() && contents_[position_] == LineFeed) {
+    ++position_;
+  }
+}
+
+void FieldReader::consumeSeparator() {
+  if (atLineEnd()) {
+    consumeLineEnd();
+  } else if (hasMore() && contents_[position_] == Comma) {
+    ++position_;
+  }
+}
+
+void FieldReader::skipBlanks() {
+  while (hasMore() && contents_[position_] == Blank) {
+    ++position_;
+  }
+}
+
+std::optional<float> FieldReader::readNumber() {
+  if (!hasMore()) {
+    return std::nullopt;
+  }
+  skipBlanks();
+  const std::size_t start = position_;
+  while (hasMore() && contents_[position_] != Comma && contents_[position_] != Blank &&
+         !atLineEnd()) {
+    ++position_;
+  }
+  const std::string_view text = contents_.substr(start, position_ - start);
+  skipBlanks();
+  consumeSeparator();
+  return toSingle(numericValue(text));
+}
+
+std::optional<std::string> FieldReader::readText() {
+  if (!hasMore()) {
+    return std::nullopt;
+  }
+  skipBlanks();
+  if (hasMore() && contents_[position_] == Quote) {
+    const std::size_t start = position_ + 1;
+    const std::size_t closing = contents_.find(Quote, start);
+    const std::size_t end = closing == std::string_view::npos ? contents_.size() : closing;
+    position_ = closing == std::string_view::npos ? end : end + 1;
+    skipBlanks();
+    consumeSeparator();
+    return std::string(contents_.substr(start, end - start));
+  }
+  const std::size_t start = position_;
+  while (hasMore() && contents_[position_] != Comma && !atLineEnd()) {
+    ++position_;
+  }
+  std::string_view text = contents_.substr(start, position_ - start);
+  const std::size_t last = text.find_last_not_of(Blank);
+  text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+  consumeSeparator();
+  return std::string(text);
+}
+
+}  // namespace tally

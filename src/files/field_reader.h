@@ -1,0 +1,51 @@
+// Reads the fields of a data file one after another: number fields and text fields separated
+// by commas or line ends, in any mix.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tally {
+
+inline constexpr char EndOfFileMark = 26;  // Ctrl-Z
+
+// Blanks are the space character only. A line end is CR LF, or a lone LF or a lone CR (files
+// edited on other systems). A Ctrl-Z ends the file as the physical end does. The contents
+// must outlive the reader.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view contents);
+  explicit FieldReader(const char* contents) : FieldReader(std::string_view(contents)) {}
+  // A temporary string would be gone before the first read.
+  explicit FieldReader(std::string&&) = delete;
+
+  // Skips blanks, then takes the text up to a comma, a blank, a line end or the end of the
+  // file as a number (an empty text is 0; a value beyond single precision is the largest
+  // single of its sign). A comma or line end that ends the field is consumed; after a blank,
+  // further blanks and then one comma or line end are consumed. Nothing when the file has
+  // nothing left: a read past its end.
+  std::optional<float> readNumber();
+
+  // Skips blanks. A field that begins with a double quote is everything up to the next
+  // double quote (or the end of the file); blanks after the closing quote and then one comma
+  // or line end are consumed. Any other field runs to the next comma or line end, which is
+  // consumed, without its trailing blanks. Nothing when the file has nothing left.
+  std::optional<std::string> readText();
+
+  // Whether neither the end of the file nor a Ctrl-Z has been reached.
+  bool hasMore() const { return position_ < contents_.size(); }
+
+ private:
+  bool atLineEnd() const;
+  void consumeLineEnd();
+  // Consumes one comma or line end if one stands next.
+  void consumeSeparator();
+  void skipBlanks();
+
+  std::string_view contents_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace tally

@@ -1,0 +1,125 @@
+#include "files/register_files.h"
+
+#include <optional>
+#include <string>
+
+#include "console/numbers.h"
+#include "files/field_reader.h"
+#include "files/file_layer.h"
+#include "files/register_line.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+std::optional<std::string> readFile(Session& session, std::string_view name) {
+  return session.files.read(std::string(name));
+}
+
+void readText(FieldReader& reader, std::string& into) {
+  if (auto text = reader.readText()) {
+    into = std::move(*text);
+  }
+}
+
+void readNumber(FieldReader& reader, float& into) {
+  if (auto number = reader.readNumber()) {
+    into = *number;
+  }
+}
+
+// Reads the six fields of one payee record; stops at the first that fails.
+void readAutoPayee(FieldReader& reader, AutoPayee& payee) {
+  for (std::string* text : {&payee.name, &payee.address, &payee.cityStateZip, &payee.memo}) {
+    auto value = reader.readText();
+    if (!value) {
+      return;
+    }
+    *text = std::move(*value);
+  }
+  for (float* number : {&payee.amount, &payee.accountCode}) {
+    const auto value = reader.readNumber();
+    if (!value) {
+      return;
+    }
+    *number = *value;
+  }
+}
+
+void loadRegister(Session& session) {
+  session.entryCount = 0;
+  const auto contents = readFile(session, RegisterFileName);
+  if (!contents) {
+    return;
+  }
+  FieldReader reader(*contents);
+  // A file without any record: the first read would already fail.
+  if (!reader.hasMore()) {
+    return;
+  }
+  int count = 0;
+  do {
+    ++count;
+    readRegisterRecord(reader, session.Register[static_cast<std::size_t>(count)]);
+  } while (reader.hasMore() && count < MaxEntries);
+  const bool onlyAnEmptyRecord = count == 1 && session.Register[1].docNumber == 0;
+  session.entryCount = onlyAnEmptyRecord ? 0 : count;
+}
+
+void loadBalance(Session& session) {
+  const auto contents = readFile(session, BalanceFileName);
+  if (!contents) {
+    return;
+  }
+  FieldReader reader(*contents);
+  readNumber(reader, session.balance);
+}
+
+}  // namespace
+
+bool saveRegisterFiles(const Session& session) {
+  const std::string balanceText = numberText(session.balance) + std::string(LineEnd);
+  const bool balanceSaved =
+      writeFileAtomically(session.files, std::string(BalanceFileName), balanceText);
+
+  std::string registerText;
+  for (int index = 1; index <= session.entryCount && index <= MaxEntries; ++index) {
+    registerText += registerLine(session.Register[static_cast<std::size_t>(index)]);
+  }
+  const bool registerSaved =
+      writeFileAtomically(session.files, std::string(RegisterFileName), registerText);
+  return balanceSaved && registerSaved;
+}
+
+void loadRegisterFiles(Session& session) {
+  loadRegister(session);
+  loadBalance(session);
+}
+
+void loadAutoPayees(Session& session) {
+  const auto contents = readFile(session, AutoPayeeFileName);
+  if (!contents) {
+    return;
+  }
+  FieldReader reader(*contents);
+  int count = 0;
+  do {
+    ++count;
+    readAutoPayee(reader, session.AutoPayees[static_cast<std::size_t>(count)]);
+  } while (reader.hasMore() && count < MaxAutoPayees);
+}
+
+void loadAccountNames(Session& session) {
+  const auto contents = readFile(session, AccountNameFileName);
+  if (!contents) {
+    return;
+  }
+  FieldReader reader(*contents);
+  for (std::size_t index = 1; index <= AccountNameSlots; ++index) {
+    readText(reader, session.AccountNames[index]);
+  }
+}
+
+}  // namespace tally

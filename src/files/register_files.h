@@ -1,0 +1,36 @@
+// The data files of the session: the register file and the balance, the payee file and the
+// account names. A missing, truncated or malformed file never stops the session; what could
+// not be read keeps its previous value.
+#pragma once
+
+#include <string_view>
+
+#include "session/session.h"
+
+namespace tally {
+
+inline constexpr std::string_view RegisterFileName = "checkreg";
+inline constexpr std::string_view BalanceFileName = "balance";
+inline constexpr std::string_view AutoPayeeFileName = "autochk.dat";
+inline constexpr std::string_view AccountNameFileName = "account.dat";
+
+// Writes `balance` and then `checkreg` (one register line per entry, nothing for an empty
+// register), each replaced whole or not at all. Returns whether both were written.
+bool saveRegisterFiles(const Session& session);
+
+// Reads `checkreg` into the Register and entryCount, then `balance` into balance. A record is
+// read before the end of the file is tested; the fields of a record that cannot be read keep
+// their values. No record, or a single record with document number 0, is an empty register;
+// so is a missing register file. At most MaxEntries records are read; the rest is ignored.
+// A missing or empty balance file leaves balance as it was.
+void loadRegisterFiles(Session& session);
+
+// Reads `autochk.dat` into AutoPayees from slot 1 on, six fields a record, at most
+// MaxAutoPayees records. Slots the file does not reach keep their contents.
+void loadAutoPayees(Session& session);
+
+// Reads `account.dat`: one text field for each of AccountNames 1 to 50. Names the file does
+// not hold keep their values (empty at start-up); more than 50 fields are ignored.
+void loadAccountNames(Session& session);
+
+}  // namespace tally

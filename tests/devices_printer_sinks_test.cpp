@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "devices/printer.h"
+#include "devices/printer_sinks.h"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path makeTemporaryFolder() {
+  std::string pattern = (fs::temp_directory_path() / "tallymate-printer-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("no temporary folder");
+  }
+  return pattern;
+}
+
+class PrinterSinks : public ::testing::Test {
+ protected:
+  ~PrinterSinks() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  std::string slurp(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  const fs::path folder_ = makeTemporaryFolder();
+};
+
+TEST_F(PrinterSinks, AFileSinkAppendsEveryJob) {
+  const fs::path path = folder_ / "printer.prn";
+  FilePrinterSink sink(path);
+  Printer printer(sink);
+  printer.text("first");
+  printer.lineEnd();
+  printer.endJob();
+  printer.text("second");
+  printer.lineEnd();
+  printer.endJob();
+  EXPECT_EQ(slurp(path), "first\r\nsecond\r\n");
+}
+
+TEST_F(PrinterSinks, AFileThatCannotBeOpenedLosesTheOutputOnly) {
+  FilePrinterSink sink(folder_ / "missing" / "printer.prn");
+  EXPECT_FALSE(sink.open());
+  EXPECT_FALSE(sink.write("x"));
+  Printer printer(sink);
+  printer.text("lost");
+  printer.endJob();
+  EXPECT_EQ(printer.position(), 0);
+}
+
+TEST_F(PrinterSinks, ACommandReceivesTheJobOnItsInput) {
+  const fs::path out = folder_ / "out.txt";
+  auto sink = printerSinkFromEnvironment(("|cat > '" + out.string() + "'").c_str());
+  ASSERT_NE(dynamic_cast<CommandPrinterSink*>(sink.get()), nullptr);
+  Printer printer(*sink);
+  printer.doubleStrikeOn();
+  printer.text("Pay to the order of");
+  printer.lineEnd();
+  printer.endJob();
+  EXPECT_EQ(slurp(out), "\x1bGPay to the order of\r\n") << "complete once the job has ended";
+
+  printer.text("again");
+  printer.endJob();
+  EXPECT_EQ(slurp(out), "again") << "every job runs the command anew";
+}
+
+TEST_F(PrinterSinks, ACommandThatCannotRunCostsOnlyTheOutput) {
+  CommandPrinterSink sink("/nonexistent/printer-program");
+  ASSERT_TRUE(sink.open()) << "the shell itself starts";
+  // Far more than a pipe holds, so that the writes meet the closed pipe.
+  const std::string page(1 << 20, 'x');
+  bool allWritten = true;
+  for (int k = 0; k < 4; ++k) {
+    allWritten = sink.write(page) && allWritten;
+  }
+  EXPECT_FALSE(allWritten);
+  EXPECT_FALSE(sink.close());
+}
+
+TEST_F(PrinterSinks, ACommandThatFailsIsReportedByClose) {
+  CommandPrinterSink sink("cat > /dev/null; exit 3");
+  ASSERT_TRUE(sink.open());
+  EXPECT_TRUE(sink.write("text"));
+  EXPECT_FALSE(sink.close());
+  EXPECT_FALSE(sink.close()) << "closing twice is harmless";
+}
+
+TEST_F(PrinterSinks, ACommandThatStopsReadingDoesNotStopThePrinter) {
+  CommandPrinterSink sink("exit 0");
+  Printer printer(sink);
+  const std::string line(79, 'x');
+  for (int k = 0; k < 20000; ++k) {
+    printer.text(line);
+    printer.lineEnd();
+  }
+  printer.endJob();
+  EXPECT_EQ(printer.position(), 0);
+}
+
+TEST_F(PrinterSinks, TheSettingChoosesTheSink) {
+  EXPECT_NE(dynamic_cast<FilePrinterSink*>(printerSinkFromEnvironment(nullptr).get()), nullptr);
+  EXPECT_NE(dynamic_cast<FilePrinterSink*>(printerSinkFromEnvironment("").get()), nullptr);
+  EXPECT_NE(dynamic_cast<CommandPrinterSink*>(printerSinkFromEnvironment("|lpr").get()), nullptr);
+
+  const fs::path named = folder_ / "named.prn";
+  auto sink = printerSinkFromEnvironment(named.c_str());
+  ASSERT_NE(dynamic_cast<FilePrinterSink*>(sink.get()), nullptr);
+  ASSERT_TRUE(sink->open());
+  sink->write("to the named file");
+  sink->close();
+  EXPECT_EQ(slurp(named), "to the named file");
+}
+
+}  // namespace
+}  // namespace tally

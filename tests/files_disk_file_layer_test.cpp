@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "files/disk_file_layer.h"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path makeTemporaryFolder() {
+  std::string pattern = (fs::temp_directory_path() / "tallymate-files-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("no temporary folder");
+  }
+  return pattern;
+}
+
+class DiskFiles : public ::testing::Test {
+ protected:
+  ~DiskFiles() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string slurp(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void put(const std::string& name, const std::string& contents) const {
+    std::ofstream(folder_ / name, std::ios::binary) << contents;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> result;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      result.push_back(entry.path().filename().string());
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+
+  const fs::path folder_ = makeTemporaryFolder();
+  DiskFileLayer files{folder_};
+};
+
+TEST_F(DiskFiles, ReadsAFileWhole) {
+  const std::string contents = std::string("a\r\n\0\x1a\xff", 7);
+  put("checkreg", contents);
+  EXPECT_EQ(files.read("checkreg"), contents);
+}
+
+TEST_F(DiskFiles, ReadGivesNothingForWhatIsNoFile) {
+  EXPECT_EQ(files.read("missing"), std::nullopt);
+  fs::create_directory(folder_ / "folder");
+  EXPECT_EQ(files.read("folder"), std::nullopt);
+  ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(files.read("fifo"), std::nullopt) << "and did not block";
+}
+
+TEST_F(DiskFiles, ReadRefusesAFileOverTheLimit) {
+  put("big", "");
+  fs::resize_file(folder_ / "big", MaxReadableFileSize + 1);
+  EXPECT_EQ(files.read("big"), std::nullopt);
+  fs::resize_file(folder_ / "big", MaxReadableFileSize);
+  const auto contents = files.read("big");
+  ASSERT_TRUE(contents.has_value());
+  EXPECT_EQ(contents->size(), MaxReadableFileSize);
+}
+
+TEST_F(DiskFiles, CreateEmptiesAndAppendAddsAtTheEnd) {
+  put("log", "old");
+  {
+    auto file = files.create("log");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->write("new"));
+    EXPECT_TRUE(file->flush());
+    EXPECT_TRUE(file->close());
+    EXPECT_FALSE(file->write("after close"));
+  }
+  EXPECT_EQ(slurp("log"), "new");
+  {
+    auto file = files.append("log");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->write(" more"));
+  }  // closed by its owner
+  EXPECT_EQ(slurp("log"), "new more");
+  auto created = files.append("fresh");
+  ASSERT_NE(created, nullptr);
+  EXPECT_TRUE(files.exists("fresh"));
+}
+
+TEST_F(DiskFiles, RenameReplacesAndRemoveDeletes) {
+  put("a", "A");
+  put("b", "B");
+  EXPECT_TRUE(files.rename("a", "b"));
+  EXPECT_EQ(slurp("b"), "A");
+  EXPECT_FALSE(files.exists("a"));
+  EXPECT_FALSE(files.rename("a", "b"));
+  EXPECT_TRUE(files.remove("b"));
+  EXPECT_FALSE(files.remove("b"));
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(DiskFiles, AtomicWriteOnDisk) {
+  put("checkreg", "old\r\n");
+  EXPECT_TRUE(writeFileAtomically(files, "checkreg", "new\r\n"));
+  EXPECT_EQ(slurp("checkreg"), "new\r\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"checkreg"});
+}
+
+TEST_F(DiskFiles, NothingCanBeWrittenInAMissingFolder) {
+  DiskFileLayer nowhere(folder_ / "missing");
+  EXPECT_EQ(nowhere.create("x"), nullptr);
+  EXPECT_FALSE(writeFileAtomically(nowhere, "x", "data"));
+}
+
+TEST_F(DiskFiles, AFailedAtomicWriteOnDiskKeepsTheOldFile) {
+  put("checkreg", "old\r\n");
+  // A folder where the temporary file should go makes its creation fail.
+  fs::create_directory(folder_ / "checkreg.tmp");
+  EXPECT_FALSE(writeFileAtomically(files, "checkreg", "new\r\n"));
+  EXPECT_EQ(slurp("checkreg"), "old\r\n");
+}
+
+}  // namespace
+}  // namespace tally

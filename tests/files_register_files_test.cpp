@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <random>
+#include <string>
+
+#include "devices/printer.h"
+#include "devices/string_printer_sink.h"
+#include "files/register_files.h"
+#include "files/register_line.h"
+#include "session/session.h"
+#include "support/faulty_file_layer.h"
+#include "support/memory_file_layer.h"
+
+namespace tally {
+namespace {
+
+// The case name as a test name: letters and digits, the rest as underscores.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) {
+        ch = '_';
+      }
+    }
+    return name;
+  }
+};
+
+using test::FaultyFileLayer;
+using test::MemoryFileLayer;
+
+std::string payeeField(const std::string& text) {
+  std::string field = text.substr(0, PayeeFieldWidth);
+  field.resize(PayeeFieldWidth, ' ');
+  return field;
+}
+
+std::string registerFileOf(int records) {
+  std::string contents;
+  for (int k = 1; k <= records; ++k) {
+    contents += registerLine({static_cast<float>(k), 1, static_cast<float>(k), "P"});
+  }
+  return contents;
+}
+
+class RegisterFiles : public ::testing::Test {
+ protected:
+  void addEntry(const RegisterEntry& entry) {
+    session.Register[static_cast<std::size_t>(++session.entryCount)] = entry;
+  }
+
+  MemoryFileLayer files;
+  StringPrinterSink sink;
+  Printer printer{sink};
+  FixedClock clock{CalendarDate{1989, 3, 15}};
+  Session session{files, printer, clock};
+};
+
+TEST_F(RegisterFiles, SaveWritesTheBalanceAndOneLinePerEntry) {
+  session.balance = 123456.78f;
+  addEntry({1234, 5, 12.5f, "ACME HARDWARE"});
+  addEntry({150007, 50, 250, "<< DEPOSIT >>"});
+  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(files.contents("balance"), "123456.8\r\n");
+  EXPECT_EQ(files.contents("checkreg"),
+            "001234,05,12.5,\"ACME HARDWARE       \"\r\n"
+            "150007,50,250,\"<< DEPOSIT >>       \"\r\n");
+  EXPECT_EQ(files.names(), (std::vector<std::string>{"balance", "checkreg"}));
+  EXPECT_EQ(session.Register[1].payee, "ACME HARDWARE") << "memory keeps the payee whole";
+}
+
+TEST_F(RegisterFiles, SaveOfAnEmptyRegisterLeavesAnEmptyRegisterFile) {
+  files.put("checkreg", registerFileOf(3));
+  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(files.contents("checkreg"), "");
+  EXPECT_EQ(files.contents("balance"), "0\r\n");
+}
+
+TEST_F(RegisterFiles, SaveWritesTheBalanceFirst) {
+  FaultyFileLayer faulty(files);
+  Session watched(faulty, printer, clock);
+  saveRegisterFiles(watched);
+  ASSERT_FALSE(faulty.log().empty());
+  EXPECT_EQ(faulty.log().front(), "create balance.tmp");
+  EXPECT_EQ(faulty.log().back(), "rename checkreg.tmp checkreg");
+}
+
+TEST_F(RegisterFiles, AFailedSaveReportsItAndLeavesTheOldFilesWhole) {
+  files.put("balance", "10\r\n");
+  files.put("checkreg", registerFileOf(2));
+  addEntry({1, 1, 1, "new"});
+  session.balance = 99;
+  for (int failing = 1;; ++failing) {
+    MemoryFileLayer copy = files;
+    FaultyFileLayer faulty(copy);
+    faulty.failOperation(failing);
+    Session watched(faulty, printer, clock);
+    watched.Register = session.Register;
+    watched.entryCount = session.entryCount;
+    watched.balance = session.balance;
+    const bool saved = saveRegisterFiles(watched);
+    if (faulty.failureCount() == 0) {
+      EXPECT_TRUE(saved);
+      break;
+    }
+    EXPECT_FALSE(saved) << "failing operation " << failing;
+    // The file whose write failed is the old one; the other one may be new.
+    const bool balanceNew = copy.contents("balance") == "99\r\n";
+    const bool registerNew = copy.contents("checkreg") == registerLine({1, 1, 1, "new"});
+    EXPECT_TRUE(balanceNew || copy.contents("balance") == "10\r\n");
+    EXPECT_TRUE(registerNew || copy.contents("checkreg") == registerFileOf(2));
+    EXPECT_FALSE(balanceNew && registerNew);
+    EXPECT_EQ(copy.names(), (std::vector<std::string>{"balance", "checkreg"}));
+  }
+}
+
+TEST_F(RegisterFiles, SaveAndLoadGiveBackTheRegisterAsTheFileKeepsIt) {
+  const RegisterEntry entries[] = {
+      {1234, 5, 12.5f, "ACME HARDWARE"},
+      {-17, 3, -0.05f, "Smith, Jones and Company Ltd."},
+      {31589, 49, 35.75f, "^ AUTO WITHDRAWAL ^"},
+      {625030, 48, 5, "{{ SERVICE }}"},
+      {1125001, 48, 5, "Say \"hi\""},
+  };
+  for (const RegisterEntry& entry : entries) {
+    addEntry(entry);
+  }
+  session.balance = -1234.56f;
+  saveRegisterFiles(session);
+  session.entryCount = 0;
+  session.balance = 0;
+  loadRegisterFiles(session);
+  ASSERT_EQ(session.entryCount, 5);
+  EXPECT_EQ(session.balance, -1234.56f);
+  for (std::size_t k = 1; k <= 5; ++k) {
+    RegisterEntry expected = entries[k - 1];
+    expected.payee = payeeField(expected.payee);
+    if (k == 5) {
+      expected.payee = payeeField("Say 'hi'");
+    }
+    EXPECT_EQ(session.Register[k], expected) << "entry " << k;
+  }
+}
+
+struct LoadCase {
+  const char* name;
+  std::string contents;
+  int entryCount;
+};
+
+class RegisterFileLoading : public RegisterFiles, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(RegisterFileLoading, CountsTheEntries) {
+  session.entryCount = 7;
+  files.put("checkreg", GetParam().contents);
+  loadRegisterFiles(session);
+  EXPECT_EQ(session.entryCount, GetParam().entryCount);
+}
+
+const LoadCase loadCases[] = {
+    {"empty file", "", 0},
+    {"only Ctrl-Z", "\x1a", 0},
+    {"one record with document number 0", "000000,00,0,\"                    \"\r\n", 0},
+    {"one real entry", "000101,05,12.5,\"A                   \"\r\n", 1},
+    {"two records, the first numbered 0", "000000,00,0,\"\"\r\n000001,01,1,\"\"\r\n", 2},
+    {"a last line without line end", "000001,01,1,\"A\"\r\n000002,01,1,\"B\"", 2},
+    {"Ctrl-Z after the records",
+     "000001,01,1,\"A\"\r\n\x1a"
+     "000002,01,1,\"B\"\r\n",
+     1},
+    {"200 records", registerFileOf(200), 200},
+    {"201 records stop at 200", registerFileOf(201), 200},
+    {"a truncated last record still counts", "000001,01,1,\"A\"\r\n0000", 2},
+    {"LF line ends", "000001,01,1,\"A\"\n000002,01,1,\"B\"\n", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, RegisterFileLoading, ::testing::ValuesIn(loadCases), CaseName{});
+
+TEST_F(RegisterFiles, LoadStopsAtTheLastSlot) {
+  files.put("checkreg", registerFileOf(250));
+  loadRegisterFiles(session);
+  ASSERT_EQ(session.entryCount, MaxEntries);
+  EXPECT_EQ(session.Register[200].docNumber, 200);
+  EXPECT_EQ(session.Register[0], RegisterEntry{}) << "slot 0 is never filled";
+}
+
+TEST_F(RegisterFiles, FieldsOfATruncatedRecordKeepTheirValues) {
+  session.Register[2] = {77, 7, 7.5f, "old"};
+  files.put("checkreg", "000001,01,1,\"A\"\r\n000003,04");
+  loadRegisterFiles(session);
+  ASSERT_EQ(session.entryCount, 2);
+  EXPECT_EQ(session.Register[2], (RegisterEntry{3, 4, 7.5f, "old"}));
+}
+
+TEST_F(RegisterFiles, AMissingRegisterFileIsAnEmptyRegister) {
+  session.entryCount = 5;
+  files.put("balance", "42\r\n");
+  loadRegisterFiles(session);
+  EXPECT_EQ(session.entryCount, 0);
+  EXPECT_EQ(session.balance, 42);
+}
+
+TEST_F(RegisterFiles, BalanceIsReadAsOneNumber) {
+  files.put("checkreg", "");
+  files.put("balance", "123456.78\r\n");
+  loadRegisterFiles(session);
+  EXPECT_EQ(session.balance, 123456.78f);
+  files.put("balance", " -.5 \r\n7\r\n");
+  loadRegisterFiles(session);
+  EXPECT_EQ(session.balance, -0.5f);
+}
+
+TEST_F(RegisterFiles, SavedBalanceComesBackWithSevenDigits) {
+  session.balance = 123456.78f;
+  saveRegisterFiles(session);
+  session.balance = 0;
+  loadRegisterFiles(session);
+  EXPECT_EQ(session.balance, 123456.8f);
+}
+
+TEST_F(RegisterFiles, AMissingOrEmptyBalanceFileLeavesTheBalance) {
+  session.balance = 12.5f;
+  loadRegisterFiles(session);
+  EXPECT_EQ(session.balance, 12.5f);
+  files.put("balance", "");
+  loadRegisterFiles(session);
+  EXPECT_EQ(session.balance, 12.5f);
+}
+
+TEST_F(RegisterFiles, AnUnreadableFileIsTakenAsMissing) {
+  files.put("checkreg", registerFileOf(3));
+  files.put("balance", "5\r\n");
+  FaultyFileLayer faulty(files);
+  faulty.failFromOperation(1);
+  Session watched(faulty, printer, clock);
+  watched.entryCount = 3;
+  watched.balance = 8;
+  loadRegisterFiles(watched);
+  EXPECT_EQ(watched.entryCount, 0);
+  EXPECT_EQ(watched.balance, 8);
+}
+
+TEST_F(RegisterFiles, GarbageNeverBreaksTheLoaders) {
+  std::mt19937 random(26);
+  for (int round = 0; round < 300; ++round) {
+    std::string garbage(random() % 4096, '\0');
+    for (char& ch : garbage) {
+      ch = static_cast<char>(random() % 256);
+    }
+    for (const char* name : {"checkreg", "balance", "autochk.dat", "account.dat"}) {
+      files.put(name, garbage);
+    }
+    loadRegisterFiles(session);
+    loadAutoPayees(session);
+    loadAccountNames(session);
+    ASSERT_GE(session.entryCount, 0);
+    ASSERT_LE(session.entryCount, MaxEntries);
+    ASSERT_TRUE(session.AccountNames[0].empty());
+    ASSERT_EQ(session.AutoPayees[0], AutoPayee{});
+  }
+}
+
+// Payees.
+
+TEST_F(RegisterFiles, PayeeRecordsFillTheSlotsInTurn) {
+  files.put("autochk.dat",
+            "\"Water Dept.\",100 Main St.,\"Hometown, ST 00000\",Water bill,0,12\r\n"
+            "Gas Co,1 Pipe Rd,Town,Gas,35.5,13\r\n");
+  loadAutoPayees(session);
+  EXPECT_EQ(session.AutoPayees[1],
+            (AutoPayee{"Water Dept.", "100 Main St.", "Hometown, ST 00000", "Water bill", 0, 12}));
+  EXPECT_EQ(session.AutoPayees[2], (AutoPayee{"Gas Co", "1 Pipe Rd", "Town", "Gas", 35.5f, 13}));
+  EXPECT_EQ(session.AutoPayees[3], AutoPayee{});
+}
+
+TEST_F(RegisterFiles, AnUnquotedCommaShiftsEveryLaterField) {
+  files.put("autochk.dat", "Acme, Inc.,12 Elm St.,Town,Rent,500,3\r\n");
+  loadAutoPayees(session);
+  EXPECT_EQ(session.AutoPayees[1], (AutoPayee{"Acme", "Inc.", "12 Elm St.", "Town", 0, 500}));
+  EXPECT_EQ(session.AutoPayees[2].name, "3");
+}
+
+TEST_F(RegisterFiles, FieldsMayBeSplitOverLines) {
+  files.put("autochk.dat", "Name\r\nStreet\r\nCity\r\nMemo\r\n10\r\n4\r\n");
+  loadAutoPayees(session);
+  EXPECT_EQ(session.AutoPayees[1], (AutoPayee{"Name", "Street", "City", "Memo", 10, 4}));
+}
+
+TEST_F(RegisterFiles, PayeeSlotsTheFileDoesNotReachKeepTheirContents) {
+  const AutoPayee earlier{"Old", "Road", "City", "Memo", 9, 9};
+  for (std::size_t slot = 1; slot <= MaxAutoPayees; ++slot) {
+    session.AutoPayees[slot] = earlier;
+  }
+  loadAutoPayees(session);
+  EXPECT_EQ(session.AutoPayees[1], earlier) << "missing file";
+  files.put("autochk.dat", "");
+  loadAutoPayees(session);
+  EXPECT_EQ(session.AutoPayees[1], earlier) << "empty file";
+  files.put("autochk.dat", "New,A,B");
+  loadAutoPayees(session);
+  EXPECT_EQ(session.AutoPayees[1], (AutoPayee{"New", "A", "B", "Memo", 9, 9})) << "truncated";
+  EXPECT_EQ(session.AutoPayees[2], earlier);
+}
+
+TEST_F(RegisterFiles, AtMostFortyPayeesAreRead) {
+  std::string contents;
+  for (int k = 1; k <= 45; ++k) {
+    contents += 'P';
+    contents += std::to_string(k);
+    contents += ",a,b,c,1,2\r\n";
+  }
+  files.put("autochk.dat", contents);
+  loadAutoPayees(session);
+  EXPECT_EQ(session.AutoPayees[40].name, "P40");
+  EXPECT_TRUE(session.AutoPayees[0].name.empty());
+}
+
+// Account names.
+
+std::string accountLines(int count) {
+  std::string contents;
+  for (int k = 1; k <= count; ++k) {
+    contents += "Account " + std::to_string(k) + "\r\n";
+  }
+  return contents;
+}
+
+TEST_F(RegisterFiles, FortyEightAccountNamesLeaveTheLastTwoEmpty) {
+  files.put("account.dat", accountLines(48));
+  loadAccountNames(session);
+  EXPECT_EQ(session.AccountNames[1], "Account 1");
+  EXPECT_EQ(session.AccountNames[48], "Account 48");
+  EXPECT_EQ(session.AccountNames[49], "");
+  EXPECT_EQ(session.AccountNames[50], "");
+  EXPECT_EQ(session.AccountNames[0], "");
+}
+
+TEST_F(RegisterFiles, NamesBeyondFiftyAreIgnored) {
+  files.put("account.dat", accountLines(60));
+  loadAccountNames(session);
+  EXPECT_EQ(session.AccountNames[50], "Account 50");
+  EXPECT_EQ(session.AccountNames[0], "");
+}
+
+TEST_F(RegisterFiles, AccountNamesFollowTheFieldRules) {
+  files.put("account.dat", "  Rent  \r\n\"Food, drink\"\r\nCar,Fuel\r\n");
+  loadAccountNames(session);
+  EXPECT_EQ(session.AccountNames[1], "Rent");
+  EXPECT_EQ(session.AccountNames[2], "Food, drink");
+  EXPECT_EQ(session.AccountNames[3], "Car");
+  EXPECT_EQ(session.AccountNames[4], "Fuel");
+}
+
+TEST_F(RegisterFiles, AMissingAccountFileLeavesTheNames) {
+  session.AccountNames[3] = "Kept";
+  loadAccountNames(session);
+  EXPECT_EQ(session.AccountNames[3], "Kept");
+}
+
+}  // namespace
+}  // namespace tally

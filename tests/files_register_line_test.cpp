@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "files/field_reader.h"
+#include "files/register_line.h"
+
+namespace tally {
+namespace {
+
+// The case name as a test name: letters and digits, the rest as underscores.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) {
+        ch = '_';
+      }
+    }
+    return name;
+  }
+};
+
+struct EntryFields {
+  float docNumber;
+  float accountCode;
+  float amount;
+  const char* payee;
+};
+
+struct LineCase {
+  const char* name;
+  EntryFields fields;
+  const char* line;
+
+  RegisterEntry entry() const {
+    return {fields.docNumber, fields.accountCode, fields.amount, fields.payee};
+  }
+};
+
+class RegisterLineForm : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(RegisterLineForm, IsWrittenByteForByte) {
+  EXPECT_EQ(registerLine(GetParam().entry()), std::string(GetParam().line) + "\r\n")
+      << GetParam().name;
+}
+
+const LineCase lineCases[] = {
+    {"check", {1234, 5, 12.5f, "ACME HARDWARE"}, "001234,05,12.5,\"ACME HARDWARE       \""},
+    {"cleared check",
+     {501234, 5, 12.5f, "ACME HARDWARE"},
+     "501234,05,12.5,\"ACME HARDWARE       \""},
+    {"deposit", {150007, 50, 250, "<< DEPOSIT >>"}, "150007,50,250,\"<< DEPOSIT >>       \""},
+    {"withdrawal",
+     {31589, 49, 35.75f, "^ AUTO WITHDRAWAL ^"},
+     "031589,49,35.75,\"^ AUTO WITHDRAWAL ^ \""},
+    {"small check number", {101, 1, 1, "A"}, "000101,01,1,\"A                   \""},
+    {"document number 100000", {100000, 10, 1, "A"}, "100000,10,1,\"A                   \""},
+    {"cleared deposit", {650012, 50, 1, "A"}, "650012,50,1,\"A                   \""},
+    {"amount below 1", {1, 1, 0.05f, "A"}, "000001,01,.05,\"A                   \""},
+    {"whole amount", {1, 1, 1000, "A"}, "000001,01,1000,\"A                   \""},
+    {"negative amount", {1, 1, -12.5f, "A"}, "000001,01,-12.5,\"A                   \""},
+    {"zero amount", {1, 1, 0, "A"}, "000001,01,0,\"A                   \""},
+    {"long payee is cut",
+     {1, 1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXY"},
+     "000001,01,1,\"ABCDEFGHIJKLMNOPQRST\""},
+    {"empty payee", {1, 1, 1, ""}, "000001,01,1,\"                    \""},
+    {"payee with commas", {1, 1, 1, "Smith, Jones, Co"}, "000001,01,1,\"Smith, Jones, Co    \""},
+    // Values the fixed fields have no room for.
+    {"negative check number", {-12, 1, 1, "A"}, "-00012,01,1,\"A                   \""},
+    {"lowest check number", {-32768, 1, 1, "A"}, "-32768,01,1,\"A                   \""},
+    {"document number cleared twice",
+     {1125001, 48, 5, "A"},
+     "1125001,48,5,\"A                   \""},
+    {"document number with a fraction",
+     {100.5f, 1, 1, "A"},
+     "000100.5,01,1,\"A                   \""},
+    {"negative fraction", {-0.25f, 1, 1, "A"}, "-00000.25,01,1,\"A                   \""},
+    {"account code half rounds to even",
+     {1, 12.5f, 1, "A"},
+     "000001,12,1,\"A                   \""},
+    {"account code half rounds up to even",
+     {1, 13.5f, 1, "A"},
+     "000001,14,1,\"A                   \""},
+    {"account code over 99", {1, 100, 1, "A"}, "000001,100,1,\"A                   \""},
+    {"negative account code", {1, -3, 1, "A"}, "000001,-3,1,\"A                   \""},
+    {"double quote becomes an apostrophe",
+     {1, 1, 1, "Say \"hi\""},
+     "000001,01,1,\"Say 'hi'            \""},
+    {"control characters become blanks",
+     {1, 1, 1,
+      "a\r\nb\x1a"
+      "c\td"},
+     "000001,01,1,\"a  b c d            \""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, RegisterLineForm, ::testing::ValuesIn(lineCases), CaseName{});
+
+// What a register line reads back as: the payee as its 20-character field.
+RegisterEntry asStored(RegisterEntry entry) {
+  const std::string line = registerLine(entry);
+  const std::size_t open = line.find('"');
+  entry.payee = line.substr(open + 1, PayeeFieldWidth);
+  entry.accountCode = std::nearbyint(entry.accountCode);
+  return entry;
+}
+
+class RegisterLineRoundTrip : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(RegisterLineRoundTrip, ReadsBackTheValuesWritten) {
+  const std::string line = registerLine(GetParam().entry());
+  FieldReader reader(line);
+  RegisterEntry read{-1, -1, -1, "old"};
+  ASSERT_TRUE(readRegisterRecord(reader, read));
+  EXPECT_EQ(read, asStored(GetParam().entry())) << line;
+  EXPECT_FALSE(reader.hasMore()) << "the line end belongs to the record";
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, RegisterLineRoundTrip, ::testing::ValuesIn(lineCases),
+                         CaseName{});
+
+TEST(RegisterLineRoundTrip, AmountKeepsSevenSignificantDigits) {
+  const std::string line = registerLine({1, 1, 123456.78f, "A"});
+  EXPECT_EQ(line, "000001,01,123456.8,\"A                   \"\r\n");
+  FieldReader reader(line);
+  RegisterEntry read;
+  ASSERT_TRUE(readRegisterRecord(reader, read));
+  EXPECT_EQ(read.amount, 123456.8f);
+}
+
+TEST(RegisterLineRoundTrip, DocumentNumberFractionKeepsSevenSignificantDigits) {
+  const std::string line = registerLine({999999.94f, 1, 1, "A"});
+  EXPECT_EQ(line, "999999.9,01,1,\"A                   \"\r\n");
+  FieldReader reader(line);
+  RegisterEntry read;
+  ASSERT_TRUE(readRegisterRecord(reader, read));
+  EXPECT_EQ(read.docNumber, 999999.9f);
+}
+
+TEST(ReadRegisterRecord, AFieldThatFailsKeepsItsValueAndTheOnesAfterIt) {
+  FieldReader reader("001234,05");
+  RegisterEntry entry{7, 8, 9, "old"};
+  EXPECT_FALSE(readRegisterRecord(reader, entry));
+  EXPECT_EQ(entry, (RegisterEntry{1234, 5, 9, "old"}));
+}
+
+}  // namespace
+}  // namespace tally

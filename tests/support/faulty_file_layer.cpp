@@ -1,0 +1,76 @@
+#include "support/faulty_file_layer.h"
+
+#include <algorithm>
+
+namespace tally::test {
+
+class FaultyOutputFile final : public OutputFile {
+ public:
+  FaultyOutputFile(FaultyFileLayer& layer, std::unique_ptr<OutputFile> inner, std::string name)
+      : layer_(layer), inner_(std::move(inner)), name_(std::move(name)) {}
+
+  bool write(std::string_view bytes) override {
+    if (!layer_.proceed("write " + name_)) {
+      return false;
+    }
+    const std::size_t room = layer_.takeSpace(bytes.size());
+    const bool written = inner_->write(bytes.substr(0, room));
+    return written && room == bytes.size();
+  }
+  bool flush() override { return layer_.proceed("flush " + name_) && inner_->flush(); }
+  bool close() override { return layer_.proceed("close " + name_) && inner_->close(); }
+
+ private:
+  FaultyFileLayer& layer_;
+  std::unique_ptr<OutputFile> inner_;
+  std::string name_;
+};
+
+bool FaultyFileLayer::proceed(const std::string& what) {
+  ++count_;
+  const bool fails = failAt_ > 0 && (count_ == failAt_ || (failAfter_ && count_ > failAt_));
+  if (fails) {
+    ++failures_;
+  }
+  log_.push_back(fails ? what + " FAILED" : what);
+  return !fails;
+}
+
+std::size_t FaultyFileLayer::takeSpace(std::size_t wanted) {
+  const std::size_t granted = std::min(wanted, spaceLeft_);
+  spaceLeft_ -= granted;
+  return granted;
+}
+
+std::optional<std::string> FaultyFileLayer::read(const std::string& name) {
+  if (!proceed("read " + name)) {
+    return std::nullopt;
+  }
+  return inner_.read(name);
+}
+
+std::unique_ptr<OutputFile> FaultyFileLayer::create(const std::string& name) {
+  if (!proceed("create " + name)) {
+    return nullptr;
+  }
+  auto file = inner_.create(name);
+  return file ? std::make_unique<FaultyOutputFile>(*this, std::move(file), name) : nullptr;
+}
+
+std::unique_ptr<OutputFile> FaultyFileLayer::append(const std::string& name) {
+  if (!proceed("append " + name)) {
+    return nullptr;
+  }
+  auto file = inner_.append(name);
+  return file ? std::make_unique<FaultyOutputFile>(*this, std::move(file), name) : nullptr;
+}
+
+bool FaultyFileLayer::rename(const std::string& from, const std::string& to) {
+  return proceed("rename " + from + " " + to) && inner_.rename(from, to);
+}
+
+bool FaultyFileLayer::remove(const std::string& name) {
+  return proceed("remove " + name) && inner_.remove(name);
+}
+
+}  // namespace tally::test

@@ -1,0 +1,63 @@
+// A file layer that passes every operation on to another one, counts and logs them, and
+// makes a chosen one fail, or every write beyond a byte budget (a full disk).
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "files/file_layer.h"
+
+namespace tally::test {
+
+// Counted operations: read, create, append, and write, flush and close of the opened files,
+// rename and remove. exists() is a question and is not counted. A failed operation is not
+// passed on: nothing is opened, written, renamed or removed.
+class FaultyFileLayer final : public FileLayer {
+ public:
+  explicit FaultyFileLayer(FileLayer& inner) : inner_(inner) {}
+
+  // Operation number `n` (counted from 1) fails; 0 fails none.
+  void failOperation(int n) {
+    failAt_ = n;
+    failAfter_ = false;
+  }
+  // Operation number `n` and every one after it fail.
+  void failFromOperation(int n) {
+    failAt_ = n;
+    failAfter_ = true;
+  }
+  // Writes of more than `bytes` in total, over all files, fail; the part that fits is
+  // written first, as a full disk does.
+  void setDiskSpace(std::size_t bytes) { spaceLeft_ = bytes; }
+
+  int operationCount() const { return count_; }
+  int failureCount() const { return failures_; }
+  // One entry per counted operation, "create checkreg.tmp", with " FAILED" added to failed ones.
+  const std::vector<std::string>& log() const { return log_; }
+
+  std::optional<std::string> read(const std::string& name) override;
+  std::unique_ptr<OutputFile> create(const std::string& name) override;
+  std::unique_ptr<OutputFile> append(const std::string& name) override;
+  bool rename(const std::string& from, const std::string& to) override;
+  bool remove(const std::string& name) override;
+  bool exists(const std::string& name) override { return inner_.exists(name); }
+
+ private:
+  friend class FaultyOutputFile;
+  // Counts and logs one operation; false when it is the one to fail.
+  bool proceed(const std::string& what);
+  // Takes up to `wanted` bytes of the disk space; returns how many may be written.
+  std::size_t takeSpace(std::size_t wanted);
+
+  FileLayer& inner_;
+  int count_ = 0;
+  int failures_ = 0;
+  int failAt_ = 0;
+  bool failAfter_ = false;
+  std::size_t spaceLeft_ = std::numeric_limits<std::size_t>::max();
+  std::vector<std::string> log_;
+};
+
+}  // namespace tally::test

@@ -1,0 +1,84 @@
+#include "support/memory_file_layer.h"
+
+namespace tally::test {
+
+class MemoryOutputFile final : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryFileLayer& layer, std::string name)
+      : layer_(layer), name_(std::move(name)) {}
+
+  bool write(std::string_view bytes) override {
+    if (closed_) {
+      return false;
+    }
+    layer_.files_[name_] += bytes;
+    return true;
+  }
+  bool flush() override { return !closed_; }
+  bool close() override {
+    const bool wasOpen = !closed_;
+    closed_ = true;
+    return wasOpen;
+  }
+
+ private:
+  MemoryFileLayer& layer_;
+  std::string name_;
+  bool closed_ = false;
+};
+
+std::optional<std::string> MemoryFileLayer::read(const std::string& name) {
+  const auto found = files_.find(name);
+  if (found == files_.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+std::unique_ptr<OutputFile> MemoryFileLayer::create(const std::string& name) {
+  files_[name].clear();
+  return std::make_unique<MemoryOutputFile>(*this, name);
+}
+
+std::unique_ptr<OutputFile> MemoryFileLayer::append(const std::string& name) {
+  files_[name];
+  return std::make_unique<MemoryOutputFile>(*this, name);
+}
+
+bool MemoryFileLayer::rename(const std::string& from, const std::string& to) {
+  auto found = files_.find(from);
+  if (found == files_.end()) {
+    return false;
+  }
+  std::string contents = std::move(found->second);
+  files_.erase(found);
+  files_[to] = std::move(contents);
+  return true;
+}
+
+bool MemoryFileLayer::remove(const std::string& name) {
+  return files_.erase(name) == 1;
+}
+
+bool MemoryFileLayer::exists(const std::string& name) {
+  return files_.contains(name);
+}
+
+void MemoryFileLayer::put(const std::string& name, std::string contents) {
+  files_[name] = std::move(contents);
+}
+
+std::string MemoryFileLayer::contents(const std::string& name) const {
+  const auto found = files_.find(name);
+  return found == files_.end() ? std::string("<missing>") : found->second;
+}
+
+std::vector<std::string> MemoryFileLayer::names() const {
+  std::vector<std::string> result;
+  for (const auto& [name, contents] : files_) {
+    result.push_back(name);
+  }
+  return result;
+}
+
+}  // namespace tally::test
