@@ -1,0 +1,166 @@
+// The writing rules and the shared screen operations, on the virtual console.
+#include <gtest/gtest.h>
+
+#include "console/keys.h"
+#include "console/screen_ops.h"
+#include "console/virtual_console.h"
+
+namespace tally {
+namespace {
+
+std::string trimmed(const VirtualConsole& console, int row) {
+  std::string text = console.rowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(WritingRules, FitRuleMovesAnItemThatDoesNotFitToTheNextRow) {
+  VirtualConsole console;
+  console.place(6, 61);
+  console.write("abc");
+  console.place(6, 61);
+  console.setColor(15, 4);
+  console.write(Blanks45);
+  EXPECT_EQ(trimmed(console, 6), std::string(60, ' ') + "abc");
+  EXPECT_EQ(console.cellAt(7, 45).bg, 4);
+  EXPECT_EQ(console.cellAt(7, 46).bg, 0);
+  EXPECT_EQ(console.row(), 7);
+  EXPECT_EQ(console.column(), 46);
+}
+
+TEST(WritingRules, AnItemInColumnOneIsNeverMoved) {
+  VirtualConsole console;
+  console.place(3, 1);
+  console.write(std::string(85, 'x'));
+  EXPECT_EQ(console.rowText(3), std::string(80, 'x'));
+  EXPECT_EQ(trimmed(console, 4), "xxxxx");
+}
+
+TEST(WritingRules, LineEndingInColumn80TakesOneRow) {
+  VirtualConsole console;
+  console.place(5, 71);
+  console.writeLine("0123456789");
+  EXPECT_EQ(console.row(), 6);
+  EXPECT_EQ(console.column(), 1);
+  console.place(25, 71);
+  console.write("0123456789");
+  EXPECT_EQ(console.rowText(25).substr(70), "0123456789") << "no scroll yet";
+}
+
+TEST(WritingRules, TabMovesWithinTheRowOrToTheNextRow) {
+  VirtualConsole console;
+  console.place(4, 5);
+  console.setColor(15, 1);
+  console.tab(10);
+  EXPECT_EQ(console.column(), 10);
+  EXPECT_EQ(console.cellAt(4, 5).bg, 1) << "the tab writes blanks in the current colours";
+  console.place(4, 20);
+  console.tab(10);
+  EXPECT_EQ(console.row(), 5);
+  EXPECT_EQ(console.column(), 10);
+}
+
+TEST(WritingRules, EndingALineOnTheLastRowScrolls) {
+  VirtualConsole console;
+  console.place(1, 1);
+  console.write("top");
+  console.place(25, 1);
+  console.writeLine("bottom");
+  EXPECT_EQ(trimmed(console, 24), "bottom");
+  EXPECT_EQ(trimmed(console, 1), "");
+}
+
+TEST(WritingRules, BlinkingForegrounds) {
+  VirtualConsole console;
+  console.setColor(20, 7);
+  console.write("x");
+  EXPECT_EQ(console.cellAt(1, 1), (Cell{'x', 4, 7, true}));
+}
+
+TEST(Keys, WaitForKeyUpperCasesLettersOnly) {
+  VirtualConsole console;
+  console.type("e1");
+  console.press(keys::extended(keys::F1));
+  EXPECT_EQ(waitForKey(console), "E");
+  EXPECT_EQ(waitForKey(console), "1");
+  EXPECT_EQ(waitForKey(console), keys::extended(keys::F1));
+}
+
+TEST(Prompt, NumberFieldRefusesTextAndAsksBelow) {
+  VirtualConsole console;
+  console.place(9, 35);
+  console.typeLine("1,250.00");
+  console.typeLine("1250");
+  EXPECT_EQ(promptNumber(console), 1250.0f);
+  EXPECT_EQ(trimmed(console, 9), std::string(34, ' ') + "? 1,250.00");
+  EXPECT_EQ(trimmed(console, 10), "Redo from start");
+  EXPECT_EQ(trimmed(console, 11), "? 1250");
+  EXPECT_EQ(console.row(), 12);
+  EXPECT_EQ(console.column(), 1);
+}
+
+TEST(Prompt, EmptyNumberIsZero) {
+  VirtualConsole console;
+  console.typeLine("");
+  EXPECT_EQ(promptNumber(console, "Amount: "), 0.0f);
+  EXPECT_EQ(trimmed(console, 1), "Amount: ?");
+}
+
+TEST(Prompt, WholeNumberOverflow) {
+  VirtualConsole console;
+  console.typeLine("40000");
+  console.typeLine("2.5");
+  EXPECT_EQ(promptWholeNumber(console), 2.0f);
+  EXPECT_EQ(trimmed(console, 2), "Overflow");
+  EXPECT_EQ(trimmed(console, 3), "Redo from start");
+  EXPECT_EQ(trimmed(console, 4), "? 2.5");
+}
+
+TEST(Prompt, TextFieldRefusesACommaAfterTheText) {
+  VirtualConsole console;
+  console.typeLine("  12, 13");
+  console.typeLine("\"a, b\"");
+  EXPECT_EQ(promptText(console), "a, b");
+  EXPECT_EQ(trimmed(console, 2), "Redo from start");
+}
+
+TEST(LineInput, BackspaceEditsAndTheLineIsKeptWhole) {
+  VirtualConsole console;
+  console.place(14, 22);
+  console.type("Acme, Inx");
+  console.press(std::string(1, keys::Backspace));
+  console.press(keys::extended(keys::Left));
+  console.typeLine("c.");
+  EXPECT_EQ(lineInput(console), "Acme, Inc.");
+  EXPECT_EQ(trimmed(console, 14), std::string(21, ' ') + "Acme, Inc.");
+  EXPECT_TRUE(console.cursorShown());
+}
+
+TEST(LineInput, AtMost80CharactersAreTaken) {
+  VirtualConsole console;
+  console.place(20, 1);
+  console.typeLine(std::string(100, 'a'));
+  EXPECT_EQ(lineInput(console), std::string(80, 'a'));
+  EXPECT_EQ(console.beeps(), 20);
+}
+
+TEST(TimedMessage, ShowsPausesAndErases) {
+  VirtualConsole console;
+  timedMessage(console, 22, 10, " That Check Number Already Exists ", 1);
+  EXPECT_EQ(console.beeps(), 1);
+  EXPECT_EQ(console.elapsedSeconds(), 1.0);
+  EXPECT_EQ(trimmed(console, 22), "");
+  EXPECT_EQ(console.cellAt(22, 10).bg, 0);
+}
+
+TEST(ShowText, LinesTabsAndEndOfFile) {
+  VirtualConsole console;
+  showText(console, "one\r\ntwo\tx\nthree\x1ahidden");
+  EXPECT_EQ(trimmed(console, 1), "one");
+  EXPECT_EQ(trimmed(console, 2), "two     x");
+  EXPECT_EQ(trimmed(console, 3), "three");
+  EXPECT_EQ(trimmed(console, 4), "");
+}
+
+}  // namespace
+}  // namespace tally

@@ -1,0 +1,44 @@
+// A whole program in memory: the virtual console, a working folder in memory, a printer that
+// keeps what it receives, a fixed date, and the session over them.
+#pragma once
+
+#include <string>
+
+#include "console/virtual_console.h"
+#include "devices/printer.h"
+#include "devices/string_printer_sink.h"
+#include "session/clock.h"
+#include "session/screen.h"
+#include "session/session.h"
+#include "support/memory_file_layer.h"
+
+namespace tally::test {
+
+struct SessionFixture {
+  SessionFixture() = default;
+  SessionFixture(const SessionFixture&) = delete;
+  SessionFixture& operator=(const SessionFixture&) = delete;
+
+  VirtualConsole console;
+  MemoryFileLayer files;
+  StringPrinterSink printerSink;
+  Printer printer{printerSink};
+  FixedClock clock{CalendarDate{2026, 12, 23}};
+  Session session{files, printer, clock};
+
+  // Runs one screen and returns the screen it hands on to.
+  Screen runOne(Screen screen);
+  // Runs the dispatcher from `first` until the scripted keys run out (or the program ends) and
+  // returns the screen that was running then (Screen::Exit when the program ended).
+  Screen runUntilKeysEnd(Screen first);
+  // Appends an entry to the register as the entry screens do.
+  RegisterEntry& addEntry(float docNumber, float accountCode, float amount, std::string payee);
+
+  // Everything the printer received.
+  const std::string& printed() const { return printerSink.output(); }
+  std::string row(int number) const { return console.rowText(number); }
+  // A row with its trailing blanks dropped.
+  std::string trimmedRow(int number) const;
+};
+
+}  // namespace tally::test
