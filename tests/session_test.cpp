@@ -43,8 +43,8 @@ TEST(Startup, BoldQuestionAfterTheFilesAreRead) {
   EXPECT_EQ(f.session.AccountNames[2], "Rent");
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   expectColours(f, 2, 21, 57, 15, 1);
-  EXPECT_EQ(f.row(7).substr(9, 50), " Do you want bold printing of Auto-Checks? <Y/N> ");
-  expectColours(f, 7, 10, 59, 4, 0);
+  EXPECT_EQ(f.row(7).substr(9, 49), " Do you want bold printing of Auto-Checks? <Y/N> ");
+  expectColours(f, 7, 10, 58, 4, 0);
 }
 
 TEST(Startup, BoldAnswer) {
@@ -89,13 +89,13 @@ TEST(MainMenu, DrawsTheBoxAndThePrompt) {
 
 TEST(MainMenu, KeysThatAreNotChoicesRedrawTheMenu) {
   SessionFixture f;
-  for (const std::string key : {std::string("0"), std::string("X"), keys::extended(keys::F1),
+  for (const std::string& key : {std::string("0"), std::string("X"), keys::extended(keys::F1),
                                 std::string("\r"), std::string(" ")}) {
     f.console.press(key);
   }
   EXPECT_EQ(f.runUntilKeysEnd(Screen::MainMenu), Screen::MainMenu);
   EXPECT_EQ(f.console.keysRead(), 5u);
-  EXPECT_EQ(f.row(4).substr(13, 27), boxText("║   TALLYMATE MAIN MENU   ║"));
+  EXPECT_EQ(f.row(4).substr(26, 27), boxText("║   TALLYMATE MAIN MENU   ║"));
 }
 
 TEST(MainMenu, ChoicesLeadToTheirScreens) {

@@ -19,7 +19,7 @@ std::string_view beforeEndMark(std::string_view contents) {
   return contents.substr(0, contents.find(EndOfFileMark));
 }
 
-float toSingle(double value) {
+float clampToSingle(double value) {
   constexpr double Largest = std::numeric_limits<float>::max();
   if (std::isnan(value)) {
     return 0;
@@ -76,7 +76,7 @@ std::optional<float> FieldReader::readNumber() {
   const std::string_view text = contents_.substr(start, position_ - start);
   skipBlanks();
   consumeSeparator();
-  return toSingle(numericValue(text));
+  return clampToSingle(numericValue(text));
 }
 
 std::optional<std::string> FieldReader::readText() {
