@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,6 +140,10 @@ const Case Cases[] = {
        "a"}},
      {"a"}},
 };
+
+void PrintTo(const Case& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
 
 class KeyDecoderCases : public testing::TestWithParam<Case> {};
 

@@ -1,5 +1,7 @@
 // Brings a terminal up to date with the grid the program drew: it remembers what it last
 // sent and where it left the terminal's cursor and colours, and sends only the difference.
+// The terminal is expected in the modes TerminalModes sets: no output processing (a line feed
+// only moves down), autowrap off, and at least 80 columns and 25 rows.
 #pragma once
 
 #include <cstdint>

@@ -99,9 +99,9 @@ void TerminalConsole::shutdown() {
   }
   shutDown_ = true;
   // The program's last frame (a cleared screen) also stands on terminals without an
-  // alternate screen.
+  // alternate screen, with the cursor where the shell's prompt should come.
   if (largeEnough()) {
-    send((bellPending_ ? "\a" : "") + presenter_.render(grid_, row(), column(), false));
+    send((bellPending_ ? "\a" : "") + presenter_.render(grid_, row(), column(), true));
   }
   modes_.restore();
 }

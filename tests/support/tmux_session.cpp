@@ -1,6 +1,6 @@
 #include "support/tmux_session.h"
 
-#include <poll.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -18,57 +19,8 @@ namespace {
 
 constexpr int ScreenColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-}  // namespace
-
-CommandResult runCommand(const std::vector<std::string>& arguments) {
-  CommandResult result;
-  std::array<int, 2> pipeEnds{};
-  if (::pipe(pipeEnds.data()) != 0) {
-    return result;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", 0, 0);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  if (spawned == 0) {
-    std::array<char, 4096> buffer{};
-    ssize_t count = 0;
-    while ((count = ::read(pipeEnds[0], buffer.data(), buffer.size())) > 0) {
-      result.output.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ::close(pipeEnds[0]);
-  return result;
-}
-
-bool tmuxAvailable() {
-  return runCommand({"tmux", "-V"}).status == 0;
-}
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char ch : text) {
-    quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  }
-  return quoted + "'";
-}
-
-std::vector<CapturedCell> parseCapturedLine(const std::string& line) {
+std::vector<CapturedCell> parseLine(const std::string& line, CapturedCell& pen) {
   std::vector<CapturedCell> cells;
-  CapturedCell pen;
   std::size_t i = 0;
   while (i < line.size()) {
     if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
@@ -124,21 +76,85 @@ std::vector<CapturedCell> parseCapturedLine(const std::string& line) {
   return cells;
 }
 
-TmuxSession::TmuxSession(const std::string& shellCommand)
-    : socket_("tallytest-" + std::to_string(::getpid())) {
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& arguments, bool captureOutput) {
+  CommandResult result;
+  std::array<int, 2> pipeEnds{};
+  if (::pipe(pipeEnds.data()) != 0) {
+    return result;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (captureOutput) {
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  if (spawned == 0) {
+    std::array<char, 4096> buffer{};
+    ssize_t count = 0;
+    while ((count = ::read(pipeEnds[0], buffer.data(), buffer.size())) > 0) {
+      result.output.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ::close(pipeEnds[0]);
+  return result;
+}
+
+bool tmuxAvailable() {
+  return runCommand({"tmux", "-V"}).status == 0;
+}
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char ch : text) {
+    quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  }
+  return quoted + "'";
+}
+
+std::vector<std::vector<CapturedCell>> parseCapture(const std::vector<std::string>& lines) {
+  std::vector<std::vector<CapturedCell>> rows;
+  CapturedCell pen;
+  for (const std::string& line : lines) {
+    rows.push_back(parseLine(line, pen));
+  }
+  return rows;
+}
+
+TmuxSession::TmuxSession(std::string socketPath, const std::string& shellCommand)
+    : socket_(std::move(socketPath)) {
   // No configuration file of the user's: the pane behaves the same everywhere.
+  // The server it starts stays; it must not hold on to a pipe of ours.
   started_ = tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "test",
-                   shellCommand})
+                   shellCommand},
+                  false)
                  .status == 0;
 }
 
 TmuxSession::~TmuxSession() {
-  tmux({"kill-server"});
+  tmux({"kill-server"}, false);
 }
 
-CommandResult TmuxSession::tmux(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"tmux", "-L", socket_});
-  return runCommand(arguments);
+CommandResult TmuxSession::tmux(std::vector<std::string> arguments, bool captureOutput) {
+  arguments.insert(arguments.begin(), {"tmux", "-S", socket_});
+  return runCommand(arguments, captureOutput);
 }
 
 void TmuxSession::sendKeys(const std::vector<std::string>& keys, bool literal) {

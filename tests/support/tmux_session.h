@@ -1,4 +1,4 @@
-// A tmux server of its own (its own socket) with one 80x25 session, for tests that run a
+// A tmux server of its own (its own socket file) with one 80x25 session, for tests that run a
 // program in a real pseudo-terminal, type into it and read its screen back.
 #pragma once
 
@@ -9,12 +9,12 @@
 
 namespace tally::test {
 
-// Runs a program (no shell) and returns its exit status and standard output.
+// Runs a program (no shell) and returns its exit status and, if asked, its standard output.
 struct CommandResult {
   int status = -1;
   std::string output;
 };
-CommandResult runCommand(const std::vector<std::string>& arguments);
+CommandResult runCommand(const std::vector<std::string>& arguments, bool captureOutput = true);
 
 bool tmuxAvailable();
 
@@ -26,13 +26,15 @@ struct CapturedCell {
   int bg = -1;
   bool blink = false;
 };
-// The cells of one line of `tmux capture-pane -p -e` output.
-std::vector<CapturedCell> parseCapturedLine(const std::string& line);
+// The cells of the lines of `tmux capture-pane -p -e` output, row by row (the colours of one
+// line carry over to the next, as tmux writes them only where they change).
+std::vector<std::vector<CapturedCell>> parseCapture(const std::vector<std::string>& lines);
 
 class TmuxSession {
  public:
-  // Starts the server and a detached 80x25 session that runs `shellCommand`.
-  explicit TmuxSession(const std::string& shellCommand);
+  // Starts a server on the socket `socketPath` (a file in a directory of the test's own, so no
+  // other tmux is ever touched) and a detached 80x25 session that runs `shellCommand`.
+  TmuxSession(std::string socketPath, const std::string& shellCommand);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -53,7 +55,7 @@ class TmuxSession {
   bool waitForText(const std::string& text, int timeoutMilliseconds = 5000);
 
  private:
-  CommandResult tmux(std::vector<std::string> arguments);
+  CommandResult tmux(std::vector<std::string> arguments, bool captureOutput = true);
 
   std::string socket_;
   bool started_ = false;
