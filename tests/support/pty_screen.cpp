@@ -6,10 +6,13 @@
 
 namespace tally::test {
 
-namespace {
+int screenColour(int ansiColour) {
+  // Red and blue change places, and so do cyan and brown (yellow).
+  constexpr int Screen[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return Screen[ansiColour & 7];
+}
 
-// ANSI colour numbers back to the screen's (red and blue change places, and so on).
-constexpr int ScreenColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+namespace {
 
 std::vector<int> numbers(std::string_view parameters) {
   std::vector<int> values;
@@ -208,11 +211,11 @@ void ScreenReplay::selectGraphicRendition(std::string_view parameters) {
     } else if (code == 25) {
       pen_.blink = false;
     } else if (code >= 30 && code <= 37) {
-      pen_.fg = static_cast<std::uint8_t>(ScreenColour[code - 30]);
+      pen_.fg = static_cast<std::uint8_t>(screenColour(code - 30));
     } else if (code >= 90 && code <= 97) {
-      pen_.fg = static_cast<std::uint8_t>(8 + ScreenColour[code - 90]);
+      pen_.fg = static_cast<std::uint8_t>(8 + screenColour(code - 90));
     } else if (code >= 40 && code <= 47) {
-      pen_.bg = static_cast<std::uint8_t>(ScreenColour[code - 40]);
+      pen_.bg = static_cast<std::uint8_t>(screenColour(code - 40));
     } else {
       error("unknown colour code " + std::to_string(code));
     }

@@ -12,6 +12,9 @@
 
 namespace tally::test {
 
+// The screen colour (0 black, 1 blue, ... 7 light grey) of an ANSI colour number 0 to 7.
+int screenColour(int ansiColour);
+
 class ScreenReplay {
  public:
   // The cell a fresh, cleared or unknown part of the screen holds: nothing the console draws.

@@ -11,13 +11,13 @@
 #include <thread>
 #include <utility>
 
+#include "support/pty_screen.h"
+
 extern char** environ;
 
 namespace tally::test {
 
 namespace {
-
-constexpr int ScreenColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::vector<CapturedCell> parseLine(const std::string& line, CapturedCell& pen) {
   std::vector<CapturedCell> cells;
@@ -47,11 +47,11 @@ std::vector<CapturedCell> parseLine(const std::string& line, CapturedCell& pen) 
         } else if (code == 25) {
           pen.blink = false;
         } else if (code >= 30 && code <= 37) {
-          pen.fg = ScreenColour[code - 30];
+          pen.fg = screenColour(code - 30);
         } else if (code >= 90 && code <= 97) {
-          pen.fg = 8 + ScreenColour[code - 90];
+          pen.fg = 8 + screenColour(code - 90);
         } else if (code >= 40 && code <= 47) {
-          pen.bg = ScreenColour[code - 40];
+          pen.bg = screenColour(code - 40);
         } else if (code == 39) {
           pen.fg = -1;
         } else if (code == 49) {
@@ -59,7 +59,7 @@ std::vector<CapturedCell> parseLine(const std::string& line, CapturedCell& pen) 
         } else if ((code == 38 || code == 48) && k + 2 < values.size() && values[k + 1] == 5) {
           // A 256-colour form of one of the first 16 colours.
           const int colour = values[k + 2];
-          const int screen = colour < 8 ? ScreenColour[colour] : 8 + ScreenColour[colour & 7];
+          const int screen = colour < 8 ? screenColour(colour) : 8 + screenColour(colour);
           (code == 38 ? pen.fg : pen.bg) = colour < 16 ? screen : -2;
           k += 2;
         }
