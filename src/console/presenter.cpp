@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -201,7 +202,9 @@ std::string Presenter::moveSequence(int row, int column) const {
   } else if (cursorRow_ != 0 && row > cursorRow_ && row - cursorRow_ <= 2 && column == 1) {
     // Carriage return and line feeds. The terminal has at least 25 rows and the cursor moves
     // down to row 25 at most, so a line feed here never scrolls.
-    consider("\r" + std::string(static_cast<std::size_t>(row - cursorRow_), '\n'));
+    std::string down = "\r";
+    down.append(static_cast<std::size_t>(row - cursorRow_), '\n');
+    consider(std::move(down));
   } else if (cursorRow_ != 0 && cursorColumn_ == column) {
     if (row == cursorRow_ + 1) {
       consider("\n");  // a line feed keeps the column: output processing is off

@@ -101,7 +101,9 @@ void TerminalConsole::shutdown() {
   // The program's last frame (a cleared screen) also stands on terminals without an
   // alternate screen, with the cursor where the shell's prompt should come.
   if (largeEnough()) {
-    send((bellPending_ ? "\a" : "") + presenter_.render(grid_, row(), column(), true));
+    std::string frame = bellPending_ ? "\a" : "";
+    frame += presenter_.render(grid_, row(), column(), true);
+    send(frame);
   }
   modes_.restore();
 }
@@ -132,8 +134,8 @@ void TerminalConsole::showSizeNotice() {
   noticeColumns_ = terminalColumns_;
   presenter_.invalidate();
   // Grey on black, cursor hidden, cleared, the words from the top left corner.
-  const std::string notice = "\x1b[0;37;40m\x1b[?25l\x1b[H\x1b[2J" +
-                             wrapped(sizeNotice(terminalColumns_, terminalRows_), terminalColumns_);
+  std::string notice = "\x1b[0;37;40m\x1b[?25l\x1b[H\x1b[2J";
+  notice += wrapped(sizeNotice(terminalColumns_, terminalRows_), terminalColumns_);
   if (!send(notice)) {
     stopProgram(SIGHUP);
   }
