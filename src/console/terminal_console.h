@@ -1,0 +1,74 @@
+// The console on a real terminal: the grid is shown through a Presenter, keys come through a
+// KeyDecoder, and the terminal is held by TerminalModes until shutdown().
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/presenter.h"
+#include "console/terminal_modes.h"
+
+namespace tally {
+
+class TerminalConsole final : public Console {
+ public:
+  // Takes over the terminal: keys are read from `inputFd`, the screen is written to `outputFd`.
+  explicit TerminalConsole(int inputFd = 0, int outputFd = 1);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // The bell rings with the next frame.
+  void beep() override;
+  // Shows the frame, then waits (without using the processor) for a key. SIGINT, SIGTERM or
+  // SIGHUP, and the end of the input, restore the terminal and end the program with the
+  // status 128 + the signal number (129 for the end of the input).
+  std::string readKey(bool showCursor) override;
+  void pause(double seconds) override;
+
+  // Shows the last frame and gives the terminal back as it was found. Doing it twice is
+  // harmless; the console is not used after it.
+  void shutdown();
+
+ private:
+  using SteadyClock = std::chrono::steady_clock;
+
+  // Brings the terminal up to date; false while it is too small for the screen.
+  bool present(bool showCursor);
+  void showSizeNotice();
+  // Waits for input or a signal, at most `timeoutMilliseconds` (-1: no limit), and decodes
+  // what came.
+  void waitForInput(int timeoutMilliseconds);
+  void readInput();
+  void tellDecoderTime();
+  void handleSignals();
+  void measureTerminal();
+  bool largeEnough() const;
+  [[noreturn]] void stopProgram(int signal);
+  bool send(std::string_view bytes);
+
+  int inputFd_;
+  int outputFd_;
+  TerminalModes modes_;
+  Presenter presenter_;
+  KeyDecoder decoder_;
+  std::deque<std::string> typeAhead_;
+  SteadyClock::time_point decoderTime_ = SteadyClock::now();
+  // The terminal's size; 0 where it cannot be asked.
+  int terminalRows_ = 0;
+  int terminalColumns_ = 0;
+  // The size shown in the notice, while the notice stands in for the screen.
+  int noticeRows_ = -1;
+  int noticeColumns_ = -1;
+  bool bellPending_ = false;
+  bool shutDown_ = false;
+};
+
+// The words shown while the terminal is smaller than the screen.
+std::string sizeNotice(int columns, int rows);
+
+}  // namespace tally

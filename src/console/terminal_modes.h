@@ -1,0 +1,48 @@
+// Holds the terminal for the program: raw keyboard input, the alternate screen, no autowrap,
+// a hidden cursor, and the signal handlers that put all of it back however the program ends.
+// Every change pushes its own undo; restore() pops them in reverse.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tally {
+
+// What the signal handlers may reach: plain data that they read with async-signal-safe calls.
+struct SignalShared;
+
+class TerminalModes {
+ public:
+  // Takes over the terminal on `inputFd` (the keyboard) and `outputFd` (the screen). Only one
+  // may be active at a time; a second throws std::logic_error.
+  TerminalModes(int inputFd, int outputFd);
+  ~TerminalModes();
+  TerminalModes(const TerminalModes&) = delete;
+  TerminalModes& operator=(const TerminalModes&) = delete;
+
+  // Puts the terminal back as it was found. Doing it twice is harmless.
+  void restore();
+  bool active() const { return active_; }
+
+  // SIGINT, SIGTERM or SIGHUP once one of them came (the program should restore the terminal
+  // and end), 0 before.
+  int stopSignal() const;
+  // True once after every change of the terminal's size.
+  bool takeResized();
+  // Becomes readable when a signal came; poll() it beside the keyboard, then clearWake().
+  int wakeDescriptor() const;
+  void clearWake();
+
+ private:
+  void installSignalHandlers();
+  void enterRawMode();
+  void pushEscape(std::string_view enter, std::string_view leave);
+
+  std::unique_ptr<SignalShared> shared_;
+  std::vector<std::function<void()>> undo_;
+  bool active_ = false;
+};
+
+}  // namespace tally

@@ -1,0 +1,316 @@
+// The terminal console and its terminal modes on a pseudo-terminal of the test's own.
+#include "console/terminal_console.h"
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "console/keys.h"
+#include "console/terminal_modes.h"
+#include "support/pty_pair.h"
+#include "support/pty_screen.h"
+
+namespace {
+
+using tally::TerminalConsole;
+using tally::TerminalModes;
+using tally::test::PtyPair;
+using tally::test::ScreenReplay;
+
+constexpr const char* EnterBytes = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+constexpr const char* RestoreBytes = "\x1b[?25h\x1b[?7h\x1b[0m\x1b[?1049l";
+
+termios modesOf(int fd) {
+  termios modes{};
+  tcgetattr(fd, &modes);
+  return modes;
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+void (*handlerOf(int signal))(int) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  return action.sa_handler;
+}
+
+std::function<bool(const std::string&)> contains(std::string text) {
+  return [text](const std::string& output) { return output.find(text) != std::string::npos; };
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Runs `body` in a child process, which never returns into the test runner.
+pid_t inChild(const std::function<void()>& body) {
+  std::fflush(nullptr);  // so the child does not print the parent's buffered output again
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    body();
+    _exit(99);
+  }
+  return child;
+}
+
+// How the child ended: its exit status, or 1000 plus the number of the signal that killed it.
+int endOf(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// ---- TerminalModes --------------------------------------------------------------------------
+
+TEST(TerminalModes, RawModeAndScreenModesAreSetAndRestoredInReverse) {
+  PtyPair pty;
+  const termios before = modesOf(pty.programFd());
+  {
+    TerminalModes modes(pty.programFd(), pty.programFd());
+    const termios raw = modesOf(pty.programFd());
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON | ISTRIP), 0u);
+    EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_EQ(pty.readAvailable(), EnterBytes);
+
+    modes.restore();
+    EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+    EXPECT_EQ(pty.readAvailable(), RestoreBytes);
+    modes.restore();
+  }
+  // Neither the second restore nor the destructor sends anything more.
+  EXPECT_EQ(pty.readAvailable(), "");
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+}
+
+TEST(TerminalModes, DestructorRestores) {
+  PtyPair pty;
+  const termios before = modesOf(pty.programFd());
+  { TerminalModes modes(pty.programFd(), pty.programFd()); }
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  EXPECT_TRUE(endsWith(pty.readAvailable(), RestoreBytes));
+}
+
+TEST(TerminalModes, OnlyOneHoldsTheTerminal) {
+  PtyPair pty;
+  TerminalModes modes(pty.programFd(), pty.programFd());
+  EXPECT_THROW(TerminalModes(pty.programFd(), pty.programFd()), std::logic_error);
+  EXPECT_TRUE(modes.active());
+  modes.restore();
+  // Once given back, the terminal may be taken again.
+  EXPECT_NO_THROW(TerminalModes(pty.programFd(), pty.programFd()));
+}
+
+TEST(TerminalModes, SignalsSetFlagsAndHandlersAreGivenBack) {
+  PtyPair pty;
+  const auto interruptBefore = handlerOf(SIGINT);
+  const auto terminateBefore = handlerOf(SIGTERM);
+  {
+    TerminalModes modes(pty.programFd(), pty.programFd());
+    EXPECT_EQ(modes.stopSignal(), 0);
+    std::raise(SIGWINCH);
+    EXPECT_TRUE(modes.takeResized());
+    EXPECT_FALSE(modes.takeResized());
+    std::raise(SIGTERM);
+    EXPECT_EQ(modes.stopSignal(), SIGTERM);
+    // The signal also left a byte on the wake-up descriptor, for a poll() to see.
+    int waiting = 0;
+    ioctl(modes.wakeDescriptor(), FIONREAD, &waiting);
+    EXPECT_GT(waiting, 0);
+    modes.clearWake();
+    ioctl(modes.wakeDescriptor(), FIONREAD, &waiting);
+    EXPECT_EQ(waiting, 0);
+  }
+  EXPECT_EQ(handlerOf(SIGINT), interruptBefore);
+  EXPECT_EQ(handlerOf(SIGTERM), terminateBefore);
+}
+
+TEST(TerminalModes, FatalSignalRestoresAndDiesOfTheSignal) {
+  PtyPair pty;
+  const termios before = modesOf(pty.programFd());
+  const pid_t child = inChild([&pty] {
+    TerminalModes modes(pty.programFd(), pty.programFd());
+    std::abort();
+  });
+  EXPECT_EQ(endOf(child), 1000 + SIGABRT);
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  EXPECT_EQ(pty.readAvailable(), std::string(EnterBytes) + RestoreBytes);
+}
+
+// ---- TerminalConsole ------------------------------------------------------------------------
+
+class TerminalConsoleOnPty : public testing::Test {
+ protected:
+  // Everything the console sent so far, played into the model terminal.
+  void replayOutput() { replay.feed(pty.readAvailable()); }
+
+  PtyPair pty;
+  ScreenReplay replay;
+};
+
+TEST_F(TerminalConsoleOnPty, TypeAheadComesInOrderAndTheScreenIsShown) {
+  TerminalConsole console(pty.programFd(), pty.programFd());
+  console.setColor(15, 1);
+  console.place(2, 21);
+  console.write(" --- TALLYMATE --- ");
+  console.setColor(7, 0);
+  console.place(5, 10);
+  console.write("\xC9\xCD\xBB");
+  pty.type("ab\x1b[A\xC3\xA9\r");
+  EXPECT_EQ(console.readKey(false), "a");
+  EXPECT_EQ(console.readKey(false), "b");
+  EXPECT_EQ(console.readKey(false), tally::keys::extended(tally::keys::Up));
+  EXPECT_EQ(console.readKey(false), "\x82");
+  EXPECT_EQ(console.readKey(false), "\r");
+  replayOutput();
+  EXPECT_EQ(replay.errors(), std::vector<std::string>{});
+  EXPECT_EQ(replay.grid(), console.grid());
+  EXPECT_TRUE(replay.alternateScreen());
+  EXPECT_FALSE(replay.autowrap());
+  EXPECT_FALSE(replay.cursorVisible());
+}
+
+TEST_F(TerminalConsoleOnPty, CursorIsShownWhileALineIsRead) {
+  TerminalConsole console(pty.programFd(), pty.programFd());
+  console.place(20, 1);
+  console.write("Name? ");
+  pty.type("x");
+  EXPECT_EQ(console.readKey(true), "x");
+  replayOutput();
+  EXPECT_TRUE(replay.cursorVisible());
+  EXPECT_EQ(replay.cursorRow(), 20);
+  EXPECT_EQ(replay.cursorColumn(), 7);
+  pty.type("y");
+  EXPECT_EQ(console.readKey(false), "y");
+  replayOutput();
+  EXPECT_FALSE(replay.cursorVisible());
+}
+
+TEST_F(TerminalConsoleOnPty, BeepRingsOnceWithTheNextFrame) {
+  TerminalConsole console(pty.programFd(), pty.programFd());
+  console.beep();
+  pty.type("12");
+  console.readKey(false);
+  replayOutput();
+  EXPECT_EQ(replay.bells(), 1);
+  console.readKey(false);
+  replayOutput();
+  EXPECT_EQ(replay.bells(), 1);
+}
+
+TEST_F(TerminalConsoleOnPty, PauseTakesTypedKeysIntoTheTypeAhead) {
+  TerminalConsole console(pty.programFd(), pty.programFd());
+  pty.type("p\x1b[B");
+  console.pause(0);
+  int unread = -1;
+  ioctl(pty.programFd(), FIONREAD, &unread);
+  EXPECT_EQ(unread, 0);
+  EXPECT_EQ(console.readKey(false), "p");
+  EXPECT_EQ(console.readKey(false), tally::keys::extended(tally::keys::Down));
+}
+
+TEST_F(TerminalConsoleOnPty, ShutdownShowsTheLastFrameThenRestoresOnce) {
+  const termios before = modesOf(pty.programFd());
+  TerminalConsole console(pty.programFd(), pty.programFd());
+  console.write("bye");
+  console.shutdown();
+  const std::string output = pty.readAvailable();
+  EXPECT_NE(output.find("bye"), std::string::npos);
+  EXPECT_TRUE(endsWith(output, RestoreBytes));
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  console.shutdown();
+  EXPECT_EQ(pty.readAvailable(), "");
+}
+
+TEST(TerminalConsoleSize, SmallTerminalIsToldToGrowThenTheScreenIsRepainted) {
+  PtyPair pty(60, 20);
+  std::string key;
+  std::thread program;
+  {
+    TerminalConsole console(pty.programFd(), pty.programFd());
+    console.write("SCREEN");
+    program = std::thread([&console, &key] { key = console.readKey(false); });
+    const std::string notice = pty.readUntil(contains("enlarge"));
+    // Grey on black, cursor hidden, cleared, and the words broken at blanks to fit 60 columns.
+    EXPECT_NE(notice.find("\x1b[0;37;40m\x1b[?25l\x1b[H\x1b[2J"
+                          "tallymate needs a terminal of at least 80 columns and 25\r\n"
+                          "rows; this one is 60x20. Please enlarge it."),
+              std::string::npos)
+        << notice;
+    EXPECT_EQ(notice.find("SCREEN"), std::string::npos);
+
+    // A key typed while the screen cannot be seen is not kept.
+    pty.type("z");
+    int unread = 1;
+    for (int look = 0; look < 500 && unread > 0; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ioctl(pty.programFd(), FIONREAD, &unread);
+    }
+    pty.setSize(80, 25);
+    std::raise(SIGWINCH);  // the pseudo-terminal is not the test's own, so no one else sends it
+    EXPECT_NE(pty.readUntil(contains("SCREEN")).find("SCREEN"), std::string::npos);
+    pty.type("k");
+    program.join();
+  }
+  EXPECT_EQ(key, "k");
+}
+
+TEST(TerminalConsoleSize, NoticeNamesTheSize) {
+  EXPECT_EQ(tally::sizeNotice(40, 10),
+            "tallymate needs a terminal of at least 80 columns and 25 rows; this one is 40x10. "
+            "Please enlarge it.");
+}
+
+TEST(TerminalConsoleEnd, StopSignalRestoresAndExitsWith128PlusTheSignal) {
+  PtyPair pty;
+  const termios before = modesOf(pty.programFd());
+  const pid_t child = inChild([&pty] {
+    TerminalConsole console(pty.programFd(), pty.programFd());
+    console.write("READY");
+    console.readKey(false);
+  });
+  const std::string shown = pty.readUntil(contains("READY"));
+  ASSERT_NE(shown.find("READY"), std::string::npos);
+  kill(child, SIGTERM);
+  EXPECT_EQ(endOf(child), 128 + SIGTERM);
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  EXPECT_TRUE(endsWith(pty.readAvailable(), RestoreBytes));
+}
+
+TEST(TerminalConsoleEnd, EndOfInputIsTakenAsAHangup) {
+  PtyPair pty;
+  int keyboard[2];
+  ASSERT_EQ(pipe(keyboard), 0);
+  const pid_t child = inChild([&pty, &keyboard] {
+    close(keyboard[1]);
+    TerminalConsole console(keyboard[0], pty.programFd());
+    console.write("READY");
+    for (;;) {
+      console.readKey(false);  // must not spin on the closed input
+    }
+  });
+  close(keyboard[0]);
+  pty.readUntil(contains("READY"));
+  close(keyboard[1]);
+  EXPECT_EQ(endOf(child), 128 + SIGHUP);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "console/cp437.h"
+
+namespace {
+
+using tally::cp437::appendUtf8;
+using tally::cp437::fromUnicode;
+using tally::cp437::toUnicode;
+
+TEST(Cp437, MenuBoxCharactersAreTheDoubleLineBoxDrawings) {
+  const std::pair<unsigned char, char32_t> box[] = {
+      {0xC9, 0x2554}, {0xBB, 0x2557}, {0xC8, 0x255A}, {0xBC, 0x255D}, {0xCD, 0x2550},
+      {0xBA, 0x2551}, {0xCA, 0x2569}, {0xCC, 0x2560}, {0xB9, 0x2563},
+  };
+  for (const auto& [byte, codePoint] : box) {
+    EXPECT_EQ(toUnicode(byte), codePoint) << std::hex << int{byte};
+  }
+}
+
+TEST(Cp437, SamplesAcrossTheTable) {
+  EXPECT_EQ(toUnicode('A'), U'A');
+  EXPECT_EQ(toUnicode(0x00), U' ');
+  EXPECT_EQ(toUnicode(0x01), U'\u263A');  // smiling face
+  EXPECT_EQ(toUnicode(0x7F), U'\u2302');  // house
+  EXPECT_EQ(toUnicode(0x80), U'\u00C7');  // C cedilla
+  EXPECT_EQ(toUnicode(0x9C), U'\u00A3');  // pound sign
+  EXPECT_EQ(toUnicode(0xB0), U'\u2591');  // light shade
+  EXPECT_EQ(toUnicode(0xDB), U'\u2588');  // full block
+  EXPECT_EQ(toUnicode(0xE1), U'\u00DF');  // sharp s
+  EXPECT_EQ(toUnicode(0xFE), U'\u25A0');  // black square
+  EXPECT_EQ(toUnicode(0xFF), U'\u00A0');  // no-break space
+}
+
+// Every byte but 0x00 has its own code point, so what the screen shows can be read back.
+TEST(Cp437, TableReadsBackwardsForEveryByteButZero) {
+  std::set<char32_t> seen;
+  for (int byte = 1; byte < 256; ++byte) {
+    const char32_t codePoint = toUnicode(static_cast<unsigned char>(byte));
+    EXPECT_TRUE(seen.insert(codePoint).second) << "byte " << byte << " repeats a code point";
+    EXPECT_EQ(fromUnicode(codePoint), static_cast<unsigned char>(byte)) << "byte " << byte;
+  }
+}
+
+TEST(Cp437, ControlAndForeignCodePointsHaveNoByte) {
+  EXPECT_EQ(fromUnicode(U'\r'), std::nullopt);
+  EXPECT_EQ(fromUnicode(U'\x7F'), std::nullopt);
+  EXPECT_EQ(fromUnicode(U'\u20AC'), std::nullopt);  // euro sign
+  EXPECT_EQ(fromUnicode(U'\u00C0'), std::nullopt);  // A grave
+  EXPECT_EQ(fromUnicode(U'\U0001F600'), std::nullopt);
+}
+
+TEST(Cp437, Utf8HasOneToFourBytes) {
+  const std::pair<char32_t, std::string> cases[] = {
+      {U'A', "A"},
+      {U'\u00E9', "\xC3\xA9"},
+      {U'\u2554', "\xE2\x95\x94"},
+      {U'\U0001F600', "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& [codePoint, utf8] : cases) {
+    std::string out;
+    appendUtf8(out, codePoint);
+    EXPECT_EQ(out, utf8);
+  }
+}
+
+}  // namespace
