@@ -1,1 +1,68 @@
-int main() { return 0; }
+// tallymate: the register of one checking account, kept in the current folder.
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "console/terminal_console.h"
+#include "devices/printer.h"
+#include "devices/printer_sinks.h"
+#include "files/disk_file_layer.h"
+#include "session/clock.h"
+#include "session/dispatcher.h"
+#include "session/session.h"
+
+namespace {
+
+constexpr std::string_view Usage = "usage: tallymate [--help | --version]\n";
+
+constexpr std::string_view Help =
+    "tallymate keeps the register of one checking account in the current folder:\n"
+    "checks, deposits and automatic withdrawals with a running balance, the monthly\n"
+    "reconciliation against the bank statement, monthly archives summed by account,\n"
+    "and checks printed with the amount in words.\n"
+    "\n"
+    "Run it without arguments in the folder that holds checkreg, balance, account.dat,\n"
+    "autochk.dat and accthelp.mnu. It needs a terminal of at least 80x25.\n"
+    "\n"
+    "The printer output is appended to printer.prn; TALLYMATE_PRINTER names another\n"
+    "file, or a command when it begins with '|' (for example '|lp -o raw').\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+int runProgram() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::fputs("tallymate: standard input and output must be a terminal\n", stderr);
+    return EXIT_FAILURE;
+  }
+  tally::DiskFileLayer files(".");
+  const auto sink = tally::printerSinkFromEnvironment(std::getenv("TALLYMATE_PRINTER"));
+  tally::Printer printer(*sink);
+  const tally::SystemClock clock;
+  tally::Session session(files, printer, clock);
+  tally::TerminalConsole console;
+  tally::runSession(session, console);
+  console.shutdown();
+  printer.endJob();
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fwrite(Help.data(), 1, Help.size(), stdout);
+    return EXIT_SUCCESS;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("tallymate %s\n", TALLYMATE_VERSION);
+    return EXIT_SUCCESS;
+  }
+  if (argc > 1) {
+    std::fwrite(Usage.data(), 1, Usage.size(), stderr);
+    return 2;
+  }
+  return runProgram();
+}

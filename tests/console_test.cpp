@@ -164,3 +164,17 @@ TEST(ShowText, LinesTabsAndEndOfFile) {
 
 }  // namespace
 }  // namespace tally
+
+namespace tally {
+namespace {
+
+TEST(ShowText, Utf8TextIsShownInCodePage437AndOtherBytesAsTheyAre) {
+  VirtualConsole console;
+  showText(console, "\xE2\x95\x94\xE2\x95\x90 caf\xC3\xA9\r\n");
+  showText(console, "\xC9\xCD");
+  EXPECT_EQ(console.textAt(1, 1, 7), "\xC9\xCD caf\x82");
+  EXPECT_EQ(console.textAt(2, 1, 2), "\xC9\xCD");
+}
+
+}  // namespace
+}  // namespace tally
