@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/numbers.h"
 #include "console/screen_ops.h"
@@ -29,7 +30,7 @@ Title locateTitle(const Session& session) {
   constexpr std::string_view Before = " Transactions & Amounts for ";
   const std::string after = " from " + session.summary.summaryFileName + " ";
   std::string_view name = session.accountName(session.summary.selectedAccount);
-  std::size_t length = Before.size() + name.size() + after.size();
+  const std::size_t length = Before.size() + name.size() + after.size();
   if (length <= LongestCentredTitle) {
     const double column = roundHalfToEven((ScreenColumns - static_cast<double>(length)) / 2);
     return {std::string(Before) + std::string(name) + after, static_cast<int>(column)};
