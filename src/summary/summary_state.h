@@ -6,15 +6,23 @@
 
 namespace tally {
 
+// Account codes 0 to 50 have a total; 1 to 45 are shown.
+inline constexpr int SummaryAccountSlots = 50;
+// The documents of one account that one scan can collect.
+inline constexpr int FoundSlots = 200;
+
 struct SummaryState {
+  // 1 while the Return Summary screens are in use; a failed archive read is then reported
+  // as an unavailable archive.
   int archiveOpenFlag = 0;
   int summaryChoice = 0;
   float selectedAccount = 0;
   std::string monthYear;
   std::string summaryFileName;
-  std::array<float, 51> accountTotals{};
-  std::array<float, 201> foundDocNumbers{};
-  std::array<float, 201> foundAmounts{};
+  std::array<float, SummaryAccountSlots + 1> accountTotals{};
+  // Slots 1 to FoundSlots; slot 0 is never filled.
+  std::array<float, FoundSlots + 1> foundDocNumbers{};
+  std::array<float, FoundSlots + 1> foundAmounts{};
   int nextFoundSlot = 1;
 };
 

@@ -1,0 +1,115 @@
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "files/file_layer.h"
+#include "summary/archive_scan.h"
+#include "summary/summary_questions.h"
+#include "summary/summary_screens.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> MenuBox = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xBB ",
+    "\xBA   RETURN SUMMARY MENU   \xBA ",
+    "\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xB9 ",
+    "\xBA                         \xBA ",
+    "\xBA  1. Summary by Account  \xBA ",
+    "\xBA                         \xBA ",
+    "\xBA  2. Locate Checks for   \xBA ",
+    "\xBA     Selected Account    \xBA ",
+    "\xBA                         \xBA ",
+    "\xBA  0. RETURN to Main Menu \xBA ",
+    "\xBA                         \xBA ",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xBC ",
+};
+
+constexpr int BoxColumn = 25;
+
+void drawMenu(Console& console) {
+  console.setColor(7, 0);
+  console.clear();
+  console.place(3, BoxColumn);
+  console.setColor(11, 0);
+  for (std::size_t line = 0; line < MenuBox.size(); ++line) {
+    console.write(MenuBox[line]);
+    if (line + 1 < MenuBox.size()) {
+      console.tab(BoxColumn);
+    } else {
+      console.endLine();
+    }
+  }
+  console.setColor(7, 0);
+  writeAt(console, 20, 15, " Press Choice ", 20, 7);
+}
+
+// A digit key gives its digit, every other key 0.
+int choiceOf(std::string_view key) {
+  const double value = std::nearbyint(numericValue(key));
+  return value >= 0 && value <= 9 ? static_cast<int>(value) : 0;
+}
+
+// The message stands below the month question, which stays on the screen.
+void reportUnavailableArchive(Session& session, Console& console) {
+  console.place(20, 19);
+  console.beep();
+  console.setColor(15, 4);
+  console.write(" That File, ");
+  console.write(session.summary.summaryFileName);
+  console.write(" is NOT ");
+  console.write("Available ");
+  console.endLine();
+  console.setColor(7, 0);
+  writeAt(console, 22, 10, " Press Any Key to CONTINUE ", 11, 1);
+  session.keyPressed = waitForKey(console);
+}
+
+}  // namespace
+
+Screen summaryMenu(Session& session, Console& console) {
+  SummaryState& summary = session.summary;
+  while (true) {
+    summary.archiveOpenFlag = 1;
+    clearScanTables(summary);
+    drawMenu(console);
+    session.keyPressed = waitForKey(console);
+    summary.summaryChoice = choiceOf(session.keyPressed);
+    if (summary.summaryChoice == 0) {
+      summary.archiveOpenFlag = 0;
+      return Screen::MainMenu;
+    }
+    if (summary.summaryChoice == 2) {
+      summary.selectedAccount = askSelectedAccount(console);
+    }
+    std::optional<std::string> month = askMonthYear(console);
+    if (!month) {
+      continue;
+    }
+    summary.monthYear = std::move(*month);
+    summary.summaryFileName = "CHK" + summary.monthYear + ".ACV";
+    // The whole file is read at once, so nothing stays open when the scan fails.
+    const std::optional<std::string> archive = session.files.read(summary.summaryFileName);
+    if (!archive || !scanArchive(summary, *archive)) {
+      reportUnavailableArchive(session, console);
+      continue;
+    }
+    if (summary.summaryChoice == 1) {
+      return Screen::SummaryByAccount;
+    }
+    if (summary.summaryChoice == 2) {
+      return Screen::LocateChecks;
+    }
+    summary.archiveOpenFlag = 0;
+  }
+}
+
+}  // namespace tally

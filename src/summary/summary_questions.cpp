@@ -1,0 +1,50 @@
+#include "summary/summary_questions.h"
+
+#include <string_view>
+
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "session/register_model.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::size_t MonthYearLength = 4;
+constexpr double ImproperFormatPause = 2;
+
+}  // namespace
+
+float askSelectedAccount(Console& console) {
+  while (true) {
+    screenHeader(console);
+    screenTitle(console, 28, " Print Account Summary ");
+    writeAt(console, 10, 10, " Enter the account code you wish to check: ", 3, 0);
+    const float account = toSingle(numericValue(lineInput(console)));
+    if (account >= 1 && account <= MaxAccountCode) {
+      return account;
+    }
+  }
+}
+
+std::optional<std::string> askMonthYear(Console& console) {
+  while (true) {
+    screenHeader(console);
+    screenTitle(console, 22, " Summarize Returned Document Files ");
+    console.place(10, 10);
+    console.setColor(3, 0);
+    console.write("Enter the MONTH and YEAR to search ");
+    console.write("archive: <mmyy> ");
+    console.setColor(7, 0);
+    std::string answer = lineInput(console);
+    if (answer.empty()) {
+      return std::nullopt;
+    }
+    if (answer.size() == MonthYearLength) {
+      return answer;
+    }
+    timedMessage(console, 15, 25, " Improper Format!!  Use MMYY ", ImproperFormatPause);
+  }
+}
+
+}  // namespace tally
