@@ -36,20 +36,24 @@ bool inByteOrder(std::string_view left, std::string_view right) {
 
 }  // namespace
 
+std::string sortedLines(std::string_view contents) {
+  std::vector<std::string_view> lines = splitLines(contents);
+  std::sort(lines.begin(), lines.end(), inByteOrder);
+  std::string sorted;
+  sorted.reserve(contents.size() + lines.size());
+  for (const std::string_view line : lines) {
+    sorted += line;
+    sorted += "\r\n";
+  }
+  return sorted;
+}
+
 bool sortFileLines(FileLayer& files, const std::string& name) {
   const auto contents = files.read(name);
   if (!contents) {
     return false;
   }
-  std::vector<std::string_view> lines = splitLines(*contents);
-  std::sort(lines.begin(), lines.end(), inByteOrder);
-  std::string sorted;
-  sorted.reserve(contents->size() + lines.size());
-  for (const std::string_view line : lines) {
-    sorted += line;
-    sorted += "\r\n";
-  }
-  return writeFileAtomically(files, name, sorted);
+  return writeFileAtomically(files, name, sortedLines(*contents));
 }
 
 std::optional<std::string> readTextFile(FileLayer& files, const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "files/file_layer.h"
 
@@ -15,6 +16,9 @@ namespace tally {
 // reader of the data files (it and what follows it are dropped). Returns false, with the
 // file as it was, when the file is missing or cannot be read or written.
 bool sortFileLines(FileLayer& files, const std::string& name);
+// The same sort done on a text in memory: its lines in ascending byte order, each ended by
+// CR LF, with line ends and Ctrl-Z taken as sortFileLines takes them.
+std::string sortedLines(std::string_view contents);
 
 // The contents of a text file to be shown as they are; nothing when it cannot be read.
 std::optional<std::string> readTextFile(FileLayer& files, const std::string& name);

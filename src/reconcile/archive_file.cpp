@@ -1,0 +1,82 @@
+#include "reconcile/archive_file.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "devices/shell.h"
+#include "files/field_reader.h"
+#include "files/file_layer.h"
+#include "files/register_line.h"
+
+namespace tally {
+
+namespace {
+
+bool isLetterOrDigit(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+// The lines an archive of this name holds already, ended by a line end: empty for a new
+// archive, nothing when it exists but cannot be read. What stands after a Ctrl-Z is seen by
+// no reader and is dropped, so that the new lines do not end up behind it.
+std::optional<std::string> earlierLines(FileLayer& files, const std::string& name) {
+  if (!files.exists(name)) {
+    return std::string{};
+  }
+  std::optional<std::string> contents = files.read(name);
+  if (!contents) {
+    return std::nullopt;
+  }
+  contents->erase(std::min(contents->find(EndOfFileMark), contents->size()));
+  if (!contents->empty() && contents->back() != '\n' && contents->back() != '\r') {
+    *contents += "\r\n";
+  }
+  return contents;
+}
+
+// From the last entry down to the first, as the archive has always been written; the sort
+// puts the lines in order afterwards.
+std::string clearedEntryLines(const Session& session) {
+  std::string lines;
+  for (int index = session.entryCount; index >= 1; --index) {
+    RegisterEntry entry = session.Register[static_cast<std::size_t>(index)];
+    if (isCleared(entry)) {
+      entry.docNumber -= ClearedOffset;
+      lines += registerLine(entry);
+    }
+  }
+  return lines;
+}
+
+void removeClearedEntries(Session& session) {
+  const auto first = session.Register.begin() + 1;
+  const auto last = first + session.entryCount;
+  const auto kept = std::remove_if(first, last, isCleared);
+  std::fill(kept, last, RegisterEntry{});
+  session.entryCount = static_cast<int>(kept - first);
+}
+
+}  // namespace
+
+bool isMonthYear(std::string_view answer) {
+  return answer.size() == 4 && std::all_of(answer.begin(), answer.end(), isLetterOrDigit);
+}
+
+std::string archiveName(std::string_view monthYear) {
+  return "CHK" + std::string(monthYear) + ".ACV";
+}
+
+bool archiveClearedEntries(Session& session, const std::string& name) {
+  const std::optional<std::string> earlier = earlierLines(session.files, name);
+  if (!earlier) {
+    return false;
+  }
+  const std::string contents = sortedLines(*earlier + clearedEntryLines(session));
+  if (!writeFileAtomically(session.files, name, contents)) {
+    return false;
+  }
+  removeClearedEntries(session);
+  return true;
+}
+
+}  // namespace tally

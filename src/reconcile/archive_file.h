@@ -1,0 +1,25 @@
+// The monthly archive: its name, and the move of the cleared entries of the register into it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "session/session.h"
+
+namespace tally {
+
+// A month answer names an archive when it is exactly four letters or digits; whether they
+// form a real month is not tested.
+bool isMonthYear(std::string_view answer);
+// "CHK" + mmyy + ".ACV".
+std::string archiveName(std::string_view monthYear);
+
+// Moves every cleared entry (docNumber ClearedOffset or more) to the archive file `name`,
+// written with ClearedOffset taken off. The lines are added to an archive of the same name
+// that exists already, and the whole file is sorted by its lines. The file is replaced in
+// one step and only then do the archived entries leave the register; the rest keep their
+// order. When the archive cannot be read, written or replaced, the register and the archive
+// are left as they were and false is returned.
+bool archiveClearedEntries(Session& session, const std::string& name);
+
+}  // namespace tally

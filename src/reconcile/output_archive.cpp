@@ -1,0 +1,45 @@
+#include <string>
+#include <string_view>
+
+#include "console/screen_ops.h"
+#include "reconcile/archive_file.h"
+#include "reconcile/reconcile_screens.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view ArchiveFailedMessage = " Archive NOT Written - Register Unchanged ";
+constexpr double ArchiveFailedPause = 3;
+
+// There is no way out of this question but a four-character answer.
+std::string askMonthYear(Console& console) {
+  while (true) {
+    screenHeader(console);
+    console.place(10, 10);
+    console.write("Enter the MONTH and YEAR of this ");
+    console.write("statement: <mmyy> ");
+    std::string answer = lineInput(console);
+    if (isMonthYear(answer)) {
+      return answer;
+    }
+    console.beep();
+    writeAt(console, 15, 25, " Improper Format!!  Use MMYY ", 0, 7);
+    timedPause(console, 2);
+  }
+}
+
+}  // namespace
+
+Screen outputArchive(Session& session, Console& console) {
+  const std::string name = archiveName(askMonthYear(console));
+  screenHeader(console);
+  writeAt(console, 10, 22, " Calculating Cancelled Transactions ", 11, 1);
+  writeAt(console, 11, 27, " and Writing Archive File ", 11, 1);
+  if (!archiveClearedEntries(session, name)) {
+    timedMessage(console, 15, 25, ArchiveFailedMessage, ArchiveFailedPause);
+  }
+  return Screen::RectifyMenu;
+}
+
+}  // namespace tally

@@ -1,0 +1,89 @@
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "reconcile/reconcile_screens.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::array<std::string_view, 16> MenuBox = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xBB ",
+    "\xBA  RECTIFY STATEMENT MENU \xBA ",
+    "\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xB9 ",
+    "\xBA                         \xBA ",
+    "\xBA  1. Remove Returned     \xBA ",
+    "\xBA     Documents           \xBA ",
+    "\xBA                         \xBA ",
+    "\xBA  2. Balance Statement   \xBA ",
+    "\xBA                         \xBA ",
+    "\xBA  3. Print Account       \xBA ",
+    "\xBA                         \xBA ",
+    "\xBA  4. Output Archive File \xBA ",
+    "\xBA                         \xBA ",
+    "\xBA  0. RETURN to Main Menu \xBA ",
+    "\xBA                         \xBA ",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xBC ",
+};
+
+constexpr int BoxColumn = 25;
+
+void drawMenu(Console& console) {
+  console.setColor(7, 0);
+  console.clear();
+  console.place(3, BoxColumn);
+  console.setColor(11, 0);
+  for (std::size_t line = 0; line < MenuBox.size(); ++line) {
+    console.write(MenuBox[line]);
+    if (line + 1 < MenuBox.size()) {
+      console.tab(BoxColumn);
+    } else {
+      console.endLine();
+    }
+  }
+  console.setColor(7, 0);
+  writeAt(console, 22, 10, " Press Choice ", 20, 7);
+}
+
+// Every visit starts a clean reconciliation step, so the month's totals are never counted
+// twice.
+void resetStatementTotals(ReconcileState& state) {
+  state.monthWithdrawals = 0;
+  state.monthDeposits = 0;
+  state.statementBalance = 0;
+  state.outstandingBalance = 0;
+  state.outstandingChecks = 0;
+  state.outstandingDeposits = 0;
+}
+
+}  // namespace
+
+Screen rectifyMenu(Session& session, Console& console) {
+  session.returnContext = 0;
+  resetStatementTotals(session.reconcile);
+  drawMenu(console);
+  session.keyPressed = waitForKey(console);
+  const double choice = std::nearbyint(numericValue(session.keyPressed));
+  if (choice == 1) {
+    return Screen::RemoveReturned;
+  }
+  if (choice == 2) {
+    return Screen::BalanceStatement;
+  }
+  if (choice == 3) {
+    session.returnContext = 1;
+    return Screen::PrintAccount;
+  }
+  if (choice == 4) {
+    return Screen::OutputArchive;
+  }
+  return Screen::MainMenu;
+}
+
+}  // namespace tally

@@ -1,0 +1,186 @@
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "reconcile/reconcile_screens.h"
+#include "reconcile/screen_parts.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view DocumentFormat = "######";
+constexpr int MessageRow = 15;
+constexpr int QuestionRow = 17;
+constexpr int MessageColumn = 25;
+constexpr int NumberRow = 11;
+constexpr int NumberColumn = 42;
+constexpr int LastLocatedRow = 20;
+constexpr double MessagePause = 2;
+
+void drawScreen(Console& console) {
+  screenHeader(console);
+  screenTitle(console, 26, " Remove Returned Documents ");
+  writeAt(console, 5, 23, " Enter \"0\" to END Document Entry ", 15, 6);
+  writeAt(console, 10, 10, "Enter Returned Document Number", 11, 0);
+  writeAt(console, NumberRow, 22, "or Withdrawal Date:", 11, 0);
+  writeAt(console, LastLocatedRow, 18, "Last Document Located:", 11, 0);
+}
+
+void showLastLocated(Console& console, float number) {
+  writeAt(console, LastLocatedRow, NumberColumn, formatNumber(DocumentFormat, number));
+}
+
+// Only open documents are looked at: a cleared one already carries ClearedOffset, and
+// clearing it once more would give a number the register line has no room for.
+RegisterEntry* findOpenDocument(Session& session, float number) {
+  for (int index = 1; index <= session.entryCount; ++index) {
+    RegisterEntry& entry = session.Register[static_cast<std::size_t>(index)];
+    if (entry.docNumber == number && !isCleared(entry)) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+// The question for a number that is not in the register. Returns the entry screen to open
+// when the user wants to enter the document now.
+std::optional<Screen> offerToEnter(Session& session, Console& console, float number) {
+  console.beep();
+  writeAt(console, MessageRow, MessageColumn, " That Document is NOT in File ", 15, 4);
+  writeAt(console, QuestionRow, MessageColumn, " Do you want to enter it now? <Y/N>: ", 15, 4);
+  session.keyPressed = waitForKey(console);
+  if (!isYes(session.keyPressed)) {
+    blankAt(console, MessageRow, MessageColumn);
+    blankAt(console, QuestionRow, MessageColumn);
+    return std::nullopt;
+  }
+  if (number < CheckNumberLimit) {
+    session.returnContext = 1;
+    session.entry.withdrawalHelp = 0;
+    return Screen::EnterChecks;
+  }
+  if (number < DepositBase) {
+    session.returnContext = 2;
+    session.entry.withdrawalHelp = 0;
+    return Screen::EnterWithdrawals;
+  }
+  // The message is longer than the 45 blanks that erase it: its last characters, and the
+  // question, stay on the screen.
+  timedMessage(console, MessageRow, MessageColumn,
+               " You must return to Main Menu to Enter Deposits ", MessagePause);
+  return std::nullopt;
+}
+
+// The document passes, until 0 is typed (nothing returned) or an entry screen is to be
+// opened for a missing document.
+std::optional<Screen> documentPasses(Session& session, Console& console) {
+  ReconcileState& state = session.reconcile;
+  while (true) {
+    session.returnContext = 0;
+    blankAt(console, MessageRow, MessageColumn);
+    state.lastDocumentLocated = state.returnedDocNumber;
+    blankAt(console, NumberRow, NumberColumn, Blanks20);
+    console.place(NumberRow, NumberColumn);
+    state.returnedDocNumber = promptNumber(console);
+    if (state.returnedDocNumber == 0) {
+      return std::nullopt;
+    }
+    if (RegisterEntry* entry = findOpenDocument(session, state.returnedDocNumber)) {
+      entry->docNumber += ClearedOffset;
+      showLastLocated(console, state.returnedDocNumber);
+      continue;
+    }
+    if (const auto detour = offerToEnter(session, console, state.returnedDocNumber)) {
+      return detour;
+    }
+  }
+}
+
+// Appends an entry created cleared: its number is the kind's base plus its index.
+void appendEntry(Session& session, float base, float accountCode, float amount,
+                 std::string_view payee) {
+  ++session.entryCount;
+  session.current() = RegisterEntry{base + static_cast<float>(session.entryCount), accountCode,
+                                    amount, std::string(payee)};
+}
+
+void refuseFullRegister(Console& console) {
+  timedMessage(console, MessageRow, MessageColumn, RegisterFullMessage, RegisterFullPause);
+}
+
+void bookServiceCharge(Session& session, Console& console) {
+  ReconcileState& state = session.reconcile;
+  screenHeader(console);
+  screenTitle(console, 26, " Remove Returned Documents ");
+  console.place(10, 15);
+  state.serviceCharge = roundToCents(promptNumber(console, "Enter Amount of Service Charge: "));
+  eraseToRowEnd(console, 10, 47);
+  writeAt(console, 10, 47, moneyText(state.serviceCharge));
+  if (state.serviceCharge == 0) {
+    return;
+  }
+  if (session.registerFull()) {
+    refuseFullRegister(console);
+    return;
+  }
+  appendEntry(session, ServiceChargeBase, ServiceChargeAccount, state.serviceCharge,
+              "{{ SERVICE }}");
+  session.balance -= state.serviceCharge;
+}
+
+void bookAutomaticDeposits(Session& session, Console& console) {
+  ReconcileState& state = session.reconcile;
+  while (true) {
+    writeAt(console, 13, 15, "Enter Automatic Deposit:            ");
+    console.place(13, 41);
+    state.autoDeposit = promptNumber(console);
+    if (state.autoDeposit == 0) {
+      return;
+    }
+    state.autoDeposit = roundToCents(state.autoDeposit);
+    eraseToRowEnd(console, 13, 41);
+    if (session.registerFull()) {
+      refuseFullRegister(console);
+      return;
+    }
+    appendEntry(session, AutoDepositBase, DepositAccount, state.autoDeposit, "~~ AUTOMATIC ~~");
+    session.balance += state.autoDeposit;
+    writeAt(console, 13, 41, moneyText(state.autoDeposit));
+    console.place(QuestionRow, 20);
+    console.beep();
+    console.write("Any More Automatic Deposits? <Y/N>");
+    session.keyPressed = waitForKey(console);
+    if (!isYes(session.keyPressed)) {
+      return;
+    }
+    blankAt(console, QuestionRow, 20);
+  }
+}
+
+}  // namespace
+
+Screen removeReturned(Session& session, Console& console) {
+  ReconcileState& state = session.reconcile;
+  drawScreen(console);
+  if (session.returnContext != 0) {
+    // Back from an entry screen: the document just entered is to be typed once more.
+    showLastLocated(console, state.lastDocumentLocated);
+    console.beep();
+    writeAt(console, MessageRow, MessageColumn, " Re-Enter Returned Document Number ", 4, 15);
+    timedPause(console, MessagePause);
+  } else {
+    showLastLocated(console, state.returnedDocNumber);
+  }
+  if (const auto detour = documentPasses(session, console)) {
+    return *detour;
+  }
+  bookServiceCharge(session, console);
+  bookAutomaticDeposits(session, console);
+  session.returnContext = 3;
+  return Screen::SortCheckFile;
+}
+
+}  // namespace tally

@@ -1,0 +1,94 @@
+// The Rectify Statement menu: its box, its choices and the resets on every entry.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/keys.h"
+#include "support/cp437_text.h"
+#include "support/session_fixture.h"
+
+namespace tally::test {
+namespace {
+
+TEST(RectifyMenu, DrawsTheBoxAndThePrompt) {
+  SessionFixture f;
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::RectifyMenu), Screen::RectifyMenu);
+  const char* box[] = {
+      "╔═════════════════════════╗ ", "║  RECTIFY STATEMENT MENU ║ ",
+      "╠═════════════════════════╣ ", "║                         ║ ",
+      "║  1. Remove Returned     ║ ", "║     Documents           ║ ",
+      "║                         ║ ", "║  2. Balance Statement   ║ ",
+      "║                         ║ ", "║  3. Print Account       ║ ",
+      "║                         ║ ", "║  4. Output Archive File ║ ",
+      "║                         ║ ", "║  0. RETURN to Main Menu ║ ",
+      "║                         ║ ", "╚═════════════════════════╝ ",
+  };
+  for (int line = 0; line < 16; ++line) {
+    const int row = 3 + line;
+    const std::string expected = std::string(24, ' ') + boxText(box[line]);
+    ASSERT_EQ(expected.size(), 52u);
+    EXPECT_EQ(f.row(row), expected + std::string(28, ' ')) << "row " << row;
+    for (int column = 25; column <= 52; ++column) {
+      EXPECT_EQ(f.console.cellAt(row, column), (Cell{f.console.cellAt(row, column).ch, 11, 0}))
+          << "row " << row << " column " << column;
+    }
+  }
+  EXPECT_EQ(f.trimmedRow(1), "");
+  EXPECT_EQ(f.trimmedRow(2), "");
+  EXPECT_EQ(f.trimmedRow(19), "");
+  EXPECT_EQ(f.trimmedRow(22), "          Press Choice");
+  for (int column = 10; column <= 23; ++column) {
+    EXPECT_EQ(f.console.cellAt(22, column), (Cell{f.console.cellAt(22, column).ch, 4, 7, true}));
+  }
+  EXPECT_EQ(f.console.cellAt(22, 24), (Cell{' ', 7, 0}));
+}
+
+struct ChoiceCase {
+  std::string key;
+  Screen next;
+  int returnContext;
+};
+
+TEST(RectifyMenu, EveryKeyLeadsToItsScreen) {
+  const ChoiceCase cases[] = {
+      {"1", Screen::RemoveReturned, 0}, {"2", Screen::BalanceStatement, 0},
+      {"3", Screen::PrintAccount, 1},   {"4", Screen::OutputArchive, 0},
+      {"0", Screen::MainMenu, 0},       {"5", Screen::MainMenu, 0},
+      {"9", Screen::MainMenu, 0},       {"x", Screen::MainMenu, 0},
+      {"\r", Screen::MainMenu, 0},      {keys::extended(keys::F1), Screen::MainMenu, 0},
+  };
+  for (const ChoiceCase& choice : cases) {
+    SessionFixture f;
+    f.session.returnContext = 2;
+    f.console.press(choice.key);
+    EXPECT_EQ(f.runOne(Screen::RectifyMenu), choice.next) << "key " << choice.key;
+    EXPECT_EQ(f.session.returnContext, choice.returnContext) << "key " << choice.key;
+  }
+}
+
+TEST(RectifyMenu, EveryEntryResetsTheStatementTotalsAndTheReturnContext) {
+  SessionFixture f;
+  ReconcileState& state = f.session.reconcile;
+  state.monthWithdrawals = 1;
+  state.monthDeposits = 2;
+  state.statementBalance = 3;
+  state.outstandingBalance = 4;
+  state.outstandingChecks = 5;
+  state.outstandingDeposits = 6;
+  state.returnedDocNumber = 7;
+  f.session.returnContext = 3;
+  f.console.type("0");
+  EXPECT_EQ(f.runOne(Screen::RectifyMenu), Screen::MainMenu);
+  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_EQ(state.monthWithdrawals, 0);
+  EXPECT_EQ(state.monthDeposits, 0);
+  EXPECT_EQ(state.statementBalance, 0);
+  EXPECT_EQ(state.outstandingBalance, 0);
+  EXPECT_EQ(state.outstandingChecks, 0);
+  EXPECT_EQ(state.outstandingDeposits, 0);
+  // The last number typed on Remove Returned Documents is not one of the totals.
+  EXPECT_EQ(state.returnedDocNumber, 7);
+}
+
+}  // namespace
+}  // namespace tally::test

@@ -1,0 +1,218 @@
+// Remove Returned Documents: clearing, the not-found question and its ways on, the service
+// charge, the automatic deposits and the end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/session_fixture.h"
+
+namespace tally::test {
+namespace {
+
+void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
+                   int bg) {
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    const Cell& cell = f.console.cellAt(row, column);
+    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
+    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
+  }
+}
+
+std::vector<float> docNumbers(const Session& session) {
+  std::vector<float> numbers;
+  for (int index = 1; index <= session.entryCount; ++index) {
+    numbers.push_back(session.Register[static_cast<std::size_t>(index)].docNumber);
+  }
+  return numbers;
+}
+
+TEST(RemoveReturned, FirstVisitDrawsTheScreenAndAsksAtRow11) {
+  SessionFixture f;
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
+  EXPECT_EQ(f.trimmedRow(2), "                     --- TALLYMATE BALANCING PROGRAM ---");
+  EXPECT_EQ(f.trimmedRow(3), "                          Remove Returned Documents");
+  expectColours(f, 3, 26, 52, 0, 2);
+  EXPECT_EQ(f.trimmedRow(5), "                       Enter \"0\" to END Document Entry");
+  expectColours(f, 5, 23, 55, 15, 6);
+  expectColours(f, 5, 56, 80, 7, 0);
+  EXPECT_EQ(f.trimmedRow(10), "         Enter Returned Document Number");
+  expectColours(f, 10, 10, 39, 11, 0);
+  EXPECT_EQ(f.trimmedRow(11), "                     or Withdrawal Date: ?");
+  expectColours(f, 11, 22, 40, 11, 0);
+  expectColours(f, 11, 42, 43, 7, 0);
+  EXPECT_EQ(f.trimmedRow(20), "                 Last Document Located:       0");
+  expectColours(f, 20, 18, 39, 11, 0);
+  expectColours(f, 20, 42, 47, 7, 0);
+  EXPECT_TRUE(f.console.cursorShown());
+}
+
+TEST(RemoveReturned, ClearsTheFirstOpenEntryWithTheTypedNumber) {
+  SessionFixture f;
+  f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
+  f.addEntry(150003, 50, 250, "<< DEPOSIT >>");
+  f.addEntry(150003, 50, 75, "<< DEPOSIT >>");
+  f.addEntry(31589, 49, 35.75f, "^ AUTO WITHDRAWAL ^");
+  f.session.balance = 276.75f;
+  for (const char* typed : {"150003", "31589", "150003", "101"}) {
+    f.console.typeLine(typed);
+  }
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
+  EXPECT_EQ(docNumbers(f.session), (std::vector<float>{500101, 650003, 650003, 531589}));
+  EXPECT_EQ(f.session.Register[1].amount, 12.5f);
+  EXPECT_EQ(f.session.Register[3].payee, "<< DEPOSIT >>");
+  EXPECT_EQ(f.session.balance, 276.75f);
+  EXPECT_EQ(f.console.textAt(20, 42, 6), "   101");
+  EXPECT_EQ(f.session.reconcile.lastDocumentLocated, 101.0f);
+  EXPECT_EQ(f.console.beeps(), 0);
+}
+
+// A cleared number, the open number of a cleared entry, a fraction and a number not in the
+// register are all answered with the question; "N" changes nothing.
+TEST(RemoveReturned, NumbersNotOpenInTheRegisterAreNotFound) {
+  for (const char* typed : {"500101", "101", "777.5", "777", "625002"}) {
+    SCOPED_TRACE(typed);
+    SessionFixture f;
+    f.addEntry(500101, 5, 12.5f, "ACME HARDWARE");
+    f.addEntry(625002, 48, 5, "{{ SERVICE }}");
+    f.addEntry(777, 5, 9, "CORNER SHOP");
+    f.console.typeLine("777");
+    f.console.typeLine(typed);
+    EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
+    EXPECT_EQ(f.console.beeps(), 1);
+    EXPECT_EQ(f.console.textAt(15, 25, 30), " That Document is NOT in File ");
+    EXPECT_EQ(f.console.textAt(17, 25, 37), " Do you want to enter it now? <Y/N>: ");
+    expectColours(f, 15, 25, 54, 15, 4);
+    expectColours(f, 17, 25, 61, 15, 4);
+
+    f.console.type("n");
+    EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
+    EXPECT_EQ(docNumbers(f.session), (std::vector<float>{500101, 625002, 500777}));
+    EXPECT_EQ(f.trimmedRow(15), "");
+    EXPECT_EQ(f.trimmedRow(17), "");
+    EXPECT_EQ(f.session.returnContext, 0);
+  }
+}
+
+struct DetourCase {
+  std::string number;
+  Screen next;
+  int returnContext;
+};
+
+TEST(RemoveReturned, YesOpensTheEntryScreenForTheKindOfNumber) {
+  const DetourCase cases[] = {
+      {"9999", Screen::EnterChecks, 1},        {"-3", Screen::EnterChecks, 1},
+      {"10000", Screen::EnterWithdrawals, 2},  {"31589", Screen::EnterWithdrawals, 2},
+      {"149999", Screen::EnterWithdrawals, 2},
+  };
+  for (const DetourCase& c : cases) {
+    SCOPED_TRACE(c.number);
+    SessionFixture f;
+    f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
+    f.session.entry.withdrawalHelp = 1;
+    f.console.typeLine(c.number);
+    f.console.type("y");
+    EXPECT_EQ(f.runOne(Screen::RemoveReturned), c.next);
+    EXPECT_EQ(f.session.returnContext, c.returnContext);
+    EXPECT_EQ(f.session.entry.withdrawalHelp, 0);
+    EXPECT_EQ(f.session.reconcile.returnedDocNumber, std::stof(c.number));
+    EXPECT_EQ(docNumbers(f.session), std::vector<float>{101});
+  }
+}
+
+TEST(RemoveReturned, DepositsCannotBeEnteredFromHere) {
+  SessionFixture f;
+  f.console.typeLine("150000");
+  f.console.type("Y");
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
+  EXPECT_EQ(f.console.beeps(), 2);
+  EXPECT_EQ(f.console.elapsedSeconds(), 2);
+  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_EQ(f.session.entryCount, 0);
+  // The 48-character message is erased by 45 blanks: its last 3 characters stay, and so does
+  // the question.
+  EXPECT_EQ(f.row(15), std::string(69, ' ') + "ts " + std::string(8, ' '));
+  expectColours(f, 15, 25, 69, 7, 0);
+  expectColours(f, 15, 70, 72, 15, 4);
+  EXPECT_EQ(f.console.textAt(17, 25, 37), " Do you want to enter it now? <Y/N>: ");
+  EXPECT_EQ(f.console.textAt(11, 42, 2), "? ");
+}
+
+TEST(RemoveReturned, BackFromAnEntryScreenAsksForTheNumberAgain) {
+  for (const int context : {1, 2}) {
+    SCOPED_TRACE(context);
+    SessionFixture f;
+    f.addEntry(500101, 5, 12.5f, "ACME HARDWARE");
+    f.addEntry(999, 7, 40, "CITY WATER");
+    f.session.returnContext = context;
+    f.session.reconcile.lastDocumentLocated = 101;
+    f.session.reconcile.returnedDocNumber = 999;
+    EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
+    EXPECT_EQ(f.console.beeps(), 1);
+    EXPECT_EQ(f.console.elapsedSeconds(), 2);
+    EXPECT_EQ(f.console.textAt(20, 42, 6), "   101");
+    // The first pass resets the context and blanks the message row.
+    EXPECT_EQ(f.session.returnContext, 0);
+    EXPECT_EQ(f.trimmedRow(15), "");
+    EXPECT_EQ(f.session.reconcile.lastDocumentLocated, 999.0f);
+
+    f.console.typeLine("999");
+    EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
+    EXPECT_EQ(docNumbers(f.session), (std::vector<float>{500101, 500999}));
+  }
+}
+
+TEST(RemoveReturned, BooksTheServiceChargeAndTheAutomaticDeposits) {
+  SessionFixture f;
+  f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
+  f.session.balance = 100;
+  f.console.typeLine("0");
+  f.console.typeLine("5.004");
+  f.console.typeLine("20.5");
+  f.console.type("y");
+  f.console.typeLine("3.333");
+  f.console.type("n");
+  EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
+  EXPECT_EQ(f.session.returnContext, 3);
+  EXPECT_EQ(f.session.reconcile.returnedDocNumber, 0);
+  ASSERT_EQ(f.session.entryCount, 4);
+  EXPECT_EQ(f.session.Register[2], (RegisterEntry{625002, 48, 5, "{{ SERVICE }}"}));
+  EXPECT_EQ(f.session.Register[3], (RegisterEntry{650003, 50, 20.5f, "~~ AUTOMATIC ~~"}));
+  EXPECT_EQ(f.session.Register[4], (RegisterEntry{650004, 50, 3.33f, "~~ AUTOMATIC ~~"}));
+  EXPECT_FLOAT_EQ(f.session.balance, 100 - 5 + 20.5f + 3.33f);
+
+  EXPECT_EQ(f.trimmedRow(3), "                          Remove Returned Documents");
+  EXPECT_EQ(f.trimmedRow(10), "              Enter Amount of Service Charge: $    5.00");
+  EXPECT_EQ(f.trimmedRow(13), "              Enter Automatic Deposit:  $    3.33");
+  EXPECT_EQ(f.trimmedRow(17), "                   Any More Automatic Deposits? <Y/N>");
+  EXPECT_EQ(f.console.beeps(), 2);
+}
+
+TEST(RemoveReturned, NothingIsBookedForZeroAmounts) {
+  SessionFixture f;
+  f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
+  f.session.balance = 100;
+  f.console.typeLine("0");
+  f.console.typeLine("0");
+  f.console.typeLine("0");
+  EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
+  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.balance, 100.0f);
+  EXPECT_EQ(f.session.returnContext, 3);
+}
+
+TEST(RemoveReturned, NegativeAmountsTurnTheBalanceTheOtherWay) {
+  SessionFixture f;
+  f.session.balance = 100;
+  f.console.typeLine("0");
+  f.console.typeLine("-2.5");
+  f.console.typeLine("-10");
+  f.console.type("n");
+  EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
+  EXPECT_EQ(docNumbers(f.session), (std::vector<float>{625001, 650002}));
+  EXPECT_EQ(f.session.balance, 92.5f);
+}
+
+}  // namespace
+}  // namespace tally::test
