@@ -18,6 +18,11 @@ run: all
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALLYMATE_BENCH=ON -DTALLYMATE_TESTS=OFF >/dev/null
+	cmake --build build-bench -j $(JOBS) --target tallymate_bench
+	./build-bench/tallymate_bench
+
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
