@@ -98,19 +98,20 @@ TEST(ListAccountHeader, RowsAndColours) {
   expectColours(f, 2, 21, 57, 15, 1);
   EXPECT_EQ(f.row(3), screenRow({{31, " Account Listing "}}));
   expectColours(f, 3, 31, 47, 0, 2);
-  EXPECT_EQ(f.row(4),
-            screenRow({{1, "Balance: "}, {10, "$   87.50"}, {63, "Transactions:   3"}}));
+  EXPECT_EQ(f.row(4), screenRow({{1, "Balance: "}, {10, "$   87.50"}, {63, "Transactions:   3"}}));
   expectColours(f, 4, 1, 9, 7, 0);
   expectColours(f, 4, 10, 18, 10, 0);
   expectColours(f, 4, 19, 80, 7, 0);
   EXPECT_EQ(f.row(5), Blank);
-  EXPECT_EQ(f.row(6), "      Transaction #    Amount         Written to            "
-                      "Account             ");
+  EXPECT_EQ(f.row(6),
+            "      Transaction #    Amount         Written to            "
+            "Account             ");
   expectColours(f, 6, 1, 79, 15, 1);
   expectColours(f, 6, 80, 80, 7, 0);
   EXPECT_EQ(f.row(7), Blank);
-  EXPECT_EQ(f.row(24), screenRow({{10, " Press \"0\" to RETURN to Main Menu or any other key to "
-                                       "CONTINUE "}}));
+  EXPECT_EQ(f.row(24), screenRow({{10,
+                                   " Press \"0\" to RETURN to Main Menu or any other key to "
+                                   "CONTINUE "}}));
   expectColours(f, 24, 1, 9, 7, 0);
   expectColours(f, 24, 10, 72, 0, 2);
   expectColours(f, 24, 73, 80, 7, 0);
@@ -123,7 +124,7 @@ TEST(ListAccountHeader, BalanceColours) {
     int fg, bg;
   };
   const Case cases[] = {
-      {0.01f, "$    0.01", 10, 0}, {0, "$    0.00", 15, 4},          {-3.25f, "$   -3.25", 15, 4},
+      {0.01f, "$    0.01", 10, 0},     {0, "$    0.00", 15, 4},        {-3.25f, "$   -3.25", 15, 4},
       {99999.99f, "$99999.99", 10, 0}, {100000, "$%100000.00", 10, 0},
   };
   for (const Case& c : cases) {
@@ -144,15 +145,14 @@ TEST(ListAccountEntries, ColumnsAndColours) {
   f.addEntry(12, 1, 123456.78f, "Big");
   f.console.type("N");
   f.runUntilKeysEnd(Screen::ListAccount);
-  EXPECT_EQ(f.row(8), screenRow({{10, "  1234"},
-                                 {22, "$   12.50"},
-                                 {34, "ACME HARDWARE"},
-                                 {59, "Water & Sewer"}}));
-  EXPECT_EQ(f.row(9), screenRow({{10, "150007"}, {22, "$  250.00"}, {34, "<< DEPOSIT >>"},
-                                 {59, "Deposits"}}));
+  EXPECT_EQ(
+      f.row(8),
+      screenRow({{10, "  1234"}, {22, "$   12.50"}, {34, "ACME HARDWARE"}, {59, "Water & Sewer"}}));
+  EXPECT_EQ(
+      f.row(9),
+      screenRow({{10, "150007"}, {22, "$  250.00"}, {34, "<< DEPOSIT >>"}, {59, "Deposits"}}));
   // Account 49 has no name here.
-  EXPECT_EQ(f.row(10),
-            screenRow({{10, "531589"}, {22, "$   -3.25"}, {34, "^ AUTO WITHDRAWAL ^"}}));
+  EXPECT_EQ(f.row(10), screenRow({{10, "531589"}, {22, "$   -3.25"}, {34, "^ AUTO WITHDRAWAL ^"}}));
   EXPECT_EQ(f.row(11),
             screenRow({{10, "    12"}, {22, "$%123456.78"}, {34, "Big"}, {59, "Groceries"}}));
   EXPECT_EQ(f.row(12), Blank);
@@ -169,9 +169,19 @@ TEST(ListAccountEntries, ColumnsAndColours) {
 
 TEST(ListAccountEntries, AccountCodesWithoutANameShowNothing) {
   const std::pair<float, std::string> cases[] = {
-      {0, ""}, {46, ""}, {51, ""}, {99, ""}, {-1, ""}, {1, "Groceries"}, {50, "Deposits"},
+      {0, ""},
+      {46, ""},
+      {51, ""},
+      {99, ""},
+      {-1, ""},
+      {1, "Groceries"},
+      {50, "Deposits"},
       // A code is rounded to the nearest whole number, a half to the even one.
-      {0.6f, "Groceries"}, {1.5f, ""}, {4.5f, ""}, {5.5f, ""}, {49.5f, "Deposits"},
+      {0.6f, "Groceries"},
+      {1.5f, ""},
+      {4.5f, ""},
+      {5.5f, ""},
+      {49.5f, "Deposits"},
   };
   for (const auto& [code, name] : cases) {
     ListingFixture f;
@@ -282,8 +292,8 @@ TEST(ListAccountLongTexts, PayeeOfTwentyFiveCharactersKeepsTheNameOnItsRow) {
   f.addEntry(1235, 1, 1, "NEXT");
   f.console.type("N");
   f.runUntilKeysEnd(Screen::ListAccount);
-  EXPECT_EQ(f.row(8), screenRow({{10, "  1234"}, {22, "$   12.50"}, {34, payee},
-                                 {59, "Water & Sewer"}}));
+  EXPECT_EQ(f.row(8),
+            screenRow({{10, "  1234"}, {22, "$   12.50"}, {34, payee}, {59, "Water & Sewer"}}));
   EXPECT_EQ(f.row(9),
             screenRow({{10, "  1235"}, {22, "$    1.00"}, {34, "NEXT"}, {59, "Groceries"}}));
 }
