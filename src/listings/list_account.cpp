@@ -1,0 +1,133 @@
+#include <string>
+#include <string_view>
+
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "listings/listing_screens.h"
+#include "listings/page_wait.h"
+
+namespace tally {
+
+namespace {
+
+constexpr int FirstEntryRow = 8;
+constexpr int EntriesPerPage = 15;
+// An entry may not reach the prompt on row 24.
+constexpr int LastEntryRow = 23;
+
+// A console that draws into a grid of its own, to learn how many rows an entry takes
+// without touching the screen.
+class MeasuringConsole final : public Console {
+ public:
+  void beep() override {}
+  std::string readKey(bool) override { return {}; }
+  void pause(double) override {}
+};
+
+void drawListingHeader(const Session& session, Console& console) {
+  screenHeader(console);
+  screenTitle(console, 31, " Account Listing ");
+  writeAt(console, 4, 1, "Balance: ");
+  const bool inCredit = session.balance > 0;
+  writeAt(console, 4, 10, moneyText(session.balance), inCredit ? 10 : 15, inCredit ? 0 : 4);
+  writeAt(console, 4, 63,
+          "Transactions: " + formatNumber("###", static_cast<float>(session.entryCount)));
+
+  // The tabs write their blanks in the bar's colours, so the bar runs from column 1 to 79.
+  console.place(6, 1);
+  console.setColor(15, 1);
+  console.tab(7);
+  console.write("Transaction #");
+  console.tab(24);
+  console.write("Amount");
+  console.tab(39);
+  console.write("Written to");
+  console.tab(61);
+  console.write("Account            ");
+  console.setColor(7, 0);
+
+  writePagePrompt(console, 0, 2);
+}
+
+// The payee and the account name go by tab, so a long payee pushes the name to the next row
+// and a long name goes to column 1 of the next row; the line end leaves the cursor on the
+// row where the next entry starts.
+void writeEntry(Console& console, int row, const RegisterEntry& entry,
+                std::string_view accountName) {
+  console.setColor(11, 0);
+  console.place(row, 10);
+  console.write(formatNumber("######", entry.docNumber));
+  console.place(row, 22);
+  console.write(moneyText(entry.amount));
+  console.tab(34);
+  console.write(entry.payee);
+  console.tab(59);
+  console.writeLine(accountName);
+  console.setColor(7, 0);
+}
+
+bool fitsOnPage(int row, const RegisterEntry& entry, std::string_view accountName) {
+  MeasuringConsole scratch;
+  writeEntry(scratch, row, entry, accountName);
+  return scratch.row() - 1 <= LastEntryRow;
+}
+
+// Each row: blanks by tab up to column 10, then 70 blanks, so columns 1 to 79. Row 23 is
+// blanked too, since an entry of two rows may have reached it.
+void blankEntryRows(Console& console) {
+  for (int row = LastEntryRow; row >= FirstEntryRow; --row) {
+    console.place(row, 1);
+    console.tab(10);
+    console.write(std::string(70, ' '));
+  }
+}
+
+}  // namespace
+
+Screen listAccount(Session& session, Console& console) {
+  screenHeader(console);
+  screenTitle(console, 34, " List Account ");
+  writeAt(console, 10, 15, " Do you want to PRINT the Account?  <Y/N>: ", 11, 1);
+  session.keyPressed = waitForKey(console);
+  if (isYes(session.keyPressed)) {
+    return Screen::PrintAccount;
+  }
+
+  drawListingHeader(session, console);
+  int row = FirstEntryRow;
+  int lineCounter = 0;
+  const auto nextPage = [&] {
+    lineCounter = 0;
+    row = FirstEntryRow;
+    if (!pageWait(console)) {
+      return false;
+    }
+    blankEntryRows(console);
+    return true;
+  };
+
+  for (int index = 1; index <= session.entryCount && index <= MaxEntries; ++index) {
+    const RegisterEntry& entry = session.Register[static_cast<std::size_t>(index)];
+    const std::string& accountName = session.accountName(entry.accountCode);
+    // Entries that take more than one row can fill the page early; the page then ends
+    // before the entry that would run onto the prompt.
+    if (lineCounter > 0 && !fitsOnPage(row, entry, accountName)) {
+      if (!nextPage()) {
+        return Screen::MainMenu;
+      }
+    }
+    writeEntry(console, row, entry, accountName);
+    row = console.row();
+    ++lineCounter;
+    if (lineCounter == EntriesPerPage) {
+      if (!nextPage()) {
+        return Screen::MainMenu;
+      }
+    }
+  }
+  console.setColor(7, 0);
+  pageWait(console);
+  return Screen::MainMenu;
+}
+
+}  // namespace tally
