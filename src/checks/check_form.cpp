@@ -1,0 +1,57 @@
+#include "checks/check_form.h"
+
+#include <string>
+
+#include "checks/amount_in_words.h"
+#include "console/numbers.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::size_t DateIndent = 46;
+constexpr std::size_t AmountIndent = 45;
+constexpr std::size_t AddressIndent = 7;
+constexpr int TrailingEmptyLines = 6;
+
+std::string blanks(std::size_t count) {
+  return std::string(count, ' ');
+}
+
+void printLine(Printer& printer, std::string_view text) {
+  printer.text(text);
+  printer.lineEnd();
+}
+
+}  // namespace
+
+void printCheckForm(Printer& printer, const AutoPayee& check, std::string_view checkRunDate,
+                    std::string_view amountWords, bool doubleStrike) {
+  if (doubleStrike) {
+    // The "G" of the sequence takes the first of the date's leading positions.
+    printer.doubleStrikeOn();
+    printer.text(blanks(DateIndent - 1));
+  } else {
+    printer.text(blanks(DateIndent));
+  }
+  printLine(printer, checkRunDate);
+  printer.lineEnd();
+  printer.lineEnd();
+  printLine(printer, blanks(AmountIndent) + formatNumber("####.##", check.amount));
+  std::string wordsLine(amountWords);
+  if (wordsLine.size() < MaxAmountWordsLength) {
+    wordsLine.append(MaxAmountWordsLength - wordsLine.size(), '*');
+  }
+  printLine(printer, wordsLine);
+  printer.lineEnd();
+  printLine(printer, blanks(AddressIndent) + check.name);
+  printLine(printer, blanks(AddressIndent) + check.address);
+  printLine(printer, blanks(AddressIndent) + check.cityStateZip);
+  printer.lineEnd();
+  printLine(printer, "  For: " + check.memo);
+  for (int line = 0; line < TrailingEmptyLines; ++line) {
+    printer.lineEnd();
+  }
+}
+
+}  // namespace tally

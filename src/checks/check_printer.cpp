@@ -1,0 +1,91 @@
+#include <string>
+
+#include "checks/check_printer_steps.h"
+#include "checks/check_screens.h"
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "devices/printer.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::size_t ShortestRunDate = 5;  // "Jan 1"
+constexpr std::size_t LongestRunDate = 6;   // "Jan 31"
+
+std::string fourDigitYear(int year) {
+  std::string text = std::to_string(year);
+  if (text.size() < 4) {
+    text.insert(0, 4 - text.size(), '0');
+  }
+  return text;
+}
+
+}  // namespace
+
+void drawCheckPrinterTitle(Console& console) {
+  screenHeader(console);
+  screenTitle(console, 27, " Automatic Check Printer ");
+}
+
+CheckStep askFirstCheckNumber(Session& session, Console& console) {
+  if (session.checks.nextCheckNumber == 0) {
+    drawCheckPrinterTitle(console);
+    writeAt(console, 7, 10, " Enter the First Check Number in the Printer:  ", 11, 0);
+    session.checks.nextCheckNumber = promptNumber(console);
+  }
+  return CheckStep::RunDate;
+}
+
+CheckStep askRunDate(Session& session, Console& console) {
+  drawCheckPrinterTitle(console);
+  writeAt(console, 7, 10, "Enter the Date for this Check Run <MMM DD>: ", 11, 0);
+  std::string date = promptText(console);
+  if (date.size() < ShortestRunDate || date.size() > LongestRunDate) {
+    timedMessage(console, 10, 10,
+                 std::string(" You must use the MMM DD ") + "format, i.e.  Jan 31 ", 2);
+    return CheckStep::FirstNumber;
+  }
+  session.checks.checkRunDate = date + ", " + fourDigitYear(session.clock.today().year);
+  return CheckStep::PayeeList;
+}
+
+void leaveCheckPrinter(Session& session) {
+  // Each bold check switched double strike on; it stays on until the run ends here.
+  if (session.boldChecks == "Y") {
+    session.printer.doubleStrikeOff();
+  }
+  session.printer.endJob();
+}
+
+// The steps hand on to one another; the screen itself ends only by X at the payee list.
+Screen checkPrinter(Session& session, Console& console) {
+  CheckStep step = CheckStep::FirstNumber;
+  while (true) {
+    switch (step) {
+      case CheckStep::FirstNumber:
+        step = askFirstCheckNumber(session, console);
+        break;
+      case CheckStep::RunDate:
+        step = askRunDate(session, console);
+        break;
+      case CheckStep::PayeeList:
+        step = choosePayee(session, console);
+        break;
+      case CheckStep::OtherPayee:
+        step = typeOtherPayee(session, console);
+        break;
+      case CheckStep::Confirmation:
+        step = confirmCheck(session, console);
+        break;
+      case CheckStep::WriteCheck:
+        step = writeCheck(session, console);
+        break;
+      case CheckStep::Leave:
+        leaveCheckPrinter(session);
+        return Screen::MainMenu;
+    }
+  }
+}
+
+}  // namespace tally

@@ -1,0 +1,30 @@
+// The steps of the check printer screen, each run by the screen's own loop.
+#pragma once
+
+#include "console/console.h"
+#include "session/session.h"
+
+namespace tally {
+
+enum class CheckStep {
+  FirstNumber,  // ask the number of the first check form while it is 0
+  RunDate,      // ask the date printed on the checks of this run
+  PayeeList,    // list the 40 payees and take a choice
+  OtherPayee,   // type a payee that is not in the list
+  Confirmation,
+  WriteCheck,  // book and print the confirmed check
+  Leave,
+};
+
+// The screen header and the check printer's title; 7 on 0 afterwards.
+void drawCheckPrinterTitle(Console& console);
+
+CheckStep askFirstCheckNumber(Session& session, Console& console);
+CheckStep askRunDate(Session& session, Console& console);
+CheckStep choosePayee(Session& session, Console& console);
+CheckStep typeOtherPayee(Session& session, Console& console);
+CheckStep confirmCheck(Session& session, Console& console);
+CheckStep writeCheck(Session& session, Console& console);
+void leaveCheckPrinter(Session& session);
+
+}  // namespace tally

@@ -1,0 +1,66 @@
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "checks/amount_in_words.h"
+#include "checks/check_form.h"
+#include "checks/check_printer_steps.h"
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "devices/printer.h"
+
+namespace tally {
+
+namespace {
+
+// The register keeps the payee of a printed check to this length.
+constexpr std::size_t BookedPayeeLength = 20;
+
+void refuseWords(Console& console) {
+  console.beep();
+  writeAt(console, 10, 15, " Written Amount Exceeds Allowable Length ", 15, 4);
+  writeAt(console, 12, 20, " Check Will NOT Be Written ", 15, 4);
+  timedPause(console, 3);
+}
+
+// The check is booked before it is printed: a printer that fails loses paper, not the entry.
+void bookCheck(Session& session) {
+  const AutoPayee& check = session.checks.currentCheck;
+  ++session.entryCount;
+  session.current() = RegisterEntry{session.checks.nextCheckNumber, check.accountCode, check.amount,
+                                    check.name.substr(0, BookedPayeeLength)};
+  session.balance -= check.amount;
+}
+
+}  // namespace
+
+CheckStep writeCheck(Session& session, Console& console) {
+  CheckState& checks = session.checks;
+  const AutoPayee& check = checks.currentCheck;
+  drawCheckPrinterTitle(console);
+  console.place(7, 10);
+  console.write("Writing Check Number ");
+  console.write(formatNumber("####", checks.nextCheckNumber));
+  console.write(" to ");
+  console.write(check.name);
+
+  // An amount that cannot be put into words is refused as one whose words are too long.
+  const std::optional<std::string> words = amountInWords(check.amount);
+  checks.amountWords = words.value_or(std::string{});
+  if (!words || words->size() > MaxAmountWordsLength) {
+    refuseWords(console);
+    return CheckStep::PayeeList;
+  }
+  if (session.registerFull()) {
+    timedMessage(console, 10, 15, RegisterFullMessage, RegisterFullPause);
+    return CheckStep::PayeeList;
+  }
+  bookCheck(session);
+  printCheckForm(session.printer, check, checks.checkRunDate, checks.amountWords,
+                 session.boldChecks == "Y");
+  checks.nextCheckNumber += 1;
+  timedPause(console, 1);
+  return CheckStep::PayeeList;
+}
+
+}  // namespace tally

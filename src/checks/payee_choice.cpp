@@ -1,0 +1,88 @@
+#include <cstddef>
+#include <string>
+
+#include "checks/check_printer_steps.h"
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "entry/account_help_display.h"
+
+namespace tally {
+
+namespace {
+
+constexpr int ListRows = 20;
+
+void drawPayeeList(const Session& session, Console& console) {
+  drawCheckPrinterTitle(console);
+  for (int i = 1; i <= ListRows; ++i) {
+    for (const auto& [column, slot] : {std::pair{5, i}, std::pair{40, i + ListRows}}) {
+      console.place(3 + i, column);
+      console.setColor(12, 0);
+      console.write(formatNumber("##. ", static_cast<float>(slot)));
+      console.write(session.AutoPayees[static_cast<std::size_t>(slot)].name);
+    }
+  }
+  console.place(24, 1);
+  console.setColor(11, 1);
+  console.write(" X-Return to Master Menu   D-New Date   ");
+  console.write("Q-Other Payee    ENTER X,D,Q or #: ");
+  console.setColor(7, 0);
+  console.write("  ");
+}
+
+}  // namespace
+
+CheckStep choosePayee(Session& session, Console& console) {
+  CheckState& checks = session.checks;
+  while (true) {
+    drawPayeeList(session, console);
+    checks.payeeChoice = lineInput(console);
+    const std::string& choice = checks.payeeChoice;
+    if (choice == "x" || choice == "X") {
+      return CheckStep::Leave;
+    }
+    if (choice == "d" || choice == "D") {
+      return CheckStep::FirstNumber;
+    }
+    if (choice == "q" || choice == "Q") {
+      return CheckStep::OtherPayee;
+    }
+    const float value = toSingle(numericValue(choice));
+    if (value >= 0 && value <= MaxAutoPayees) {
+      const double slot = roundHalfToEven(value);
+      // Slot 0 is the empty payee that an empty or non-numeric answer gives.
+      checks.currentCheck =
+          slot == 0 ? AutoPayee{} : session.AutoPayees[static_cast<std::size_t>(slot)];
+      return CheckStep::Confirmation;
+    }
+  }
+}
+
+CheckStep typeOtherPayee(Session& session, Console& console) {
+  AutoPayee& check = session.checks.currentCheck;
+  drawCheckPrinterTitle(console);
+  console.place(7, 10);
+  check.name = lineInput(console, "Enter the Payee for this Check: ");
+  console.place(8, 10);
+  check.address = lineInput(console, "Enter the Payee's Address: ");
+  console.place(9, 10);
+  check.cityStateZip = lineInput(console, "Enter the Payee's City, State, and Zip Code: ");
+  console.place(10, 10);
+  check.memo = lineInput(console, "This Check is Written For: ");
+
+  writeAt(console, 12, 10, "Enter the Amount of this Check: ");
+  check.amount = promptNumber(console);
+  blankAt(console, 12, 41);
+  writeAt(console, 12, 42, moneyText(check.amount));
+
+  writeAt(console, 13, 10, "Enter the Account Code <H for Help>: ");
+  std::string code = promptText(console);
+  if (code == "H" || code == "h") {
+    showAccountHelpDisplay(session, console);
+    code = promptText(console, AccountCodePrompt);
+  }
+  check.accountCode = toSingle(numericValue(code));
+  return CheckStep::Confirmation;
+}
+
+}  // namespace tally

@@ -1,0 +1,304 @@
+// What the check printer refuses, and the messages it shows while it pauses: a run date of the
+// wrong length, amounts whose words do not fit or cannot be written, account codes the register
+// file has no room for, and a full register.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "checks/check_screens.h"
+#include "console/keys.h"
+#include "console/virtual_console.h"
+#include "files/register_line.h"
+#include "support/session_fixture.h"
+
+namespace tally::test {
+namespace {
+
+// A console that keeps a picture of the screen at every timed pause, so that a message the
+// next screen draws over can still be seen.
+class PausingConsole final : public Console {
+ public:
+  struct Pause {
+    double seconds = 0;
+    Grid screen;
+    int beeps = 0;  // beeps so far
+  };
+
+  void type(std::string_view text) {
+    for (const char ch : text) {
+      keys_.emplace_back(1, ch);
+    }
+  }
+  void typeLine(std::string_view text) {
+    type(text);
+    keys_.emplace_back(1, keys::Enter);
+  }
+
+  void beep() override { ++beeps_; }
+  std::string readKey(bool) override {
+    if (keys_.empty()) {
+      throw ScriptEnded();
+    }
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+  void pause(double seconds) override { pauses_.push_back({seconds, grid(), beeps_}); }
+
+  const std::vector<Pause>& pauses() const { return pauses_; }
+
+ private:
+  std::deque<std::string> keys_;
+  std::vector<Pause> pauses_;
+  int beeps_ = 0;
+};
+
+std::string rowWith(std::initializer_list<std::pair<int, std::string_view>> pieces) {
+  std::string row(80, ' ');
+  for (const auto& [column, text] : pieces) {
+    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  }
+  return row;
+}
+
+// A message in 15 on 4 at its place, and nothing highlighted right after it.
+void expectMessage(const Grid& screen, int row, int column, std::string_view text) {
+  EXPECT_EQ(screen.rowText(row).substr(static_cast<std::size_t>(column - 1), text.size()), text);
+  for (int c = column; c < column + static_cast<int>(text.size()); ++c) {
+    EXPECT_EQ(screen.at(row, c).fg, 15) << "row " << row << " column " << c;
+    EXPECT_EQ(screen.at(row, c).bg, 4) << "row " << row << " column " << c;
+  }
+  const int after = column + static_cast<int>(text.size());
+  if (after <= 80) {
+    EXPECT_EQ(screen.at(row, after).bg, 0) << "row " << row << " column " << after;
+  }
+}
+
+// The other payee BOB with only an amount and an account code, confirmed with `answer`.
+void typeCheck(PausingConsole& console, std::string_view amount, std::string_view code,
+               std::string_view answer = "Y") {
+  console.typeLine("q");
+  console.typeLine("BOB");
+  for (int field = 0; field < 3; ++field) {
+    console.typeLine("");
+  }
+  console.typeLine(amount);
+  console.typeLine(code);
+  console.type(answer);
+}
+
+class CheckRefusals : public testing::Test {
+ protected:
+  CheckRefusals() {
+    f.session.AutoPayees[1] =
+        AutoPayee{"ACME HARDWARE", "12 MAIN STREET", "SPRINGFIELD IL 62701", "SHELVES", 45.5f, 5};
+    f.session.AccountNames[5] = "Household";
+    f.session.balance = 1000;
+  }
+
+  void startRun() {
+    console.typeLine("101");
+    console.typeLine("Jan 31");
+  }
+  // Runs the screen over the scripted keys, which must end with the X that leaves it.
+  Screen run() { return checkPrinter(f.session, console); }
+
+  SessionFixture f;
+  PausingConsole console;
+};
+
+TEST_F(CheckRefusals, RunDateOfTheWrongLength) {
+  for (const std::string date : {"Jan3", "January", "", "Jan 311"}) {
+    SessionFixture g;
+    PausingConsole c;
+    c.typeLine("101");
+    c.typeLine(date);
+    // Only the date is asked again: the number is kept.
+    c.typeLine("Jan 31");
+    c.typeLine("X");
+    EXPECT_EQ(checkPrinter(g.session, c), Screen::MainMenu) << date;
+    ASSERT_EQ(c.pauses().size(), 1u) << date;
+    const auto& pause = c.pauses()[0];
+    EXPECT_EQ(pause.seconds, 2) << date;
+    EXPECT_EQ(pause.beeps, 1) << date;
+    EXPECT_EQ(pause.screen.rowText(10),
+              rowWith({{10, " You must use the MMM DD format, i.e.  Jan 31 "}}))
+        << date;
+    expectMessage(pause.screen, 10, 10, " You must use the MMM DD format, i.e.  Jan 31 ");
+    EXPECT_EQ(g.session.checks.nextCheckNumber, 101) << date;
+    EXPECT_EQ(g.session.checks.checkRunDate, "Jan 31, 2026") << date;
+  }
+}
+
+TEST_F(CheckRefusals, RunDateRefusedWhileTheNumberIsZeroAsksTheNumberAgain) {
+  console.typeLine("0");
+  console.typeLine("Jan 31");
+  console.typeLine("D");
+  console.typeLine("Jan");
+  console.typeLine("102");
+  console.typeLine("Feb 28");
+  console.typeLine("X");
+  EXPECT_EQ(run(), Screen::MainMenu);
+  EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
+  EXPECT_EQ(f.session.checks.checkRunDate, "Feb 28, 2026");
+}
+
+// A printed check shows its writing screen during the one-second pause after it.
+TEST_F(CheckRefusals, PrintedCheckPausesOnTheWritingScreen) {
+  startRun();
+  typeCheck(console, "4321", "5");
+  console.typeLine("X");
+  EXPECT_EQ(run(), Screen::MainMenu);
+  ASSERT_EQ(console.pauses().size(), 1u);
+  const auto& pause = console.pauses()[0];
+  EXPECT_EQ(pause.seconds, 1);
+  EXPECT_EQ(pause.beeps, 0);
+  EXPECT_EQ(pause.screen.rowText(3), rowWith({{27, " Automatic Check Printer "}}));
+  EXPECT_EQ(pause.screen.rowText(7), rowWith({{10, "Writing Check Number  101 to BOB"}}));
+  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_NE(f.printed().find("\r\n" + std::string(45, ' ') + "4321.00\r\n" +
+                             "** FOUR THOUSAND THREE HUNDRED TWENTY ONE DOLLARS *****\r\n"),
+            std::string::npos);
+}
+
+// Words longer than the check line, and amounts that have no words at all, refuse the check:
+// nothing is booked or printed and the next check takes the same number.
+TEST_F(CheckRefusals, AmountThatCannotBeWrittenInWords) {
+  for (const std::string amount :
+       {"1234.56", "9999.99", "10000", "10000.01", "99999", "12.345", "0.001", "1e7"}) {
+    SessionFixture g;
+    PausingConsole c;
+    g.session.AutoPayees = f.session.AutoPayees;
+    g.session.balance = 1000;
+    c.typeLine("101");
+    c.typeLine("Jan 31");
+    typeCheck(c, amount, "5");
+    c.typeLine("1");
+    c.type("Y");
+    c.typeLine("X");
+    EXPECT_EQ(checkPrinter(g.session, c), Screen::MainMenu) << amount;
+    ASSERT_EQ(c.pauses().size(), 2u) << amount;
+    const auto& refusal = c.pauses()[0];
+    EXPECT_EQ(refusal.seconds, 3) << amount;
+    EXPECT_EQ(refusal.beeps, 1) << amount;
+    EXPECT_EQ(refusal.screen.rowText(7), rowWith({{10, "Writing Check Number  101 to BOB"}}))
+        << amount;
+    EXPECT_EQ(refusal.screen.rowText(10),
+              rowWith({{15, " Written Amount Exceeds Allowable Length "}}))
+        << amount;
+    EXPECT_EQ(refusal.screen.rowText(12), rowWith({{20, " Check Will NOT Be Written "}})) << amount;
+    expectMessage(refusal.screen, 10, 15, " Written Amount Exceeds Allowable Length ");
+    expectMessage(refusal.screen, 12, 20, " Check Will NOT Be Written ");
+
+    ASSERT_EQ(g.session.entryCount, 1) << amount;
+    EXPECT_EQ(g.session.Register[1], (RegisterEntry{101, 5, 45.5f, "ACME HARDWARE"})) << amount;
+    EXPECT_EQ(g.session.balance, 954.5f) << amount;
+    EXPECT_EQ(g.session.checks.nextCheckNumber, 102) << amount;
+    EXPECT_EQ(g.printed().find("BOB"), std::string::npos) << amount;
+    EXPECT_NE(g.printed().find("ACME HARDWARE"), std::string::npos) << amount;
+  }
+}
+
+// The register file keeps the account code in two digits; the code is rounded, halves to even.
+TEST_F(CheckRefusals, AccountCodeThatDoesNotFitTheRegisterFile) {
+  for (const std::string code : {"100", "-1", "99.5", "-0.6", "1e9", "-1e9"}) {
+    SessionFixture g;
+    PausingConsole c;
+    c.typeLine("101");
+    c.typeLine("Jan 31");
+    typeCheck(c, "20", code, "y");
+    c.typeLine("X");
+    EXPECT_EQ(checkPrinter(g.session, c), Screen::MainMenu) << code;
+    ASSERT_EQ(c.pauses().size(), 1u) << code;
+    const auto& refusal = c.pauses()[0];
+    EXPECT_EQ(refusal.seconds, 2) << code;
+    EXPECT_EQ(refusal.beeps, 1) << code;
+    EXPECT_EQ(refusal.screen.rowText(15), rowWith({{15, "Is That Correct? <Y/N> "}})) << code;
+    EXPECT_EQ(refusal.screen.rowText(17), rowWith({{15, " Account Code Must Be 0 to 99 "}}))
+        << code;
+    expectMessage(refusal.screen, 17, 15, " Account Code Must Be 0 to 99 ");
+    EXPECT_EQ(g.session.entryCount, 0) << code;
+    EXPECT_EQ(g.session.balance, 0) << code;
+    EXPECT_EQ(g.session.checks.nextCheckNumber, 101) << code;
+    EXPECT_EQ(g.printed(), "") << code;
+  }
+}
+
+TEST_F(CheckRefusals, AccountCodesThatFitAreBooked) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"99", "99"}, {"0", "00"}, {"51", "51"}, {"-0.5", "00"}, {"99.4", "99"}, {"2.5", "02"}};
+  for (const auto& [code, field] : cases) {
+    SessionFixture g;
+    PausingConsole c;
+    c.typeLine("101");
+    c.typeLine("Jan 31");
+    typeCheck(c, "20", code);
+    c.typeLine("X");
+    EXPECT_EQ(checkPrinter(g.session, c), Screen::MainMenu) << code;
+    ASSERT_EQ(g.session.entryCount, 1) << code;
+    EXPECT_EQ(registerLine(g.session.Register[1]),
+              "000101," + field + ",20,\"BOB                 \"\r\n")
+        << code;
+    EXPECT_FALSE(g.printed().empty()) << code;
+  }
+}
+
+TEST_F(CheckRefusals, FullRegister) {
+  for (int i = 1; i <= MaxEntries; ++i) {
+    f.addEntry(static_cast<float>(i), 5, 1, "OLD");
+  }
+  startRun();
+  console.typeLine("1");
+  console.type("Y");
+  console.typeLine("X");
+  EXPECT_EQ(run(), Screen::MainMenu);
+  ASSERT_EQ(console.pauses().size(), 1u);
+  const auto& refusal = console.pauses()[0];
+  EXPECT_EQ(refusal.seconds, RegisterFullPause);
+  EXPECT_EQ(refusal.beeps, 1);
+  EXPECT_EQ(refusal.screen.rowText(7),
+            rowWith({{10, "Writing Check Number  101 to ACME HARDWARE"}}));
+  expectMessage(refusal.screen, 10, 15, RegisterFullMessage);
+  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register[MaxEntries].payee, "OLD");
+  EXPECT_EQ(f.session.balance, 1000);
+  EXPECT_EQ(f.session.checks.nextCheckNumber, 101);
+  EXPECT_EQ(f.printed(), "");
+}
+
+TEST_F(CheckRefusals, LastSlotOfTheRegisterTakesACheck) {
+  for (int i = 1; i < MaxEntries; ++i) {
+    f.addEntry(static_cast<float>(i), 5, 1, "OLD");
+  }
+  startRun();
+  console.typeLine("1");
+  console.type("Y");
+  console.typeLine("1");
+  console.type("Y");
+  console.typeLine("X");
+  EXPECT_EQ(run(), Screen::MainMenu);
+  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{101, 5, 45.5f, "ACME HARDWARE"}));
+  EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
+  EXPECT_EQ(f.session.balance, 954.5f);
+}
+
+// The printer is not tested: a check whose printing fails stays booked and the count goes on.
+TEST_F(CheckRefusals, FailingPrinterKeepsTheCheckBooked) {
+  f.printerSink.failWrites(true);
+  startRun();
+  console.typeLine("1");
+  console.type("Y");
+  console.typeLine("X");
+  EXPECT_EQ(run(), Screen::MainMenu);
+  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.balance, 954.5f);
+  EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
+}
+
+}  // namespace
+}  // namespace tally::test
