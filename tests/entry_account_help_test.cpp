@@ -101,10 +101,13 @@ TEST(AccountHelp, InvalidCodesAreAskedAgain) {
     EXPECT_EQ(f.trimmedRow(22), "");
     EXPECT_EQ(f.row(23).substr(0, 35), Prompt + " ");
 
-    f.console.typeLine("45");
-    EXPECT_EQ(f.runOne(Screen::AccountHelp),
+    SessionFixture answered;
+    startHelp(answered, c.forWithdrawal);
+    answered.console.typeLine(c.typed);
+    answered.console.typeLine("45");
+    EXPECT_EQ(answered.runOne(Screen::AccountHelp),
               c.forWithdrawal ? Screen::WithdrawalStore : Screen::EnterChecks);
-    EXPECT_EQ(f.session.Register[2].accountCode, 45);
+    EXPECT_EQ(answered.session.Register[2].accountCode, 45);
   }
 }
 
