@@ -43,8 +43,8 @@ void drawWithdrawalScreen(Console& console) {
   writeAt(console, AccountRow, 10, "Enter Account Code  <H for HELP>:", 3, 0);
 }
 
-Screen quitWithdrawals(Session& session) {
-  --session.entryCount;
+// Where the screen goes when the user quits (or a full register refuses a withdrawal).
+Screen quitWithdrawals(const Session& session) {
   return session.returnContext == ForReturnedWithdrawal ? Screen::RemoveReturned : Screen::MainMenu;
 }
 
@@ -87,8 +87,7 @@ void bookWithdrawal(Session& session, Console& console) {
 Screen nextWithdrawals(Session& session, Console& console) {
   while (true) {
     if (refuseWhenRegisterFull(session, console)) {
-      return session.returnContext == ForReturnedWithdrawal ? Screen::RemoveReturned
-                                                            : Screen::MainMenu;
+      return quitWithdrawals(session);
     }
     // The withdrawal counts from here on: the account help screen writes into entry entryCount.
     ++session.entryCount;
@@ -99,6 +98,7 @@ Screen nextWithdrawals(Session& session, Console& console) {
     console.place(DateRow, DateColumn);
     const float date = promptNumber(console);
     if (date == 0) {
+      --session.entryCount;
       return quitWithdrawals(session);
     }
     session.entry.withdrawalDate = date;
@@ -113,6 +113,7 @@ Screen nextWithdrawals(Session& session, Console& console) {
     console.place(AmountRow, AmountColumn);
     const float typedAmount = promptNumber(console);
     if (typedAmount == 0) {
+      --session.entryCount;
       return quitWithdrawals(session);
     }
     session.entry.withdrawalAmount = roundToCents(typedAmount);
