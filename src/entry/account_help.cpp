@@ -1,0 +1,36 @@
+// The account help screen: the list of account codes and the code asked again, for the
+// check or the withdrawal being entered.
+#include "console/screen_ops.h"
+#include "entry/account_help_display.h"
+#include "entry/entry_rules.h"
+#include "entry/entry_screens.h"
+
+namespace tally {
+
+Screen accountHelp(Session& session, Console& console) {
+  showAccountHelpDisplay(session, console);
+  const bool forWithdrawal = session.entry.withdrawalHelp == 1;
+  RegisterEntry& entry = session.current();
+  while (true) {
+    console.place(23, 10);
+    entry.accountCode = promptNumber(console, AccountCodePrompt);
+    if (forWithdrawal && entry.accountCode == 0) {
+      entry.accountCode = AutoWithdrawalAccount;
+      return Screen::WithdrawalStore;
+    }
+    if (isUserAccountCode(entry.accountCode)) {
+      break;
+    }
+    timedMessage(console, 22, 20, HelpInvalidAccountMessage, InvalidAccountPause, 7, 0);
+  }
+  if (forWithdrawal) {
+    return Screen::WithdrawalStore;
+  }
+  // A check asked for by Remove Returned Documents goes back there.
+  if (session.returnContext != 0) {
+    return Screen::RemoveReturned;
+  }
+  return Screen::EnterChecks;
+}
+
+}  // namespace tally

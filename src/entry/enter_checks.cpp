@@ -1,0 +1,127 @@
+// Enter Checks: check number, payee, amount and account code, one check after another.
+#include <string>
+
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "entry/entry_rules.h"
+#include "entry/entry_screens.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view DuplicateCheckMessage = " That Check Number Already Exists ";
+// Remove Returned Documents opens this screen with 1 for one missing check.
+constexpr int ForReturnedCheck = 1;
+
+constexpr int NumberRow = 12;
+constexpr int NumberColumn = 24;
+constexpr int PayeeRow = 14;
+constexpr int PayeeColumn = 22;
+constexpr int AmountRow = 16;
+constexpr int AmountColumn = 24;
+constexpr int AccountRow = 18;
+constexpr int AccountColumn = 45;
+constexpr std::size_t AccountFieldWidth = 5;
+
+void drawCheckScreen(Console& console) {
+  screenHeader(console);
+  screenTitle(console, 32, " Enter Checks ");
+  writeAt(console, 7, 23, "ENTER DATA ON EACH CHECK WRITTEN");
+  console.place(8, 21);
+  console.setColor(0, 4);
+  console.write(" To QUIT, enter ");
+  console.write(std::string(1, DoubleQuote));
+  console.write("0");
+  console.write(std::string(1, DoubleQuote));
+  console.write(" as Check Number ");
+  console.setColor(7, 0);
+  writeAt(console, NumberRow, 10, "Check Number:", 11, 0);
+  writeAt(console, PayeeRow, 10, "Written to:", 11, 0);
+  writeAt(console, AmountRow, 10, "Check Amount:", 11, 0);
+  writeAt(console, AccountRow, 10, "Check Account <Enter H for HELP>:", 11, 0);
+}
+
+Screen quitChecks(const Session& session) {
+  return session.returnContext == ForReturnedCheck ? Screen::RemoveReturned : Screen::MainMenu;
+}
+
+// Asks the check number until it is 0 or not yet in the register; 0 means quit.
+float askCheckNumber(Session& session, Console& console, RegisterEntry& check) {
+  while (true) {
+    blankAt(console, NumberRow, NumberColumn);
+    console.place(NumberRow, NumberColumn);
+    const float number = promptWholeNumber(console);
+    if (number == 0) {
+      return 0;
+    }
+    check.docNumber = number;
+    blankAt(console, NumberRow, NumberColumn);
+    writeAt(console, NumberRow, NumberColumn, plainNumber(number) + " ");
+    if (!documentNumberInUse(session, number)) {
+      return number;
+    }
+    timedMessage(console, 22, 10, DuplicateCheckMessage, DuplicatePause);
+  }
+}
+
+// Asks the account code until it is valid; false when the user asked for the help screen.
+bool askCheckAccount(Session& session, Console& console, RegisterEntry& check) {
+  while (true) {
+    console.place(AccountRow, AccountColumn);
+    session.entry.accountInput = promptText(console);
+    if (asksForAccountHelp(session.entry.accountInput)) {
+      return false;
+    }
+    check.accountCode = accountCodeValue(session.entry.accountInput);
+    if (isUserAccountCode(check.accountCode)) {
+      return true;
+    }
+    timedMessage(console, 22, 10, InvalidAccountMessage, InvalidAccountPause);
+  }
+}
+
+}  // namespace
+
+Screen enterChecks(Session& session, Console& console) {
+  drawCheckScreen(console);
+  while (true) {
+    if (refuseWhenRegisterFull(session, console)) {
+      return quitChecks(session);
+    }
+    // The check counts from here on: the account help screen writes into entry entryCount.
+    ++session.entryCount;
+    RegisterEntry& check = session.current();
+    check = RegisterEntry{};
+
+    if (askCheckNumber(session, console, check) == 0) {
+      --session.entryCount;
+      return quitChecks(session);
+    }
+
+    console.place(PayeeRow, PayeeColumn);
+    check.payee = lineInput(console);
+
+    console.place(AmountRow, AmountColumn);
+    const float typedAmount = promptNumber(console);
+    blankAt(console, AmountRow, AmountColumn);
+    writeAt(console, AmountRow, AmountColumn, moneyText(typedAmount));
+    check.amount = roundToCents(typedAmount);
+    session.balance -= check.amount;
+
+    if (!askCheckAccount(session, console, check)) {
+      return Screen::AccountHelp;
+    }
+
+    blankAt(console, NumberRow, NumberColumn);
+    blankAt(console, PayeeRow, PayeeColumn);
+    blankAt(console, AmountRow, AmountColumn);
+    blankAt(console, AccountRow, AccountColumn, Blanks45.substr(0, AccountFieldWidth));
+
+    if (session.returnContext == ForReturnedCheck) {
+      return Screen::RemoveReturned;
+    }
+  }
+}
+
+}  // namespace tally

@@ -1,0 +1,90 @@
+// Enter Deposits: an amount, its confirmation and the new balance, one deposit at a time.
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "entry/entry_rules.h"
+#include "entry/entry_screens.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view DepositMarker = "<< DEPOSIT >>";
+
+constexpr int AmountRow = 9;
+constexpr int AmountColumn = 35;
+constexpr int AnswerRow = 12;
+constexpr int AnotherRow = 15;
+
+void drawDepositScreen(Console& console) {
+  screenHeader(console);
+  screenTitle(console, 31, " Enter Deposits ");
+  console.place(5, 29);
+  console.setColor(15, 4);
+  console.write(" Enter ");
+  console.write(std::string(1, DoubleQuote));
+  console.write("0");
+  console.write(std::string(1, DoubleQuote));
+  console.write(" to QUIT ");
+  console.setColor(7, 0);
+  writeAt(console, AmountRow, 10, "Enter Amount of Deposit:");
+}
+
+void bookDeposit(Session& session, float amount) {
+  ++session.entryCount;
+  session.current() = RegisterEntry{DepositBase + static_cast<float>(session.entryCount),
+                                    DepositAccount, amount, std::string(DepositMarker)};
+  session.balance += amount;
+}
+
+void showBalance(const Session& session, Console& console) {
+  writeAt(console, AnswerRow, 10, "Your Balance with this ");
+  console.write("Deposit is ");
+  if (session.balance < 0) {
+    console.setColor(15, 4);
+  } else {
+    console.setColor(0, 2);
+  }
+  console.write(moneyText(session.balance));
+  console.setColor(7, 0);
+}
+
+}  // namespace
+
+Screen enterDeposits(Session& session, Console& console) {
+  drawDepositScreen(console);
+  while (true) {
+    if (refuseWhenRegisterFull(session, console)) {
+      return Screen::MainMenu;
+    }
+    blankAt(console, AmountRow, AmountColumn);
+    console.place(AmountRow, AmountColumn);
+    const float typedAmount = promptNumber(console);
+    if (typedAmount == 0) {
+      return Screen::MainMenu;
+    }
+    const float amount = roundToCents(typedAmount);
+    blankAt(console, AmountRow, AmountColumn);
+    writeAt(console, AmountRow, AmountColumn, moneyText(amount));
+
+    console.beep();
+    writeAt(console, AnswerRow, 10, " Is that Correct?  <Y/N>: ", 15, 2);
+    session.keyPressed = waitForKey(console);
+    blankAt(console, AnswerRow, 10);
+    if (!isYes(session.keyPressed)) {
+      continue;
+    }
+
+    bookDeposit(session, amount);
+    showBalance(session, console);
+
+    writeAt(console, AnotherRow, 10, "Do you have another Deposit to enter? <Y/N>  ");
+    session.keyPressed = waitForKey(console);
+    if (!isYes(session.keyPressed)) {
+      return Screen::MainMenu;
+    }
+    blankAt(console, AnswerRow, 10);
+    blankAt(console, AnotherRow, 10);
+  }
+}
+
+}  // namespace tally

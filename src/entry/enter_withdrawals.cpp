@@ -1,0 +1,157 @@
+// Enter Automatic Withdrawals: date, amount and account code, confirmed, one withdrawal per
+// date; and the store step that books a withdrawal, also after the account help screen.
+#include "console/numbers.h"
+#include "console/screen_ops.h"
+#include "entry/entry_rules.h"
+#include "entry/entry_screens.h"
+#include "entry/withdrawal_date.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view WithdrawalMarker = "^ AUTO WITHDRAWAL ^";
+constexpr std::string_view DuplicateDateMessage = " Only One Withdrawal Per Day Allowed ";
+constexpr std::string_view DefaultHint = " Press <ENTER> for Default ";
+// Remove Returned Documents opens this screen with 2 for a missing withdrawal.
+constexpr int ForReturnedWithdrawal = 2;
+
+constexpr int DateRow = 9;
+constexpr int DateColumn = 43;
+constexpr int AmountRow = 11;
+constexpr int AmountColumn = 36;
+constexpr int AccountRow = 13;
+constexpr int AccountColumn = 44;
+constexpr int HintRow = 15;
+constexpr int HintColumn = 26;
+constexpr int MessageRow = 22;
+constexpr int MessageColumn = 10;
+
+void drawWithdrawalScreen(Console& console) {
+  screenHeader(console);
+  screenTitle(console, 25, " Enter Automatic Withdrawals ");
+  console.place(5, 21);
+  console.setColor(15, 4);
+  console.write(" Enter ");
+  console.write(std::string(1, DoubleQuote));
+  console.write("0");
+  console.write(std::string(1, DoubleQuote));
+  console.write(" in Date or Amount to QUIT ");
+  console.setColor(7, 0);
+  writeAt(console, DateRow, 10, "Enter Withdrawal Date <mmddyy>:", 3, 0);
+  writeAt(console, AmountRow, 10, "Enter Withdrawal Amount:", 3, 0);
+  writeAt(console, AccountRow, 10, "Enter Account Code  <H for HELP>:", 3, 0);
+}
+
+// Where the screen goes when the user quits (or a full register refuses a withdrawal).
+Screen quitWithdrawals(const Session& session) {
+  return session.returnContext == ForReturnedWithdrawal ? Screen::RemoveReturned : Screen::MainMenu;
+}
+
+enum class AccountAnswer { Given, Help };
+
+// Asks the account code of the entry being entered until it is valid; an answer without a
+// number gives the default code.
+AccountAnswer askWithdrawalAccount(Session& session, Console& console) {
+  RegisterEntry& withdrawal = session.current();
+  while (true) {
+    writeAt(console, HintRow, HintColumn, DefaultHint, 11, 1);
+    session.entry.accountInput.clear();
+    console.place(AccountRow, AccountColumn);
+    session.entry.accountInput = promptText(console);
+    if (asksForAccountHelp(session.entry.accountInput)) {
+      return AccountAnswer::Help;
+    }
+    const float code = accountCodeValue(session.entry.accountInput);
+    withdrawal.accountCode = code == 0 ? AutoWithdrawalAccount : code;
+    if (code == 0 || isUserAccountCode(code)) {
+      return AccountAnswer::Given;
+    }
+    timedMessage(console, MessageRow, MessageColumn, InvalidAccountMessage, InvalidAccountPause);
+  }
+}
+
+// Books the withdrawal held in the session into the entry at entryCount.
+void bookWithdrawal(Session& session, Console& console) {
+  RegisterEntry& withdrawal = session.current();
+  session.balance -= session.entry.withdrawalAmount;
+  withdrawal.docNumber = session.entry.withdrawalDate;
+  withdrawal.amount = session.entry.withdrawalAmount;
+  blankAt(console, AmountRow, AmountColumn, Blanks20);
+  blankAt(console, AccountRow, AccountColumn, Blanks20);
+  blankAt(console, HintRow, HintColumn);
+  withdrawal.payee = WithdrawalMarker;
+}
+
+// The questions for one withdrawal after another, on a screen already drawn.
+Screen nextWithdrawals(Session& session, Console& console) {
+  while (true) {
+    if (refuseWhenRegisterFull(session, console)) {
+      return quitWithdrawals(session);
+    }
+    // The withdrawal counts from here on: the account help screen writes into entry entryCount.
+    ++session.entryCount;
+    session.current() = RegisterEntry{};
+    blankAt(console, DateRow, DateColumn, Blanks20);
+    blankAt(console, AmountRow, AmountColumn, Blanks20);
+
+    console.place(DateRow, DateColumn);
+    const float date = promptNumber(console);
+    if (date == 0) {
+      --session.entryCount;
+      return quitWithdrawals(session);
+    }
+    session.entry.withdrawalDate = date;
+    blankAt(console, DateRow, DateColumn, Blanks20);
+    writeAt(console, DateRow, DateColumn, withdrawalDateText(date));
+    if (documentNumberInUse(session, date)) {
+      timedMessage(console, MessageRow, MessageColumn, DuplicateDateMessage, DuplicatePause);
+      --session.entryCount;
+      continue;
+    }
+
+    console.place(AmountRow, AmountColumn);
+    const float typedAmount = promptNumber(console);
+    if (typedAmount == 0) {
+      --session.entryCount;
+      return quitWithdrawals(session);
+    }
+    session.entry.withdrawalAmount = roundToCents(typedAmount);
+    blankAt(console, AmountRow, AmountColumn, Blanks20);
+    writeAt(console, AmountRow, AmountColumn, moneyText(session.entry.withdrawalAmount));
+
+    if (askWithdrawalAccount(session, console) == AccountAnswer::Help) {
+      session.entry.withdrawalHelp = 1;
+      return Screen::AccountHelp;
+    }
+
+    console.beep();
+    writeAt(console, MessageRow, MessageColumn, " Is that Correct? <Y/N>: ", 15, 2);
+    session.keyPressed = waitForKey(console);
+    blankAt(console, MessageRow, MessageColumn);
+    if (!isYes(session.keyPressed)) {
+      --session.entryCount;
+      continue;
+    }
+    bookWithdrawal(session, console);
+  }
+}
+
+}  // namespace
+
+Screen enterWithdrawals(Session& session, Console& console) {
+  drawWithdrawalScreen(console);
+  return nextWithdrawals(session, console);
+}
+
+Screen withdrawalStore(Session& session, Console& console) {
+  bookWithdrawal(session, console);
+  if (session.entry.withdrawalHelp == 1) {
+    // The account help screen has written over the whole screen.
+    session.entry.withdrawalHelp = 0;
+    drawWithdrawalScreen(console);
+  }
+  return nextWithdrawals(session, console);
+}
+
+}  // namespace tally

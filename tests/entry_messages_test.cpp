@@ -1,0 +1,176 @@
+// The timed messages of the entry screens, caught while they are on the screen: text, place,
+// colours and pause.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/virtual_console.h"
+#include "entry/entry_screens.h"
+#include "support/session_fixture.h"
+
+namespace tally::test {
+namespace {
+
+// A scripted console that keeps a copy of the screen at every timed pause.
+class PauseRecordingConsole final : public Console {
+ public:
+  struct Frame {
+    double seconds;
+    Grid grid;
+  };
+
+  void typeLine(std::string_view text) {
+    for (char ch : text) {
+      keys_.emplace_back(1, ch);
+    }
+    keys_.emplace_back(1, keys::Enter);
+  }
+  const std::vector<Frame>& frames() const { return frames_; }
+
+  void beep() override {}
+  std::string readKey(bool) override {
+    if (keys_.empty()) {
+      throw ScriptEnded();
+    }
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+  void pause(double seconds) override { frames_.push_back({seconds, grid_}); }
+
+ private:
+  std::deque<std::string> keys_;
+  std::vector<Frame> frames_;
+};
+
+struct Case {
+  const char* name;
+  Screen (*screen)(Session&, Console&);
+  std::function<void(SessionFixture&)> setUp;
+  std::vector<std::string> answers;
+  std::string message;
+  int column;
+  int fg;
+  int bg;
+  double seconds;
+};
+
+void fillRegister(SessionFixture& f) {
+  for (int i = 1; i <= MaxEntries; ++i) {
+    f.addEntry(static_cast<float>(i), 1, 1, "X");
+  }
+}
+
+void checkInHelp(SessionFixture& f) {
+  f.addEntry(101, 0, 1, "A");
+}
+
+TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
+  const auto none = [](SessionFixture&) {};
+  const Case cases[] = {
+      {"duplicate check",
+       enterChecks,
+       [](SessionFixture& f) { f.addEntry(101, 1, 1, "A"); },
+       {"101"},
+       " That Check Number Already Exists ",
+       10,
+       15,
+       4,
+       1},
+      {"invalid code for a check",
+       enterChecks,
+       none,
+       {"101", "A", "1", "46"},
+       " Invalid Account Number ",
+       10,
+       15,
+       4,
+       1},
+      {"invalid code for a withdrawal",
+       enterWithdrawals,
+       none,
+       {"10588", "1", "49"},
+       " Invalid Account Number ",
+       10,
+       15,
+       4,
+       1},
+      {"invalid code on the help screen",
+       accountHelp,
+       checkInHelp,
+       {""},
+       "Invalid Account Number",
+       20,
+       7,
+       0,
+       1},
+      {"duplicate date",
+       enterWithdrawals,
+       [](SessionFixture& f) { f.addEntry(10588, 49, 1, "^ AUTO WITHDRAWAL ^"); },
+       {"10588"},
+       " Only One Withdrawal Per Day Allowed ",
+       10,
+       15,
+       4,
+       1},
+      {"full register at Enter Checks",
+       enterChecks,
+       fillRegister,
+       {},
+       std::string(RegisterFullMessage),
+       10,
+       15,
+       4,
+       RegisterFullPause},
+      {"full register at Enter Deposits",
+       enterDeposits,
+       fillRegister,
+       {},
+       std::string(RegisterFullMessage),
+       10,
+       15,
+       4,
+       RegisterFullPause},
+      {"full register at Enter Automatic Withdrawals",
+       enterWithdrawals,
+       fillRegister,
+       {},
+       std::string(RegisterFullMessage),
+       10,
+       15,
+       4,
+       RegisterFullPause},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionFixture f;
+    c.setUp(f);
+    PauseRecordingConsole console;
+    for (const std::string& answer : c.answers) {
+      console.typeLine(answer);
+    }
+    try {
+      c.screen(f.session, console);
+    } catch (const ScriptEnded&) {
+    }
+    ASSERT_EQ(console.frames().size(), 1u);
+    const PauseRecordingConsole::Frame& frame = console.frames()[0];
+    EXPECT_EQ(frame.seconds, c.seconds);
+    const auto last = c.column + static_cast<int>(c.message.size()) - 1;
+    EXPECT_EQ(frame.grid.rowText(22),
+              std::string(c.column - 1, ' ') + c.message + std::string(80 - last, ' '));
+    for (int column = c.column; column <= last; ++column) {
+      const Cell& cell = frame.grid.at(22, column);
+      EXPECT_TRUE(cell.fg == c.fg && cell.bg == c.bg && !cell.blink) << "column " << column;
+    }
+    // Erased after the pause.
+    EXPECT_EQ(console.grid().rowText(22), std::string(80, ' '));
+  }
+}
+
+}  // namespace
+}  // namespace tally::test
