@@ -9,7 +9,7 @@
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "frame_cost.h"
-#include "month_script.h"
+#include "support/month_script.h"
 #include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
@@ -93,7 +93,7 @@ void OneListingPage(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     Program program;
-    fillRegister(program.session, 15);
+    test::fillRegister(program.session, 15);
     program.runUntilWaiting(Screen::ListAccount);
     Presenter presenter;
     program.frame(presenter, false);
@@ -108,7 +108,7 @@ BENCHMARK(OneListingPage);
 void StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     Program program;
-    addExampleFiles(program.files);
+    test::addExampleFiles(program.files);
     program.runUntilWaiting(Screen::Startup);
     Presenter presenter;
     benchmark::DoNotOptimize(program.frame(presenter, false));
@@ -120,8 +120,8 @@ void ScriptedMonth(benchmark::State& state) {
   std::size_t keys = 0;
   for (auto _ : state) {
     Program program;
-    addExampleFiles(program.files);
-    typeMonthOfWork(program.console);
+    test::addExampleFiles(program.files);
+    test::typeMonthOfWork(program.console);
     program.runUntilWaiting(Screen::Startup);
     keys += program.console.keysRead();
   }

@@ -34,20 +34,19 @@ class PresenterAfterFirstFrame : public testing::Test {
   Grid shown = blankGrid();
 };
 
-TEST(Presenter, FirstFrameClearsAndSendsEveryCell) {
+TEST(Presenter, FirstFrameClearsAndSendsOnlyWhatIsNotBlank) {
   Presenter presenter;
   Grid grid = blankGrid();
   grid.at(25, 80).ch = '#';
-  std::string expected =
+  grid.at(3, 5) = Cell{' ', 7, 1, false};
+  const std::string expected =
       "\x1b[?25l"      // cursor hidden: the program is not reading a line
       "\x1b[0;37;40m"  // every attribute reset, then grey on black, said explicitly
-      "\x1b[2J"        // clear the whole terminal
-      "\x1b[H";        // row 1, column 1
-  expected += std::string(80, ' ');
-  for (int row = 2; row <= 24; ++row) {
-    expected += "\r\n" + std::string(80, ' ');  // next row: carriage return, line feed
-  }
-  expected += "\r\n" + std::string(79, ' ') + "#";  // the last cell, no scroll: autowrap is off
+      "\x1b[2J"        // clear the whole terminal, in grey on black
+      "\x1b[3;5H"      // the blank on blue is not blank to the eye
+      "\x1b[44m "      // blue background
+      "\x1b[25;80H"    // the last cell, no scroll: autowrap is off
+      "\x1b[40m#";     // back to black
   EXPECT_EQ(presenter.render(grid, 1, 1, false), expected);
 }
 
@@ -136,8 +135,10 @@ TEST_F(PresenterAfterFirstFrame, AfterTheLastColumnOnlyAbsoluteMovesAreUsed) {
 TEST_F(PresenterAfterFirstFrame, InvalidateRepaintsEverything) {
   presenter.invalidate();
   const std::string frame = presenter.render(shown, 1, 1, false);
-  EXPECT_EQ(frame.rfind("\x1b[?25l\x1b[0;37;40m\x1b[2J\x1b[H", 0), 0u);
-  EXPECT_GT(frame.size(), 2000u);
+  EXPECT_EQ(frame.rfind("\x1b[?25l\x1b[0;37;40m\x1b[2J", 0), 0u);
+  ScreenReplay replay;
+  replay.feed(frame);
+  EXPECT_EQ(replay.grid(), shown) << "a cleared terminal and the frame sent after it";
 }
 
 // ---- Replay: the output, played into a model terminal, must give the wanted grid ----------

@@ -65,6 +65,10 @@ std::string Presenter::render(const Grid& wanted, int cursorRow, int cursorColum
     out += "\x1b[0;37;40m\x1b[2J";
     style_ = Style{};
     styleKnown_ = true;
+    // The terminal now shows blanks in 7 on 0 (terminals erase in the current background), so
+    // only the cells that differ from a blank screen are sent.
+    shown_.fill(Cell{});
+    shownValid_ = true;
   }
   for (int row = 1; row <= ScreenRows; ++row) {
     repaintRow(out, wanted, row);

@@ -192,7 +192,8 @@ void ScreenReplay::sequence(std::string_view parameters, char final) {
       if (parameters != "2") {
         error("erase other than the whole screen");
       }
-      grid_.fill(Unknown);
+      // Terminals erase in the current colours (background colour erase).
+      grid_.fill(pen_ == Unknown ? Unknown : Cell{' ', pen_.fg, pen_.bg, false});
       break;
     case 'm':
       selectGraphicRendition(parameters);
