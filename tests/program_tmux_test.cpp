@@ -91,8 +91,10 @@ TEST_F(ProgramInTmux, TitleScreenTextsAndColours) {
   EXPECT_EQ(cell(1, 35).text, "T");
   EXPECT_EQ(cell(1, 35).fg, 13);  // light magenta
   EXPECT_EQ(cell(1, 35).bg, 0);
-  EXPECT_EQ(cell(24, 26).fg, 15);  // white on red
-  EXPECT_EQ(cell(24, 26).bg, 4);
+  EXPECT_EQ(cell(24, 26).bg, 4);  // the blank in front shows its red background
+  EXPECT_EQ(cell(24, 27).text, "P");
+  EXPECT_EQ(cell(24, 27).fg, 15);  // white on red
+  EXPECT_EQ(cell(24, 27).bg, 4);
   EXPECT_EQ(cell(1, 1).bg, 0);  // blank cells are black, said explicitly
 }
 

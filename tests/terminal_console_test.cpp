@@ -2,6 +2,8 @@
 #include "console/terminal_console.h"
 
 #include <gtest/gtest.h>
+
+#include "console/presenter.h"
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -182,7 +184,12 @@ TEST_F(TerminalConsoleOnPty, TypeAheadComesInOrderAndTheScreenIsShown) {
   EXPECT_EQ(console.readKey(false), "\r");
   replayOutput();
   EXPECT_EQ(replay.errors(), std::vector<std::string>{});
-  EXPECT_EQ(replay.grid(), console.grid());
+  for (int row = 1; row <= tally::ScreenRows; ++row) {
+    for (int column = 1; column <= tally::ScreenColumns; ++column) {
+      EXPECT_TRUE(tally::looksSame(replay.grid().at(row, column), console.grid().at(row, column)))
+          << "row " << row << ", column " << column;
+    }
+  }
   EXPECT_TRUE(replay.alternateScreen());
   EXPECT_FALSE(replay.autowrap());
   EXPECT_FALSE(replay.cursorVisible());

@@ -147,11 +147,8 @@ void expectReplayShows(const ScreenReplay& replay, const Grid& wanted, const std
   ASSERT_EQ(replay.errors(), std::vector<std::string>{}) << what;
   for (int row = 1; row <= tally::ScreenRows; ++row) {
     for (int column = 1; column <= tally::ScreenColumns; ++column) {
-      Cell expected = wanted.at(row, column);
-      if (expected.ch == 0) {
-        expected.ch = ' ';  // zero shows as a blank
-      }
-      ASSERT_EQ(replay.grid().at(row, column), expected)
+      // Blanks (zero among them) show nothing but their background.
+      ASSERT_TRUE(tally::looksSame(replay.grid().at(row, column), wanted.at(row, column)))
           << what << " at row " << row << ", column " << column;
     }
   }

@@ -44,6 +44,15 @@ std::size_t characterLength(unsigned char ch) {
 
 }  // namespace
 
+bool isBlank(unsigned char ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+
+bool looksSame(const Cell& a, const Cell& b) {
+  if (isBlank(a.ch) && isBlank(b.ch)) {
+    return a.bg == b.bg;
+  }
+  return a == b;
+}
+
 void Presenter::invalidate() {
   shownValid_ = false;
   cursorRow_ = 0;
@@ -88,23 +97,23 @@ void Presenter::repaintRow(std::string& out, const Grid& wanted, int row) {
   int first = 1;
   int last = ScreenColumns;
   if (shownValid_) {
-    while (first <= ScreenColumns && wanted.at(row, first) == shown_.at(row, first)) {
+    while (first <= ScreenColumns && looksSame(wanted.at(row, first), shown_.at(row, first))) {
       ++first;
     }
     if (first > ScreenColumns) {
       return;
     }
-    while (wanted.at(row, last) == shown_.at(row, last)) {
+    while (looksSame(wanted.at(row, last), shown_.at(row, last))) {
       --last;
     }
   }
   moveTo(out, row, first);
   int column = first;
   while (column <= last) {
-    if (shownValid_ && wanted.at(row, column) == shown_.at(row, column)) {
+    if (shownValid_ && looksSame(wanted.at(row, column), shown_.at(row, column))) {
       // An unchanged stretch inside the row: jump over it when that is shorter.
       int next = column;
-      while (wanted.at(row, next) == shown_.at(row, next)) {
+      while (looksSame(wanted.at(row, next), shown_.at(row, next))) {
         ++next;
       }
       if (moveSequence(row, next).size() < rewriteCost(wanted, row, column, next)) {
@@ -135,7 +144,12 @@ std::size_t Presenter::rewriteCost(const Grid& wanted, int row, int fromColumn,
 }
 
 void Presenter::writeCell(std::string& out, const Cell& cell) {
-  setStyle(out, styleOf(cell));
+  // A blank shows only its background: the colours already set serve for it when they have it.
+  if (isBlank(cell.ch) && styleKnown_ && !style_.blink) {
+    setStyle(out, Style{style_.fg, cell.bg, false});
+  } else {
+    setStyle(out, styleOf(cell));
+  }
   cp437::appendCharacter(out, cell.ch);
   if (cursorColumn_ != 0) {
     ++cursorColumn_;
