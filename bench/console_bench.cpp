@@ -9,11 +9,11 @@
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "frame_cost.h"
-#include "support/month_script.h"
 #include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
+#include "support/month_script.h"
 
 namespace tally::bench {
 namespace {

@@ -8,7 +8,9 @@ namespace tally::bench {
 
 namespace {
 
-std::size_t digits(int value) { return value >= 10 ? 2 : 1; }
+std::size_t digits(int value) {
+  return value >= 10 ? 2 : 1;
+}
 
 struct Style {
   int fg = -1;

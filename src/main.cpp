@@ -1,9 +1,9 @@
 // tallymate: the register of one checking account, kept in the current folder.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "console/terminal_console.h"
 #include "devices/printer.h"

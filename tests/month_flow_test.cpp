@@ -14,7 +14,8 @@ TEST(MonthFlow, AMonthEndsInItsArchiveWithAnEmptyRegister) {
   typeStartup(f.console);
   const std::string archive = typeMonth(f.console, 0);
   f.console.type("E");
-  EXPECT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::Exit) << f.console.keysLeft() << " keys left";
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::Exit)
+      << f.console.keysLeft() << " keys left";
   EXPECT_EQ(archive, "CHK0127.ACV");
   EXPECT_EQ(f.session.entryCount, 0);
   EXPECT_EQ(f.files.contents("checkreg"), "");

@@ -12,7 +12,8 @@ struct Outcome {
 };
 
 Outcome runProgram(const std::string& arguments) {
-  const std::string command = std::string("'") + TALLYMATE_BINARY + "' " + arguments + " 2>&1 </dev/null";
+  const std::string command =
+      std::string("'") + TALLYMATE_BINARY + "' " + arguments + " 2>&1 </dev/null";
   Outcome outcome;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) {

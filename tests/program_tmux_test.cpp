@@ -35,8 +35,8 @@ class ProgramInTmux : public testing::Test {
               ("tallymate-program-" + std::to_string(::getpid()) + "-" + test);
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "work");
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(TALLYMATE_SOURCE_DIR) / "examples")) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(TALLYMATE_SOURCE_DIR) / "examples")) {
       std::filesystem::copy_file(entry.path(), folder_ / "work" / entry.path().filename());
     }
     const std::string command = "cd " + shellQuoted(folder_ / "work") + "; stty -g >" +

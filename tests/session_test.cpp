@@ -90,7 +90,7 @@ TEST(MainMenu, DrawsTheBoxAndThePrompt) {
 TEST(MainMenu, KeysThatAreNotChoicesRedrawTheMenu) {
   SessionFixture f;
   for (const std::string& key : {std::string("0"), std::string("X"), keys::extended(keys::F1),
-                                std::string("\r"), std::string(" ")}) {
+                                 std::string("\r"), std::string(" ")}) {
     f.console.press(key);
   }
   EXPECT_EQ(f.runUntilKeysEnd(Screen::MainMenu), Screen::MainMenu);
@@ -100,10 +100,10 @@ TEST(MainMenu, KeysThatAreNotChoicesRedrawTheMenu) {
 
 TEST(MainMenu, ChoicesLeadToTheirScreens) {
   const std::pair<char, Screen> cases[] = {
-      {'1', Screen::EnterChecks},   {'2', Screen::EnterDeposits}, {'3', Screen::EnterWithdrawals},
-      {'4', Screen::ListAccount},   {'5', Screen::SortCheckFile}, {'6', Screen::RectifyMenu},
-      {'7', Screen::SummaryMenu},   {'8', Screen::CheckPrinter},  {'9', Screen::ManualFileOutput},
-      {'E', Screen::EndSession},    {'e', Screen::EndSession},
+      {'1', Screen::EnterChecks}, {'2', Screen::EnterDeposits}, {'3', Screen::EnterWithdrawals},
+      {'4', Screen::ListAccount}, {'5', Screen::SortCheckFile}, {'6', Screen::RectifyMenu},
+      {'7', Screen::SummaryMenu}, {'8', Screen::CheckPrinter},  {'9', Screen::ManualFileOutput},
+      {'E', Screen::EndSession},  {'e', Screen::EndSession},
   };
   for (const auto& [key, screen] : cases) {
     SessionFixture f;

@@ -15,8 +15,8 @@ void Console::setColor(int foreground, int background) {
 }
 
 Cell Console::blankCell() const {
-  return Cell{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_),
-              foreground_ >= 16};
+  return Cell{' ', static_cast<std::uint8_t>(foreground_ & 15),
+              static_cast<std::uint8_t>(background_), foreground_ >= 16};
 }
 
 void Console::newRow() {
@@ -67,7 +67,9 @@ void Console::writeLine(std::string_view text) {
   endLine();
 }
 
-void Console::endLine() { newRow(); }
+void Console::endLine() {
+  newRow();
+}
 
 void Console::tab(int column) {
   column = std::clamp(column, 1, ScreenColumns);

@@ -112,7 +112,9 @@ std::string promptText(Console& console, std::string_view prompt) {
   return promptField<TextAnswer>(console, prompt, parseTextAnswer).value;
 }
 
-void timedPause(Console& console, double seconds) { console.pause(seconds); }
+void timedPause(Console& console, double seconds) {
+  console.pause(seconds);
+}
 
 void timedMessage(Console& console, int row, int column, std::string_view message, double seconds,
                   int foreground, int background) {

@@ -9,8 +9,7 @@
 
 namespace tally {
 
-inline constexpr std::string_view Blanks45 =
-    "                                             ";
+inline constexpr std::string_view Blanks45 = "                                             ";
 inline constexpr std::string_view Blanks20 = "                    ";
 inline constexpr char DoubleQuote = '"';
 // The longest line a user can type at any prompt.
@@ -28,7 +27,9 @@ void blankAt(Console& console, int row, int column, std::string_view blanks = Bl
 
 // Waits for a key and returns its text with a to z upper-cased.
 std::string waitForKey(Console& console);
-inline bool isYes(std::string_view key) { return key == "Y"; }
+inline bool isYes(std::string_view key) {
+  return key == "Y";
+}
 
 // Reads a typed line at the cursor, shown as typed, ended by Enter; Backspace edits. The
 // cursor then moves to column 1 of the next row.

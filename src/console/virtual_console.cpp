@@ -15,7 +15,9 @@ void VirtualConsole::typeLine(std::string_view text) {
   keys_.emplace_back(1, keys::Enter);
 }
 
-void VirtualConsole::press(std::string key) { keys_.push_back(std::move(key)); }
+void VirtualConsole::press(std::string key) {
+  keys_.push_back(std::move(key));
+}
 
 std::string VirtualConsole::readKey(bool showCursor) {
   cursorShown_ = showCursor;

@@ -31,9 +31,9 @@ constexpr std::array<std::string_view, 11> MenuBox = {
 };
 
 constexpr std::array<Screen, 10> Choices = {
-    Screen::MainMenu,       Screen::EnterChecks,  Screen::EnterDeposits, Screen::EnterWithdrawals,
-    Screen::ListAccount,    Screen::SortCheckFile, Screen::RectifyMenu,  Screen::SummaryMenu,
-    Screen::CheckPrinter,   Screen::ManualFileOutput,
+    Screen::MainMenu,     Screen::EnterChecks,      Screen::EnterDeposits, Screen::EnterWithdrawals,
+    Screen::ListAccount,  Screen::SortCheckFile,    Screen::RectifyMenu,   Screen::SummaryMenu,
+    Screen::CheckPrinter, Screen::ManualFileOutput,
 };
 
 void drawMenu(Console& console) {

@@ -43,6 +43,8 @@ struct AutoPayee {
   friend bool operator==(const AutoPayee&, const AutoPayee&) = default;
 };
 
-inline bool isCleared(const RegisterEntry& entry) { return entry.docNumber >= ClearedOffset; }
+inline bool isCleared(const RegisterEntry& entry) {
+  return entry.docNumber >= ClearedOffset;
+}
 
 }  // namespace tally

@@ -7,8 +7,15 @@ namespace tally::test {
 
 std::string boxText(std::string_view utf8) {
   static constexpr std::array<std::pair<std::string_view, char>, 9> Boxes = {{
-      {"╔", '\xC9'}, {"╗", '\xBB'}, {"╚", '\xC8'}, {"╝", '\xBC'}, {"═", '\xCD'},
-      {"║", '\xBA'}, {"╩", '\xCA'}, {"╠", '\xCC'}, {"╣", '\xB9'},
+      {"╔", '\xC9'},
+      {"╗", '\xBB'},
+      {"╚", '\xC8'},
+      {"╝", '\xBC'},
+      {"═", '\xCD'},
+      {"║", '\xBA'},
+      {"╩", '\xCA'},
+      {"╠", '\xCC'},
+      {"╣", '\xB9'},
   }};
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {

@@ -41,7 +41,9 @@ void fillRegister(Session& session, int count) {
   }
 }
 
-void typeStartup(VirtualConsole& console) { console.type(" n"); }
+void typeStartup(VirtualConsole& console) {
+  console.type(" n");
+}
 
 std::string typeMonth(VirtualConsole& console, int month) {
   const std::string mm = twoDigits(month % 12 + 1);

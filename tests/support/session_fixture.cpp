@@ -4,7 +4,9 @@
 
 namespace tally::test {
 
-Screen SessionFixture::runOne(Screen screen) { return screenFunction(screen)(session, console); }
+Screen SessionFixture::runOne(Screen screen) {
+  return screenFunction(screen)(session, console);
+}
 
 Screen SessionFixture::runUntilKeysEnd(Screen first) {
   Screen screen = first;
