@@ -109,6 +109,8 @@ TEST_F(ProgramInTmux, EndOfSessionSavesAndGivesTheTerminalBack) {
   EXPECT_TRUE(session_->waitForText("PROGRAM-ENDED")) << screen();
   EXPECT_EQ(readFile(folder_ / "after"), readFile(folder_ / "before"));
   EXPECT_EQ(session_->display("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "0 1 1");
+  // The screen was left cleared: what the shell printed next stands at the top.
+  EXPECT_EQ(session_->capture().at(0), "PROGRAM-ENDED") << screen();
   EXPECT_EQ(readFile(folder_ / "work" / "balance"), "3127.46\r\n");
   EXPECT_EQ(readFile(folder_ / "work" / "checkreg"),
             readFile(std::filesystem::path(TALLYMATE_SOURCE_DIR) / "examples" / "checkreg"));

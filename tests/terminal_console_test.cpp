@@ -32,6 +32,8 @@ using tally::test::ScreenReplay;
 
 constexpr const char* EnterBytes = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 constexpr const char* RestoreBytes = "\x1b[?25h\x1b[?7h\x1b[0m\x1b[?1049l";
+// After the terminal is given back, the console leaves its own screen cleared in 7 on 0.
+constexpr const char* ClearedScreenBytes = "\x1b[0;37;40m\x1b[2J\x1b[H\x1b[0m";
 
 termios modesOf(int fd) {
   termios modes{};
@@ -108,7 +110,7 @@ TEST(TerminalModes, DestructorRestores) {
   const termios before = modesOf(pty.programFd());
   { TerminalModes modes(pty.programFd(), pty.programFd()); }
   EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
-  EXPECT_TRUE(endsWith(pty.readAvailable(), RestoreBytes));
+  EXPECT_TRUE(endsWith(pty.readAvailable(), std::string(RestoreBytes) + ClearedScreenBytes));
 }
 
 TEST(TerminalModes, OnlyOneHoldsTheTerminal) {
@@ -241,7 +243,7 @@ TEST_F(TerminalConsoleOnPty, ShutdownShowsTheLastFrameThenRestoresOnce) {
   console.shutdown();
   const std::string output = pty.readAvailable();
   EXPECT_NE(output.find("bye"), std::string::npos);
-  EXPECT_TRUE(endsWith(output, RestoreBytes));
+  EXPECT_TRUE(endsWith(output, std::string(RestoreBytes) + ClearedScreenBytes));
   EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
   console.shutdown();
   EXPECT_EQ(pty.readAvailable(), "");
@@ -299,7 +301,7 @@ TEST(TerminalConsoleEnd, StopSignalRestoresAndExitsWith128PlusTheSignal) {
   kill(child, SIGTERM);
   EXPECT_EQ(endOf(child), 128 + SIGTERM);
   EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
-  EXPECT_TRUE(endsWith(pty.readAvailable(), RestoreBytes));
+  EXPECT_TRUE(endsWith(pty.readAvailable(), std::string(RestoreBytes) + ClearedScreenBytes));
 }
 
 TEST(TerminalConsoleEnd, EndOfInputIsTakenAsAHangup) {

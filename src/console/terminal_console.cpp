@@ -106,6 +106,9 @@ void TerminalConsole::shutdown() {
     send(frame);
   }
   modes_.restore();
+  // The session ends on a cleared screen in grey on black, also on the terminal's own screen
+  // once the alternate screen is left; the shell's colours are given back for its prompt.
+  send("\x1b[0;37;40m\x1b[2J\x1b[H\x1b[0m");
 }
 
 bool TerminalConsole::present(bool showCursor) {
