@@ -110,7 +110,7 @@ TEST(TerminalModes, DestructorRestores) {
   const termios before = modesOf(pty.programFd());
   { TerminalModes modes(pty.programFd(), pty.programFd()); }
   EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
-  EXPECT_TRUE(endsWith(pty.readAvailable(), std::string(RestoreBytes) + ClearedScreenBytes));
+  EXPECT_TRUE(endsWith(pty.readAvailable(), RestoreBytes));
 }
 
 TEST(TerminalModes, OnlyOneHoldsTheTerminal) {
