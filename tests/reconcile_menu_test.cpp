@@ -90,5 +90,19 @@ TEST(RectifyMenu, EveryEntryResetsTheStatementTotalsAndTheReturnContext) {
   EXPECT_EQ(state.returnedDocNumber, 7);
 }
 
+// Print Account, started from here, prints the register and comes back to this menu.
+TEST(RectifyMenu, PrintAccountComesBackToThisMenu) {
+  SessionFixture f;
+  f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
+  f.console.type("3");
+  f.console.type(" ");
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::RectifyMenu), Screen::RectifyMenu);
+  EXPECT_EQ(f.console.textAt(4, 25, 28), boxText("║  RECTIFY STATEMENT MENU ║ "));
+  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_NE(f.printed().find("\r\n            101        12.50     ACME HARDWARE"),
+            std::string::npos)
+      << f.printed();
+}
+
 }  // namespace
 }  // namespace tally::test

@@ -214,5 +214,49 @@ TEST(RemoveReturned, NegativeAmountsTurnTheBalanceTheOtherWay) {
   EXPECT_EQ(f.session.balance, 92.5f);
 }
 
+// The detours run through the screens themselves: Enter Checks and Enter Automatic
+// Withdrawals, each by way of the account help screen, come back here, and the end of the
+// visit sorts the register and shows the Rectify Statement menu.
+TEST(RemoveReturned, DetoursAndTheEndRunThroughTheScreensTheyName) {
+  SessionFixture f;
+  f.files.put("accthelp.mnu", "ACCOUNT CODES\r\n");
+  f.addEntry(150001, 50, 100, "<< DEPOSIT >>");
+  f.session.balance = 100;
+  f.console.type("1");
+  f.console.typeLine("999");
+  f.console.type("y");
+  for (const char* answer : {"999", "WATER", "5", "h", "7"}) {
+    f.console.typeLine(answer);
+  }
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::RectifyMenu), Screen::RemoveReturned);
+  EXPECT_EQ(f.console.textAt(3, 26, 27), " Remove Returned Documents ");
+  EXPECT_EQ(f.session.returnContext, 0);
+  ASSERT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register[2], (RegisterEntry{999, 7, 5, "WATER"}));
+
+  f.console.typeLine("999");
+  f.console.typeLine("10526");
+  f.console.type("y");
+  for (const char* answer : {"10526", "2.5", "H", "", "0"}) {
+    f.console.typeLine(answer);
+  }
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
+  EXPECT_EQ(f.console.textAt(20, 42, 6), "   999");
+  ASSERT_EQ(f.session.entryCount, 3);
+  EXPECT_EQ(f.session.Register[3], (RegisterEntry{10526, 49, 2.5f, "^ AUTO WITHDRAWAL ^"}));
+  EXPECT_EQ(f.session.entry.withdrawalHelp, 0);
+
+  for (const char* answer : {"10526", "0", "0", "0"}) {
+    f.console.typeLine(answer);
+  }
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RectifyMenu);
+  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_EQ(f.files.contents("checkreg"),
+            "150001,50,100,\"<< DEPOSIT >>       \"\r\n"
+            "500999,07,5,\"WATER               \"\r\n"
+            "510526,49,2.5,\"^ AUTO WITHDRAWAL ^ \"\r\n");
+  EXPECT_EQ(f.files.contents("balance"), "92.5\r\n");
+}
+
 }  // namespace
 }  // namespace tally::test
