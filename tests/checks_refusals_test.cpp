@@ -13,6 +13,7 @@
 #include "console/keys.h"
 #include "console/virtual_console.h"
 #include "files/register_line.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
@@ -57,22 +58,11 @@ class PausingConsole final : public Console {
   int beeps_ = 0;
 };
 
-std::string rowWith(std::initializer_list<std::pair<int, std::string_view>> pieces) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : pieces) {
-    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-  }
-  return row;
-}
-
 // A message in 15 on 4 at its place, and nothing highlighted right after it.
 void expectMessage(const Grid& screen, int row, int column, std::string_view text) {
-  EXPECT_EQ(screen.rowText(row).substr(static_cast<std::size_t>(column - 1), text.size()), text);
-  for (int c = column; c < column + static_cast<int>(text.size()); ++c) {
-    EXPECT_EQ(screen.at(row, c).fg, 15) << "row " << row << " column " << c;
-    EXPECT_EQ(screen.at(row, c).bg, 4) << "row " << row << " column " << c;
-  }
+  EXPECT_EQ(textAt(screen, row, column, text.size()), text);
   const int after = column + static_cast<int>(text.size());
+  expectColours(screen, row, column, after - 1, 15, 4);
   if (after <= 80) {
     EXPECT_EQ(screen.at(row, after).bg, 0) << "row " << row << " column " << after;
   }

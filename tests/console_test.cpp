@@ -4,15 +4,12 @@
 #include "console/keys.h"
 #include "console/screen_ops.h"
 #include "console/virtual_console.h"
+#include "support/screen_asserts.h"
 
 namespace tally {
 namespace {
 
-std::string trimmed(const VirtualConsole& console, int row) {
-  std::string text = console.rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using test::trimmedRow;
 
 TEST(WritingRules, FitRuleMovesAnItemThatDoesNotFitToTheNextRow) {
   VirtualConsole console;
@@ -21,7 +18,7 @@ TEST(WritingRules, FitRuleMovesAnItemThatDoesNotFitToTheNextRow) {
   console.place(6, 61);
   console.setColor(15, 4);
   console.write(Blanks45);
-  EXPECT_EQ(trimmed(console, 6), std::string(60, ' ') + "abc");
+  EXPECT_EQ(trimmedRow(console.grid(), 6), std::string(60, ' ') + "abc");
   EXPECT_EQ(console.cellAt(7, 45).bg, 4);
   EXPECT_EQ(console.cellAt(7, 46).bg, 0);
   EXPECT_EQ(console.row(), 7);
@@ -33,7 +30,7 @@ TEST(WritingRules, AnItemInColumnOneIsNeverMoved) {
   console.place(3, 1);
   console.write(std::string(85, 'x'));
   EXPECT_EQ(console.rowText(3), std::string(80, 'x'));
-  EXPECT_EQ(trimmed(console, 4), "xxxxx");
+  EXPECT_EQ(trimmedRow(console.grid(), 4), "xxxxx");
 }
 
 TEST(WritingRules, LineEndingInColumn80TakesOneRow) {
@@ -66,8 +63,8 @@ TEST(WritingRules, EndingALineOnTheLastRowScrolls) {
   console.write("top");
   console.place(25, 1);
   console.writeLine("bottom");
-  EXPECT_EQ(trimmed(console, 24), "bottom");
-  EXPECT_EQ(trimmed(console, 1), "");
+  EXPECT_EQ(trimmedRow(console.grid(), 24), "bottom");
+  EXPECT_EQ(trimmedRow(console.grid(), 1), "");
 }
 
 TEST(WritingRules, BlinkingForegrounds) {
@@ -92,9 +89,9 @@ TEST(Prompt, NumberFieldRefusesTextAndAsksBelow) {
   console.typeLine("1,250.00");
   console.typeLine("1250");
   EXPECT_EQ(promptNumber(console), 1250.0f);
-  EXPECT_EQ(trimmed(console, 9), std::string(34, ' ') + "? 1,250.00");
-  EXPECT_EQ(trimmed(console, 10), "Redo from start");
-  EXPECT_EQ(trimmed(console, 11), "? 1250");
+  EXPECT_EQ(trimmedRow(console.grid(), 9), std::string(34, ' ') + "? 1,250.00");
+  EXPECT_EQ(trimmedRow(console.grid(), 10), "Redo from start");
+  EXPECT_EQ(trimmedRow(console.grid(), 11), "? 1250");
   EXPECT_EQ(console.row(), 12);
   EXPECT_EQ(console.column(), 1);
 }
@@ -103,7 +100,7 @@ TEST(Prompt, EmptyNumberIsZero) {
   VirtualConsole console;
   console.typeLine("");
   EXPECT_EQ(promptNumber(console, "Amount: "), 0.0f);
-  EXPECT_EQ(trimmed(console, 1), "Amount: ?");
+  EXPECT_EQ(trimmedRow(console.grid(), 1), "Amount: ?");
 }
 
 TEST(Prompt, WholeNumberOverflow) {
@@ -111,9 +108,9 @@ TEST(Prompt, WholeNumberOverflow) {
   console.typeLine("40000");
   console.typeLine("2.5");
   EXPECT_EQ(promptWholeNumber(console), 2.0f);
-  EXPECT_EQ(trimmed(console, 2), "Overflow");
-  EXPECT_EQ(trimmed(console, 3), "Redo from start");
-  EXPECT_EQ(trimmed(console, 4), "? 2.5");
+  EXPECT_EQ(trimmedRow(console.grid(), 2), "Overflow");
+  EXPECT_EQ(trimmedRow(console.grid(), 3), "Redo from start");
+  EXPECT_EQ(trimmedRow(console.grid(), 4), "? 2.5");
 }
 
 TEST(Prompt, TextFieldRefusesACommaAfterTheText) {
@@ -121,7 +118,7 @@ TEST(Prompt, TextFieldRefusesACommaAfterTheText) {
   console.typeLine("  12, 13");
   console.typeLine("\"a, b\"");
   EXPECT_EQ(promptText(console), "a, b");
-  EXPECT_EQ(trimmed(console, 2), "Redo from start");
+  EXPECT_EQ(trimmedRow(console.grid(), 2), "Redo from start");
 }
 
 TEST(LineInput, BackspaceEditsAndTheLineIsKeptWhole) {
@@ -132,7 +129,7 @@ TEST(LineInput, BackspaceEditsAndTheLineIsKeptWhole) {
   console.press(keys::extended(keys::Left));
   console.typeLine("c.");
   EXPECT_EQ(lineInput(console), "Acme, Inc.");
-  EXPECT_EQ(trimmed(console, 14), std::string(21, ' ') + "Acme, Inc.");
+  EXPECT_EQ(trimmedRow(console.grid(), 14), std::string(21, ' ') + "Acme, Inc.");
   EXPECT_TRUE(console.cursorShown());
 }
 
@@ -149,17 +146,17 @@ TEST(TimedMessage, ShowsPausesAndErases) {
   timedMessage(console, 22, 10, " That Check Number Already Exists ", 1);
   EXPECT_EQ(console.beeps(), 1);
   EXPECT_EQ(console.elapsedSeconds(), 1.0);
-  EXPECT_EQ(trimmed(console, 22), "");
+  EXPECT_EQ(trimmedRow(console.grid(), 22), "");
   EXPECT_EQ(console.cellAt(22, 10).bg, 0);
 }
 
 TEST(ShowText, LinesTabsAndEndOfFile) {
   VirtualConsole console;
   showText(console, "one\r\ntwo\tx\nthree\x1ahidden");
-  EXPECT_EQ(trimmed(console, 1), "one");
-  EXPECT_EQ(trimmed(console, 2), "two     x");
-  EXPECT_EQ(trimmed(console, 3), "three");
-  EXPECT_EQ(trimmed(console, 4), "");
+  EXPECT_EQ(trimmedRow(console.grid(), 1), "one");
+  EXPECT_EQ(trimmedRow(console.grid(), 2), "two     x");
+  EXPECT_EQ(trimmedRow(console.grid(), 3), "three");
+  EXPECT_EQ(trimmedRow(console.grid(), 4), "");
 }
 
 }  // namespace
@@ -167,6 +164,8 @@ TEST(ShowText, LinesTabsAndEndOfFile) {
 
 namespace tally {
 namespace {
+
+using test::trimmedRow;
 
 TEST(ShowText, Utf8TextIsShownInCodePage437AndOtherBytesAsTheyAre) {
   VirtualConsole console;

@@ -16,6 +16,7 @@
 #include "session/clock.h"
 #include "support/faulty_file_layer.h"
 #include "support/memory_file_layer.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
@@ -61,17 +62,6 @@ class SnapshotConsole final : public Console {
   std::vector<Pause> pauses_;
   int beeps_ = 0;
 };
-
-std::string textAt(const Grid& screen, int row, int column, std::size_t length) {
-  return screen.rowText(row).substr(static_cast<std::size_t>(column - 1), length);
-}
-
-void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn, int fg, int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    EXPECT_EQ(screen.at(row, column).fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(screen.at(row, column).bg, bg) << "row " << row << " column " << column;
-  }
-}
 
 void fillRegister(Session& session, int entries) {
   for (int index = 1; index <= entries; ++index) {

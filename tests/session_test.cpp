@@ -3,20 +3,11 @@
 
 #include "console/keys.h"
 #include "support/cp437_text.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg, bool blink = false) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.blink, blink) << "row " << row << " column " << column;
-  }
-}
 
 TEST(Startup, TitleScreenWaitsForAnyKey) {
   SessionFixture f;
@@ -90,7 +81,7 @@ TEST(MainMenu, DrawsTheBoxAndThePrompt) {
 TEST(MainMenu, KeysThatAreNotChoicesRedrawTheMenu) {
   SessionFixture f;
   for (const std::string& key : {std::string("0"), std::string("X"), keys::extended(keys::F1),
-                                std::string("\r"), std::string(" ")}) {
+                                 std::string("\r"), std::string(" ")}) {
     f.console.press(key);
   }
   EXPECT_EQ(f.runUntilKeysEnd(Screen::MainMenu), Screen::MainMenu);
@@ -100,10 +91,10 @@ TEST(MainMenu, KeysThatAreNotChoicesRedrawTheMenu) {
 
 TEST(MainMenu, ChoicesLeadToTheirScreens) {
   const std::pair<char, Screen> cases[] = {
-      {'1', Screen::EnterChecks},   {'2', Screen::EnterDeposits}, {'3', Screen::EnterWithdrawals},
-      {'4', Screen::ListAccount},   {'5', Screen::SortCheckFile}, {'6', Screen::RectifyMenu},
-      {'7', Screen::SummaryMenu},   {'8', Screen::CheckPrinter},  {'9', Screen::ManualFileOutput},
-      {'E', Screen::EndSession},    {'e', Screen::EndSession},
+      {'1', Screen::EnterChecks}, {'2', Screen::EnterDeposits}, {'3', Screen::EnterWithdrawals},
+      {'4', Screen::ListAccount}, {'5', Screen::SortCheckFile}, {'6', Screen::RectifyMenu},
+      {'7', Screen::SummaryMenu}, {'8', Screen::CheckPrinter},  {'9', Screen::ManualFileOutput},
+      {'E', Screen::EndSession},  {'e', Screen::EndSession},
   };
   for (const auto& [key, screen] : cases) {
     SessionFixture f;

@@ -1,10 +1,13 @@
 #include "support/session_fixture.h"
 
 #include "session/dispatcher.h"
+#include "support/screen_asserts.h"
 
 namespace tally::test {
 
-Screen SessionFixture::runOne(Screen screen) { return screenFunction(screen)(session, console); }
+Screen SessionFixture::runOne(Screen screen) {
+  return screenFunction(screen)(session, console);
+}
 
 Screen SessionFixture::runUntilKeysEnd(Screen first) {
   Screen screen = first;
@@ -26,9 +29,7 @@ RegisterEntry& SessionFixture::addEntry(float docNumber, float accountCode, floa
 }
 
 std::string SessionFixture::trimmedRow(int number) const {
-  std::string text = row(number);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  return test::trimmedRow(console.grid(), number);
 }
 
 }  // namespace tally::test
