@@ -150,6 +150,45 @@ TEST(TimedMessage, ShowsPausesAndErases) {
   EXPECT_EQ(console.cellAt(22, 10).bg, 0);
 }
 
+TEST(PauseSnapshots, KeptOnlyWhileRecording) {
+  VirtualConsole console;
+  timedPause(console, 1);
+  EXPECT_TRUE(console.pauseSnapshots().empty());
+  console.recordPauses(true);
+  timedMessage(console, 22, 10, " That Check Number Already Exists ", 2);
+  console.recordPauses(false);
+  timedPause(console, 3);
+  ASSERT_EQ(console.pauseSnapshots().size(), 1u);
+  const PauseSnapshot& snapshot = console.pauseSnapshots()[0];
+  EXPECT_EQ(snapshot.seconds, 2);
+  EXPECT_EQ(snapshot.beeps, 1);
+  EXPECT_EQ(test::textAt(snapshot.screen, 22, 10, 34), " That Check Number Already Exists ");
+  EXPECT_EQ(snapshot.screen.at(22, 10), (Cell{' ', 15, 4}));
+  // The message is erased after the pause; the snapshot keeps it.
+  EXPECT_EQ(trimmedRow(console.grid(), 22), "");
+  EXPECT_EQ(console.elapsedSeconds(), 6);
+  console.clearPauseSnapshots();
+  EXPECT_TRUE(console.pauseSnapshots().empty());
+}
+
+TEST(PauseSnapshots, ALongSessionKeepsOnlyTheLastOnes) {
+  VirtualConsole console;
+  console.recordPauses(true);
+  const int pauses = 10000;
+  for (int n = 1; n <= pauses; ++n) {
+    console.place(1, 1);
+    console.write(std::to_string(n));
+    console.pause(n);
+  }
+  const auto& snapshots = console.pauseSnapshots();
+  ASSERT_EQ(snapshots.size(), VirtualConsole::MaxPauseSnapshots);
+  const int first = pauses - static_cast<int>(VirtualConsole::MaxPauseSnapshots) + 1;
+  EXPECT_EQ(snapshots.front().seconds, first);
+  EXPECT_EQ(trimmedRow(snapshots.front().screen, 1), std::to_string(first));
+  EXPECT_EQ(snapshots.back().seconds, pauses);
+  EXPECT_EQ(trimmedRow(snapshots.back().screen, 1), std::to_string(pauses));
+}
+
 TEST(ShowText, LinesTabsAndEndOfFile) {
   VirtualConsole console;
   showText(console, "one\r\ntwo\tx\nthree\x1ahidden");

@@ -1,5 +1,6 @@
-// A whole program in memory: the virtual console, a working folder in memory, a printer that
-// keeps what it receives, a fixed date, and the session over them.
+// A whole program in memory: the virtual console (which keeps a snapshot of the screen at
+// each pause), a working folder in memory, a printer that keeps what it receives, a fixed
+// date, and the session over them.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@
 namespace tally::test {
 
 struct SessionFixture {
-  SessionFixture() = default;
+  SessionFixture() { console.recordPauses(true); }
   SessionFixture(const SessionFixture&) = delete;
   SessionFixture& operator=(const SessionFixture&) = delete;
 
