@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/virtual_console.h"
-#include "devices/printer.h"
-#include "devices/string_printer_sink.h"
 #include "listings/listing_screens.h"
-#include "session/clock.h"
-#include "support/faulty_file_layer.h"
-#include "support/memory_file_layer.h"
+#include "support/faulty_session_fixture.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
@@ -125,7 +120,7 @@ TEST(SortCheckFile, ReturnsToTheRectifyMenuOnlyFromRemoveReturnedDocuments) {
 }
 
 // A session whose files pass through a file layer that can fail any single operation.
-struct FaultyDiskFixture {
+struct FaultyDiskFixture : FaultySessionFixture {
   FaultyDiskFixture() {
     disk.put("checkreg", OldFile);
     disk.put("balance", "1\r\n");
@@ -140,14 +135,6 @@ struct FaultyDiskFixture {
   }
 
   static constexpr const char* OldFile = "000001,01,1,\"OLD                 \"\r\n";
-
-  VirtualConsole console;
-  MemoryFileLayer disk;
-  FaultyFileLayer files{disk};
-  StringPrinterSink printerSink;
-  Printer printer{printerSink};
-  FixedClock clock{CalendarDate{2026, 12, 23}};
-  Session session{files, printer, clock};
 };
 
 std::string unsortedFile() {

@@ -7,13 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/virtual_console.h"
-#include "devices/printer.h"
-#include "devices/string_printer_sink.h"
 #include "reconcile/reconcile_screens.h"
-#include "session/clock.h"
-#include "support/faulty_file_layer.h"
-#include "support/memory_file_layer.h"
+#include "support/faulty_session_fixture.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
@@ -114,24 +109,6 @@ TEST(ReconcileMessages, ImproperMonthFormat) {
   EXPECT_EQ(textAt(pause.screen, 10, 61, 4), "01/8");
 }
 
-// A whole program over a file layer that fails where it is told to.
-struct FaultyFixture {
-  FaultyFixture() { console.recordPauses(true); }
-
-  VirtualConsole console;
-  MemoryFileLayer disk;
-  FaultyFileLayer files{disk};
-  StringPrinterSink printerSink;
-  Printer printer{printerSink};
-  FixedClock clock{CalendarDate{2026, 12, 23}};
-  Session session{files, printer, clock};
-
-  void addEntry(float docNumber, float accountCode, float amount, std::string payee) {
-    ++session.entryCount;
-    session.current() = RegisterEntry{docNumber, accountCode, amount, std::move(payee)};
-  }
-};
-
 const std::string EarlierArchive = "000050,05,10,\"FIRST               \"\r\n";
 
 struct FailureCase {
@@ -158,7 +135,7 @@ TEST(ReconcileMessages, AnArchiveThatCannotBeWrittenLeavesEverythingAsItWas) {
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FaultyFixture f;
+    FaultySessionFixture f;
     if (c.earlierArchive) {
       f.disk.put("CHK0188.ACV", EarlierArchive);
     }
@@ -199,7 +176,7 @@ TEST(ReconcileMessages, AnArchiveThatCannotBeWrittenLeavesEverythingAsItWas) {
 }
 
 TEST(ReconcileMessages, AWrittenArchiveShowsNoMessage) {
-  FaultyFixture f;
+  FaultySessionFixture f;
   f.addEntry(500101, 5, 12.5f, "ACME HARDWARE");
   f.console.typeLine("0188");
   EXPECT_EQ(outputArchive(f.session, f.console), Screen::RectifyMenu);

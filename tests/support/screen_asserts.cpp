@@ -36,8 +36,8 @@ void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn,
   }
 }
 
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg, bool blink) {
+void expectColours(const SessionParts& f, int row, int firstColumn, int lastColumn, int fg, int bg,
+                   bool blink) {
   expectColours(f.console.grid(), row, firstColumn, lastColumn, fg, bg, blink);
 }
 
@@ -48,7 +48,7 @@ void expectScreen(const Grid& screen, const std::map<int, std::string>& rows) {
   }
 }
 
-void expectScreen(const SessionFixture& f, const std::map<int, std::string>& rows) {
+void expectScreen(const SessionParts& f, const std::map<int, std::string>& rows) {
   expectScreen(f.console.grid(), rows);
 }
 

@@ -26,11 +26,11 @@ std::string textAt(const Grid& screen, int row, int column, std::size_t length);
 // Every cell of `row` from `firstColumn` to `lastColumn` is in `fg` on `bg`, blinking or not.
 void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn, int fg, int bg,
                    bool blink = false);
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg, bool blink = false);
+void expectColours(const SessionParts& f, int row, int firstColumn, int lastColumn, int fg, int bg,
+                   bool blink = false);
 
 // Every row of the screen, trimmed; rows not named are empty.
 void expectScreen(const Grid& screen, const std::map<int, std::string>& rows);
-void expectScreen(const SessionFixture& f, const std::map<int, std::string>& rows);
+void expectScreen(const SessionParts& f, const std::map<int, std::string>& rows);
 
 }  // namespace tally::test

@@ -5,11 +5,15 @@
 
 namespace tally::test {
 
-Screen SessionFixture::runOne(Screen screen) {
+SessionParts::SessionParts(FileLayer& fileLayer) : session{fileLayer, printer, clock} {
+  console.recordPauses(true);
+}
+
+Screen SessionParts::runOne(Screen screen) {
   return screenFunction(screen)(session, console);
 }
 
-Screen SessionFixture::runUntilKeysEnd(Screen first) {
+Screen SessionParts::runUntilKeysEnd(Screen first) {
   Screen screen = first;
   try {
     while (screen != Screen::Exit) {
@@ -20,15 +24,15 @@ Screen SessionFixture::runUntilKeysEnd(Screen first) {
   return screen;
 }
 
-RegisterEntry& SessionFixture::addEntry(float docNumber, float accountCode, float amount,
-                                        std::string payee) {
+RegisterEntry& SessionParts::addEntry(float docNumber, float accountCode, float amount,
+                                      std::string payee) {
   ++session.entryCount;
   RegisterEntry& entry = session.current();
   entry = RegisterEntry{docNumber, accountCode, amount, std::move(payee)};
   return entry;
 }
 
-std::string SessionFixture::trimmedRow(int number) const {
+std::string SessionParts::trimmedRow(int number) const {
   return test::trimmedRow(console.grid(), number);
 }
 
