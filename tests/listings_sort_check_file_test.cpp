@@ -9,6 +9,7 @@
 
 #include "listings/listing_screens.h"
 #include "support/faulty_session_fixture.h"
+#include "support/register_data.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
@@ -53,14 +54,6 @@ const std::string SortedFile =
 
 const std::vector<float> SortedNumbers = {5,      40,     10190,  12345,  123189, 150001,
                                           150002, 500123, 531589, 625030, 650012, 650031};
-
-std::vector<float> docNumbers(const Session& session) {
-  std::vector<float> numbers;
-  for (int index = 1; index <= session.entryCount; ++index) {
-    numbers.push_back(session.Register[static_cast<std::size_t>(index)].docNumber);
-  }
-  return numbers;
-}
 
 TEST(SortCheckFile, PutsEveryKindOfDocumentInOrder) {
   SessionFixture f;

@@ -5,16 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "files/register_line.h"
+#include "support/register_data.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-std::string archiveLine(float docNumber, float accountCode, float amount) {
-  return registerLine(RegisterEntry{docNumber, accountCode, amount, "PAYEE"});
-}
 
 const std::string Hyphens = "--------";
 

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "console/numbers.h"
-#include "files/register_line.h"
+#include "support/register_data.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-std::string archiveLine(float docNumber, float accountCode, float amount) {
-  return registerLine(RegisterEntry{docNumber, accountCode, amount, "PAYEE"});
-}
 
 // Documents 1 to `count` of account 7, each of its own number in dollars.
 std::string numberedArchive(int count) {
