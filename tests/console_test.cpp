@@ -150,6 +150,26 @@ TEST(TimedMessage, ShowsPausesAndErases) {
   EXPECT_EQ(console.cellAt(22, 10).bg, 0);
 }
 
+TEST(DrawBox, EachLineAtTheColumnInTheBoxColours) {
+  VirtualConsole console;
+  const std::string_view box[] = {"\xC9\xCD\xCD\xBB", "\xBA  \xBA", "\xC8\xCD\xCD\xBC"};
+  console.place(20, 1);
+  drawBox(console, 3, 5, box, 11, 1);
+  EXPECT_EQ(trimmedRow(console.grid(), 3), "    \xC9\xCD\xCD\xBB");
+  EXPECT_EQ(trimmedRow(console.grid(), 4), "    \xBA  \xBA");
+  EXPECT_EQ(trimmedRow(console.grid(), 5), "    \xC8\xCD\xCD\xBC");
+  test::expectColours(console.grid(), 3, 1, 4, 7, 0);
+  test::expectColours(console.grid(), 3, 5, 8, 11, 1);
+  test::expectColours(console.grid(), 3, 9, 80, 7, 0);
+  // The tab to the next line writes its blanks in the box colours.
+  test::expectColours(console.grid(), 5, 1, 8, 11, 1);
+  test::expectColours(console.grid(), 5, 9, 80, 7, 0);
+  EXPECT_EQ(console.row(), 6);
+  EXPECT_EQ(console.column(), 1);
+  EXPECT_EQ(console.foreground(), 7);
+  EXPECT_EQ(console.background(), 0);
+}
+
 TEST(PauseSnapshots, KeptOnlyWhileRecording) {
   VirtualConsole console;
   timedPause(console, 1);
