@@ -120,6 +120,12 @@ struct FaultyDiskFixture : FaultySessionFixture {
     addMixedRegister(session);
   }
   Screen run() { return sortCheckFile(session, console); }
+  // The file operations of a run in which nothing fails.
+  static std::vector<std::string> cleanRunLog() {
+    FaultyDiskFixture clean;
+    clean.run();
+    return clean.files.log();
+  }
   std::vector<std::string> leftovers() const {
     std::vector<std::string> names = disk.names();
     std::erase(names, "checkreg");
@@ -166,12 +172,7 @@ TEST(SortCheckFileFailures, CleanRunSavesSortsAndReadsBackInThatOrder) {
 }
 
 TEST(SortCheckFileFailures, SortWhoseWriteFailsLeavesFileAndRegisterAsTheyWere) {
-  std::vector<std::string> cleanLog;
-  {
-    FaultyDiskFixture clean;
-    clean.run();
-    cleanLog = clean.files.log();
-  }
+  const std::vector<std::string> cleanLog = FaultyDiskFixture::cleanRunLog();
   FaultyDiskFixture f;
   const auto before = f.session.Register;
   f.files.failOperation(static_cast<int>(positionOf(cleanLog, "write checkreg.tmp", 2)));
@@ -202,13 +203,8 @@ TEST(SortCheckFileFailures, FullDiskDuringTheSort) {
 TEST(SortCheckFileFailures, SaveThatFailsIsNotSortedOrReadBack) {
   FaultyDiskFixture f;
   const auto before = f.session.Register;
-  f.files.failOperation(static_cast<int>(positionOf(
-      [] {
-        FaultyDiskFixture clean;
-        clean.run();
-        return clean.files.log();
-      }(),
-      "write checkreg.tmp", 1)));
+  f.files.failOperation(
+      static_cast<int>(positionOf(FaultyDiskFixture::cleanRunLog(), "write checkreg.tmp", 1)));
   f.session.returnContext = 3;
   EXPECT_EQ(f.run(), Screen::RectifyMenu);
   EXPECT_EQ(f.disk.contents("checkreg"), FaultyDiskFixture::OldFile);
@@ -221,12 +217,7 @@ TEST(SortCheckFileFailures, SaveThatFailsIsNotSortedOrReadBack) {
 // A register file that cannot be read back would empty the register, and the next save would
 // write that empty register over the file.
 TEST(SortCheckFileFailures, RegisterFileThatCannotBeReadBackKeepsTheRegister) {
-  std::vector<std::string> cleanLog;
-  {
-    FaultyDiskFixture clean;
-    clean.run();
-    cleanLog = clean.files.log();
-  }
+  const std::vector<std::string> cleanLog = FaultyDiskFixture::cleanRunLog();
   FaultyDiskFixture f;
   const auto before = f.session.Register;
   f.files.failOperation(static_cast<int>(positionOf(cleanLog, "read checkreg", 2)));
@@ -238,12 +229,7 @@ TEST(SortCheckFileFailures, RegisterFileThatCannotBeReadBackKeepsTheRegister) {
 
 // Every single operation of the sort made to fail in turn.
 TEST(SortCheckFileFailures, AnyFailedStepLeavesAWholeFileAndASoundRegister) {
-  std::vector<std::string> cleanLog;
-  {
-    FaultyDiskFixture clean;
-    clean.run();
-    cleanLog = clean.files.log();
-  }
+  const std::vector<std::string> cleanLog = FaultyDiskFixture::cleanRunLog();
   const std::string unsorted = unsortedFile();
   const std::size_t registerSave = positionOf(cleanLog, "create checkreg.tmp", 1);
   const std::size_t sortRead = positionOf(cleanLog, "read checkreg", 1);
