@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/register_line.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
@@ -14,25 +15,6 @@ namespace {
 
 std::string blanks(std::size_t count) {
   return std::string(count, ' ');
-}
-
-// An 80-column row with texts at their columns.
-std::string rowWith(std::initializer_list<std::pair<int, std::string_view>> pieces) {
-  std::string row = blanks(80);
-  for (const auto& [column, text] : pieces) {
-    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-  }
-  return row;
-}
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_FALSE(cell.blink) << "row " << row << " column " << column;
-  }
 }
 
 // The 17 lines of a check without double strike; `wordsLine` with its "*" fill.

@@ -3,83 +3,31 @@
 // file has no room for, and a full register.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "checks/check_screens.h"
-#include "console/keys.h"
 #include "console/virtual_console.h"
 #include "files/register_line.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
 
-// A console that keeps a picture of the screen at every timed pause, so that a message the
-// next screen draws over can still be seen.
-class PausingConsole final : public Console {
- public:
-  struct Pause {
-    double seconds = 0;
-    Grid screen;
-    int beeps = 0;  // beeps so far
-  };
-
-  void type(std::string_view text) {
-    for (const char ch : text) {
-      keys_.emplace_back(1, ch);
-    }
-  }
-  void typeLine(std::string_view text) {
-    type(text);
-    keys_.emplace_back(1, keys::Enter);
-  }
-
-  void beep() override { ++beeps_; }
-  std::string readKey(bool) override {
-    if (keys_.empty()) {
-      throw ScriptEnded();
-    }
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-  }
-  void pause(double seconds) override { pauses_.push_back({seconds, grid(), beeps_}); }
-
-  const std::vector<Pause>& pauses() const { return pauses_; }
-
- private:
-  std::deque<std::string> keys_;
-  std::vector<Pause> pauses_;
-  int beeps_ = 0;
-};
-
-std::string rowWith(std::initializer_list<std::pair<int, std::string_view>> pieces) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : pieces) {
-    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-  }
-  return row;
-}
-
 // A message in 15 on 4 at its place, and nothing highlighted right after it.
 void expectMessage(const Grid& screen, int row, int column, std::string_view text) {
-  EXPECT_EQ(screen.rowText(row).substr(static_cast<std::size_t>(column - 1), text.size()), text);
-  for (int c = column; c < column + static_cast<int>(text.size()); ++c) {
-    EXPECT_EQ(screen.at(row, c).fg, 15) << "row " << row << " column " << c;
-    EXPECT_EQ(screen.at(row, c).bg, 4) << "row " << row << " column " << c;
-  }
+  EXPECT_EQ(textAt(screen, row, column, text.size()), text);
   const int after = column + static_cast<int>(text.size());
+  expectColours(screen, row, column, after - 1, 15, 4);
   if (after <= 80) {
     EXPECT_EQ(screen.at(row, after).bg, 0) << "row " << row << " column " << after;
   }
 }
 
 // The other payee BOB with only an amount and an account code, confirmed with `answer`.
-void typeCheck(PausingConsole& console, std::string_view amount, std::string_view code,
+void typeCheck(VirtualConsole& console, std::string_view amount, std::string_view code,
                std::string_view answer = "Y") {
   console.typeLine("q");
   console.typeLine("BOB");
@@ -101,28 +49,26 @@ class CheckRefusals : public testing::Test {
   }
 
   void startRun() {
-    console.typeLine("101");
-    console.typeLine("Jan 31");
+    f.console.typeLine("101");
+    f.console.typeLine("Jan 31");
   }
   // Runs the screen over the scripted keys, which must end with the X that leaves it.
-  Screen run() { return checkPrinter(f.session, console); }
+  Screen run() { return checkPrinter(f.session, f.console); }
 
   SessionFixture f;
-  PausingConsole console;
 };
 
 TEST_F(CheckRefusals, RunDateOfTheWrongLength) {
   for (const std::string date : {"Jan3", "January", "", "Jan 311"}) {
     SessionFixture g;
-    PausingConsole c;
-    c.typeLine("101");
-    c.typeLine(date);
+    g.console.typeLine("101");
+    g.console.typeLine(date);
     // Only the date is asked again: the number is kept.
-    c.typeLine("Jan 31");
-    c.typeLine("X");
-    EXPECT_EQ(checkPrinter(g.session, c), Screen::MainMenu) << date;
-    ASSERT_EQ(c.pauses().size(), 1u) << date;
-    const auto& pause = c.pauses()[0];
+    g.console.typeLine("Jan 31");
+    g.console.typeLine("X");
+    EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << date;
+    ASSERT_EQ(g.console.pauseSnapshots().size(), 1u) << date;
+    const auto& pause = g.console.pauseSnapshots()[0];
     EXPECT_EQ(pause.seconds, 2) << date;
     EXPECT_EQ(pause.beeps, 1) << date;
     EXPECT_EQ(pause.screen.rowText(10),
@@ -135,13 +81,13 @@ TEST_F(CheckRefusals, RunDateOfTheWrongLength) {
 }
 
 TEST_F(CheckRefusals, RunDateRefusedWhileTheNumberIsZeroAsksTheNumberAgain) {
-  console.typeLine("0");
-  console.typeLine("Jan 31");
-  console.typeLine("D");
-  console.typeLine("Jan");
-  console.typeLine("102");
-  console.typeLine("Feb 28");
-  console.typeLine("X");
+  f.console.typeLine("0");
+  f.console.typeLine("Jan 31");
+  f.console.typeLine("D");
+  f.console.typeLine("Jan");
+  f.console.typeLine("102");
+  f.console.typeLine("Feb 28");
+  f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
   EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
   EXPECT_EQ(f.session.checks.checkRunDate, "Feb 28, 2026");
@@ -150,11 +96,11 @@ TEST_F(CheckRefusals, RunDateRefusedWhileTheNumberIsZeroAsksTheNumberAgain) {
 // A printed check shows its writing screen during the one-second pause after it.
 TEST_F(CheckRefusals, PrintedCheckPausesOnTheWritingScreen) {
   startRun();
-  typeCheck(console, "4321", "5");
-  console.typeLine("X");
+  typeCheck(f.console, "4321", "5");
+  f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  ASSERT_EQ(console.pauses().size(), 1u);
-  const auto& pause = console.pauses()[0];
+  ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+  const auto& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, 1);
   EXPECT_EQ(pause.beeps, 0);
   EXPECT_EQ(pause.screen.rowText(3), rowWith({{27, " Automatic Check Printer "}}));
@@ -171,18 +117,17 @@ TEST_F(CheckRefusals, AmountThatCannotBeWrittenInWords) {
   for (const std::string amount :
        {"1234.56", "9999.99", "10000", "10000.01", "99999", "12.345", "0.001", "1e7"}) {
     SessionFixture g;
-    PausingConsole c;
     g.session.AutoPayees = f.session.AutoPayees;
     g.session.balance = 1000;
-    c.typeLine("101");
-    c.typeLine("Jan 31");
-    typeCheck(c, amount, "5");
-    c.typeLine("1");
-    c.type("Y");
-    c.typeLine("X");
-    EXPECT_EQ(checkPrinter(g.session, c), Screen::MainMenu) << amount;
-    ASSERT_EQ(c.pauses().size(), 2u) << amount;
-    const auto& refusal = c.pauses()[0];
+    g.console.typeLine("101");
+    g.console.typeLine("Jan 31");
+    typeCheck(g.console, amount, "5");
+    g.console.typeLine("1");
+    g.console.type("Y");
+    g.console.typeLine("X");
+    EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << amount;
+    ASSERT_EQ(g.console.pauseSnapshots().size(), 2u) << amount;
+    const auto& refusal = g.console.pauseSnapshots()[0];
     EXPECT_EQ(refusal.seconds, 3) << amount;
     EXPECT_EQ(refusal.beeps, 1) << amount;
     EXPECT_EQ(refusal.screen.rowText(7), rowWith({{10, "Writing Check Number  101 to BOB"}}))
@@ -207,14 +152,13 @@ TEST_F(CheckRefusals, AmountThatCannotBeWrittenInWords) {
 TEST_F(CheckRefusals, AccountCodeThatDoesNotFitTheRegisterFile) {
   for (const std::string code : {"100", "-1", "99.5", "-0.6", "1e9", "-1e9"}) {
     SessionFixture g;
-    PausingConsole c;
-    c.typeLine("101");
-    c.typeLine("Jan 31");
-    typeCheck(c, "20", code, "y");
-    c.typeLine("X");
-    EXPECT_EQ(checkPrinter(g.session, c), Screen::MainMenu) << code;
-    ASSERT_EQ(c.pauses().size(), 1u) << code;
-    const auto& refusal = c.pauses()[0];
+    g.console.typeLine("101");
+    g.console.typeLine("Jan 31");
+    typeCheck(g.console, "20", code, "y");
+    g.console.typeLine("X");
+    EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << code;
+    ASSERT_EQ(g.console.pauseSnapshots().size(), 1u) << code;
+    const auto& refusal = g.console.pauseSnapshots()[0];
     EXPECT_EQ(refusal.seconds, 2) << code;
     EXPECT_EQ(refusal.beeps, 1) << code;
     EXPECT_EQ(refusal.screen.rowText(15), rowWith({{15, "Is That Correct? <Y/N> "}})) << code;
@@ -233,12 +177,11 @@ TEST_F(CheckRefusals, AccountCodesThatFitAreBooked) {
       {"99", "99"}, {"0", "00"}, {"51", "51"}, {"-0.5", "00"}, {"99.4", "99"}, {"2.5", "02"}};
   for (const auto& [code, field] : cases) {
     SessionFixture g;
-    PausingConsole c;
-    c.typeLine("101");
-    c.typeLine("Jan 31");
-    typeCheck(c, "20", code);
-    c.typeLine("X");
-    EXPECT_EQ(checkPrinter(g.session, c), Screen::MainMenu) << code;
+    g.console.typeLine("101");
+    g.console.typeLine("Jan 31");
+    typeCheck(g.console, "20", code);
+    g.console.typeLine("X");
+    EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << code;
     ASSERT_EQ(g.session.entryCount, 1) << code;
     EXPECT_EQ(registerLine(g.session.Register[1]),
               "000101," + field + ",20,\"BOB                 \"\r\n")
@@ -252,12 +195,12 @@ TEST_F(CheckRefusals, FullRegister) {
     f.addEntry(static_cast<float>(i), 5, 1, "OLD");
   }
   startRun();
-  console.typeLine("1");
-  console.type("Y");
-  console.typeLine("X");
+  f.console.typeLine("1");
+  f.console.type("Y");
+  f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  ASSERT_EQ(console.pauses().size(), 1u);
-  const auto& refusal = console.pauses()[0];
+  ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+  const auto& refusal = f.console.pauseSnapshots()[0];
   EXPECT_EQ(refusal.seconds, RegisterFullPause);
   EXPECT_EQ(refusal.beeps, 1);
   EXPECT_EQ(refusal.screen.rowText(7),
@@ -275,11 +218,11 @@ TEST_F(CheckRefusals, LastSlotOfTheRegisterTakesACheck) {
     f.addEntry(static_cast<float>(i), 5, 1, "OLD");
   }
   startRun();
-  console.typeLine("1");
-  console.type("Y");
-  console.typeLine("1");
-  console.type("Y");
-  console.typeLine("X");
+  f.console.typeLine("1");
+  f.console.type("Y");
+  f.console.typeLine("1");
+  f.console.type("Y");
+  f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
   EXPECT_EQ(f.session.entryCount, MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{101, 5, 45.5f, "ACME HARDWARE"}));
@@ -291,9 +234,9 @@ TEST_F(CheckRefusals, LastSlotOfTheRegisterTakesACheck) {
 TEST_F(CheckRefusals, FailingPrinterKeepsTheCheckBooked) {
   f.printerSink.failWrites(true);
   startRun();
-  console.typeLine("1");
-  console.type("Y");
-  console.typeLine("X");
+  f.console.typeLine("1");
+  f.console.type("Y");
+  f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
   EXPECT_EQ(f.session.entryCount, 1);
   EXPECT_EQ(f.session.balance, 954.5f);

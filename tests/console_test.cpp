@@ -4,15 +4,12 @@
 #include "console/keys.h"
 #include "console/screen_ops.h"
 #include "console/virtual_console.h"
+#include "support/screen_asserts.h"
 
 namespace tally {
 namespace {
 
-std::string trimmed(const VirtualConsole& console, int row) {
-  std::string text = console.rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using test::trimmedRow;
 
 TEST(WritingRules, FitRuleMovesAnItemThatDoesNotFitToTheNextRow) {
   VirtualConsole console;
@@ -21,7 +18,7 @@ TEST(WritingRules, FitRuleMovesAnItemThatDoesNotFitToTheNextRow) {
   console.place(6, 61);
   console.setColor(15, 4);
   console.write(Blanks45);
-  EXPECT_EQ(trimmed(console, 6), std::string(60, ' ') + "abc");
+  EXPECT_EQ(trimmedRow(console.grid(), 6), std::string(60, ' ') + "abc");
   EXPECT_EQ(console.cellAt(7, 45).bg, 4);
   EXPECT_EQ(console.cellAt(7, 46).bg, 0);
   EXPECT_EQ(console.row(), 7);
@@ -33,7 +30,7 @@ TEST(WritingRules, AnItemInColumnOneIsNeverMoved) {
   console.place(3, 1);
   console.write(std::string(85, 'x'));
   EXPECT_EQ(console.rowText(3), std::string(80, 'x'));
-  EXPECT_EQ(trimmed(console, 4), "xxxxx");
+  EXPECT_EQ(trimmedRow(console.grid(), 4), "xxxxx");
 }
 
 TEST(WritingRules, LineEndingInColumn80TakesOneRow) {
@@ -66,8 +63,8 @@ TEST(WritingRules, EndingALineOnTheLastRowScrolls) {
   console.write("top");
   console.place(25, 1);
   console.writeLine("bottom");
-  EXPECT_EQ(trimmed(console, 24), "bottom");
-  EXPECT_EQ(trimmed(console, 1), "");
+  EXPECT_EQ(trimmedRow(console.grid(), 24), "bottom");
+  EXPECT_EQ(trimmedRow(console.grid(), 1), "");
 }
 
 TEST(WritingRules, BlinkingForegrounds) {
@@ -92,9 +89,9 @@ TEST(Prompt, NumberFieldRefusesTextAndAsksBelow) {
   console.typeLine("1,250.00");
   console.typeLine("1250");
   EXPECT_EQ(promptNumber(console), 1250.0f);
-  EXPECT_EQ(trimmed(console, 9), std::string(34, ' ') + "? 1,250.00");
-  EXPECT_EQ(trimmed(console, 10), "Redo from start");
-  EXPECT_EQ(trimmed(console, 11), "? 1250");
+  EXPECT_EQ(trimmedRow(console.grid(), 9), std::string(34, ' ') + "? 1,250.00");
+  EXPECT_EQ(trimmedRow(console.grid(), 10), "Redo from start");
+  EXPECT_EQ(trimmedRow(console.grid(), 11), "? 1250");
   EXPECT_EQ(console.row(), 12);
   EXPECT_EQ(console.column(), 1);
 }
@@ -103,7 +100,7 @@ TEST(Prompt, EmptyNumberIsZero) {
   VirtualConsole console;
   console.typeLine("");
   EXPECT_EQ(promptNumber(console, "Amount: "), 0.0f);
-  EXPECT_EQ(trimmed(console, 1), "Amount: ?");
+  EXPECT_EQ(trimmedRow(console.grid(), 1), "Amount: ?");
 }
 
 TEST(Prompt, WholeNumberOverflow) {
@@ -111,9 +108,9 @@ TEST(Prompt, WholeNumberOverflow) {
   console.typeLine("40000");
   console.typeLine("2.5");
   EXPECT_EQ(promptWholeNumber(console), 2.0f);
-  EXPECT_EQ(trimmed(console, 2), "Overflow");
-  EXPECT_EQ(trimmed(console, 3), "Redo from start");
-  EXPECT_EQ(trimmed(console, 4), "? 2.5");
+  EXPECT_EQ(trimmedRow(console.grid(), 2), "Overflow");
+  EXPECT_EQ(trimmedRow(console.grid(), 3), "Redo from start");
+  EXPECT_EQ(trimmedRow(console.grid(), 4), "? 2.5");
 }
 
 TEST(Prompt, TextFieldRefusesACommaAfterTheText) {
@@ -121,7 +118,7 @@ TEST(Prompt, TextFieldRefusesACommaAfterTheText) {
   console.typeLine("  12, 13");
   console.typeLine("\"a, b\"");
   EXPECT_EQ(promptText(console), "a, b");
-  EXPECT_EQ(trimmed(console, 2), "Redo from start");
+  EXPECT_EQ(trimmedRow(console.grid(), 2), "Redo from start");
 }
 
 TEST(LineInput, BackspaceEditsAndTheLineIsKeptWhole) {
@@ -132,7 +129,7 @@ TEST(LineInput, BackspaceEditsAndTheLineIsKeptWhole) {
   console.press(keys::extended(keys::Left));
   console.typeLine("c.");
   EXPECT_EQ(lineInput(console), "Acme, Inc.");
-  EXPECT_EQ(trimmed(console, 14), std::string(21, ' ') + "Acme, Inc.");
+  EXPECT_EQ(trimmedRow(console.grid(), 14), std::string(21, ' ') + "Acme, Inc.");
   EXPECT_TRUE(console.cursorShown());
 }
 
@@ -149,17 +146,76 @@ TEST(TimedMessage, ShowsPausesAndErases) {
   timedMessage(console, 22, 10, " That Check Number Already Exists ", 1);
   EXPECT_EQ(console.beeps(), 1);
   EXPECT_EQ(console.elapsedSeconds(), 1.0);
-  EXPECT_EQ(trimmed(console, 22), "");
+  EXPECT_EQ(trimmedRow(console.grid(), 22), "");
   EXPECT_EQ(console.cellAt(22, 10).bg, 0);
+}
+
+TEST(DrawBox, EachLineAtTheColumnInTheBoxColours) {
+  VirtualConsole console;
+  const std::string_view box[] = {"\xC9\xCD\xCD\xBB", "\xBA  \xBA", "\xC8\xCD\xCD\xBC"};
+  console.place(20, 1);
+  drawBox(console, 3, 5, box, 11, 1);
+  EXPECT_EQ(trimmedRow(console.grid(), 3), "    \xC9\xCD\xCD\xBB");
+  EXPECT_EQ(trimmedRow(console.grid(), 4), "    \xBA  \xBA");
+  EXPECT_EQ(trimmedRow(console.grid(), 5), "    \xC8\xCD\xCD\xBC");
+  test::expectColours(console.grid(), 3, 1, 4, 7, 0);
+  test::expectColours(console.grid(), 3, 5, 8, 11, 1);
+  test::expectColours(console.grid(), 3, 9, 80, 7, 0);
+  // The tab to the next line writes its blanks in the box colours.
+  test::expectColours(console.grid(), 5, 1, 8, 11, 1);
+  test::expectColours(console.grid(), 5, 9, 80, 7, 0);
+  EXPECT_EQ(console.row(), 6);
+  EXPECT_EQ(console.column(), 1);
+  EXPECT_EQ(console.foreground(), 7);
+  EXPECT_EQ(console.background(), 0);
+}
+
+TEST(PauseSnapshots, KeptOnlyWhileRecording) {
+  VirtualConsole console;
+  timedPause(console, 1);
+  EXPECT_TRUE(console.pauseSnapshots().empty());
+  console.recordPauses(true);
+  timedMessage(console, 22, 10, " That Check Number Already Exists ", 2);
+  console.recordPauses(false);
+  timedPause(console, 3);
+  ASSERT_EQ(console.pauseSnapshots().size(), 1u);
+  const PauseSnapshot& snapshot = console.pauseSnapshots()[0];
+  EXPECT_EQ(snapshot.seconds, 2);
+  EXPECT_EQ(snapshot.beeps, 1);
+  EXPECT_EQ(test::textAt(snapshot.screen, 22, 10, 34), " That Check Number Already Exists ");
+  EXPECT_EQ(snapshot.screen.at(22, 10), (Cell{' ', 15, 4}));
+  // The message is erased after the pause; the snapshot keeps it.
+  EXPECT_EQ(trimmedRow(console.grid(), 22), "");
+  EXPECT_EQ(console.elapsedSeconds(), 6);
+  console.clearPauseSnapshots();
+  EXPECT_TRUE(console.pauseSnapshots().empty());
+}
+
+TEST(PauseSnapshots, ALongSessionKeepsOnlyTheLastOnes) {
+  VirtualConsole console;
+  console.recordPauses(true);
+  const int pauses = 10000;
+  for (int n = 1; n <= pauses; ++n) {
+    console.place(1, 1);
+    console.write(std::to_string(n));
+    console.pause(n);
+  }
+  const auto& snapshots = console.pauseSnapshots();
+  ASSERT_EQ(snapshots.size(), VirtualConsole::MaxPauseSnapshots);
+  const int first = pauses - static_cast<int>(VirtualConsole::MaxPauseSnapshots) + 1;
+  EXPECT_EQ(snapshots.front().seconds, first);
+  EXPECT_EQ(trimmedRow(snapshots.front().screen, 1), std::to_string(first));
+  EXPECT_EQ(snapshots.back().seconds, pauses);
+  EXPECT_EQ(trimmedRow(snapshots.back().screen, 1), std::to_string(pauses));
 }
 
 TEST(ShowText, LinesTabsAndEndOfFile) {
   VirtualConsole console;
   showText(console, "one\r\ntwo\tx\nthree\x1ahidden");
-  EXPECT_EQ(trimmed(console, 1), "one");
-  EXPECT_EQ(trimmed(console, 2), "two     x");
-  EXPECT_EQ(trimmed(console, 3), "three");
-  EXPECT_EQ(trimmed(console, 4), "");
+  EXPECT_EQ(trimmedRow(console.grid(), 1), "one");
+  EXPECT_EQ(trimmedRow(console.grid(), 2), "two     x");
+  EXPECT_EQ(trimmedRow(console.grid(), 3), "three");
+  EXPECT_EQ(trimmedRow(console.grid(), 4), "");
 }
 
 }  // namespace
@@ -167,6 +223,8 @@ TEST(ShowText, LinesTabsAndEndOfFile) {
 
 namespace tally {
 namespace {
+
+using test::trimmedRow;
 
 TEST(ShowText, Utf8TextIsShownInCodePage437AndOtherBytesAsTheyAre) {
   VirtualConsole console;

@@ -1,39 +1,23 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
+#include "support/temporary_folder.h"
 
 namespace tally {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path makeTemporaryFolder() {
-  std::string pattern = (fs::temp_directory_path() / "tallymate-printer-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("no temporary folder");
-  }
-  return pattern;
-}
+using test::readFile;
 
 class PrinterSinks : public ::testing::Test {
  protected:
-  ~PrinterSinks() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string slurp(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
-  const fs::path folder_ = makeTemporaryFolder();
+  const test::TemporaryFolder temporary_{"tallymate-printer"};
+  const fs::path folder_ = temporary_.path();
 };
 
 TEST_F(PrinterSinks, AFileSinkAppendsEveryJob) {
@@ -46,7 +30,7 @@ TEST_F(PrinterSinks, AFileSinkAppendsEveryJob) {
   printer.text("second");
   printer.lineEnd();
   printer.endJob();
-  EXPECT_EQ(slurp(path), "first\r\nsecond\r\n");
+  EXPECT_EQ(readFile(path), "first\r\nsecond\r\n");
 }
 
 TEST_F(PrinterSinks, AFileThatCannotBeOpenedLosesTheOutputOnly) {
@@ -68,11 +52,11 @@ TEST_F(PrinterSinks, ACommandReceivesTheJobOnItsInput) {
   printer.text("Pay to the order of");
   printer.lineEnd();
   printer.endJob();
-  EXPECT_EQ(slurp(out), "\x1bGPay to the order of\r\n") << "complete once the job has ended";
+  EXPECT_EQ(readFile(out), "\x1bGPay to the order of\r\n") << "complete once the job has ended";
 
   printer.text("again");
   printer.endJob();
-  EXPECT_EQ(slurp(out), "again") << "every job runs the command anew";
+  EXPECT_EQ(readFile(out), "again") << "every job runs the command anew";
 }
 
 TEST_F(PrinterSinks, ACommandThatCannotRunCostsOnlyTheOutput) {
@@ -119,7 +103,7 @@ TEST_F(PrinterSinks, TheSettingChoosesTheSink) {
   ASSERT_TRUE(sink->open());
   sink->write("to the named file");
   sink->close();
-  EXPECT_EQ(slurp(named), "to the named file");
+  EXPECT_EQ(readFile(named), "to the named file");
 }
 
 }  // namespace

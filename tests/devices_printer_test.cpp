@@ -1,27 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
+#include "support/case_name.h"
 
 namespace tally {
 namespace {
 
-// The case name as a test name: letters and digits, the rest as underscores.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-      if (!std::isalnum(static_cast<unsigned char>(ch))) {
-        ch = '_';
-      }
-    }
-    return name;
-  }
-};
+using test::CaseName;
 
 class PrinterStream : public ::testing::Test {
  protected:

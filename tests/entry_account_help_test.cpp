@@ -3,14 +3,11 @@
 
 #include <string>
 
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-std::string at(int column, const std::string& text) {
-  return std::string(column - 1, ' ') + text;
-}
 
 const std::string Prompt = at(10, "Enter the Account Code: ?");
 const std::string HelpText = "ACCOUNT CODES\r\n 1 Food\t 2 Rent\r\n45 Misc\r\n";
@@ -37,10 +34,7 @@ TEST(AccountHelp, ShowsTheFileAndAsksAtRow23) {
   for (int row = 4; row <= 25; ++row) {
     EXPECT_EQ(f.trimmedRow(row), row == 23 ? Prompt : "") << "row " << row;
   }
-  for (int column = 1; column <= 80; ++column) {
-    const Cell& cell = f.console.cellAt(23, column);
-    EXPECT_TRUE(cell.fg == 7 && cell.bg == 0 && !cell.blink) << "column " << column;
-  }
+  expectColours(f, 23, 1, 80, 7, 0);
 }
 
 TEST(AccountHelp, MissingFileShowsANotice) {

@@ -6,32 +6,11 @@
 #include <string>
 
 #include "files/register_files.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_FALSE(cell.blink) << "row " << row << " column " << column;
-  }
-}
-
-// Every row of the screen, trimmed; rows not named are empty.
-void expectScreen(const SessionFixture& f, const std::map<int, std::string>& rows) {
-  for (int row = 1; row <= 25; ++row) {
-    const auto named = rows.find(row);
-    EXPECT_EQ(f.trimmedRow(row), named == rows.end() ? "" : named->second) << "row " << row;
-  }
-}
-
-std::string at(int column, const std::string& text) {
-  return std::string(column - 1, ' ') + text;
-}
 
 const std::string NumberLabel = at(10, "Check Number:");
 const std::string PayeeLabel = at(10, "Written to:");

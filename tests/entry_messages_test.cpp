@@ -2,50 +2,17 @@
 // colours and pause.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
 #include "console/virtual_console.h"
 #include "entry/entry_screens.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-// A scripted console that keeps a copy of the screen at every timed pause.
-class PauseRecordingConsole final : public Console {
- public:
-  struct Frame {
-    double seconds;
-    Grid grid;
-  };
-
-  void typeLine(std::string_view text) {
-    for (char ch : text) {
-      keys_.emplace_back(1, ch);
-    }
-    keys_.emplace_back(1, keys::Enter);
-  }
-  const std::vector<Frame>& frames() const { return frames_; }
-
-  void beep() override {}
-  std::string readKey(bool) override {
-    if (keys_.empty()) {
-      throw ScriptEnded();
-    }
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-  }
-  void pause(double seconds) override { frames_.push_back({seconds, grid_}); }
-
- private:
-  std::deque<std::string> keys_;
-  std::vector<Frame> frames_;
-};
 
 struct Case {
   const char* name;
@@ -149,26 +116,22 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
     SCOPED_TRACE(c.name);
     SessionFixture f;
     c.setUp(f);
-    PauseRecordingConsole console;
     for (const std::string& answer : c.answers) {
-      console.typeLine(answer);
+      f.console.typeLine(answer);
     }
     try {
-      c.screen(f.session, console);
+      c.screen(f.session, f.console);
     } catch (const ScriptEnded&) {
     }
-    ASSERT_EQ(console.frames().size(), 1u);
-    const PauseRecordingConsole::Frame& frame = console.frames()[0];
+    ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+    const PauseSnapshot& frame = f.console.pauseSnapshots()[0];
     EXPECT_EQ(frame.seconds, c.seconds);
     const auto last = c.column + static_cast<int>(c.message.size()) - 1;
-    EXPECT_EQ(frame.grid.rowText(22),
+    EXPECT_EQ(frame.screen.rowText(22),
               std::string(c.column - 1, ' ') + c.message + std::string(80 - last, ' '));
-    for (int column = c.column; column <= last; ++column) {
-      const Cell& cell = frame.grid.at(22, column);
-      EXPECT_TRUE(cell.fg == c.fg && cell.bg == c.bg && !cell.blink) << "column " << column;
-    }
+    expectColours(frame.screen, 22, c.column, last, c.fg, c.bg);
     // Erased after the pause.
-    EXPECT_EQ(console.grid().rowText(22), std::string(80, ' '));
+    EXPECT_EQ(f.row(22), std::string(80, ' '));
   }
 }
 

@@ -9,31 +9,11 @@
 
 #include "console/keys.h"
 #include "entry/withdrawal_date.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_FALSE(cell.blink) << "row " << row << " column " << column;
-  }
-}
-
-void expectScreen(const SessionFixture& f, const std::map<int, std::string>& rows) {
-  for (int row = 1; row <= 25; ++row) {
-    const auto named = rows.find(row);
-    EXPECT_EQ(f.trimmedRow(row), named == rows.end() ? "" : named->second) << "row " << row;
-  }
-}
-
-std::string at(int column, const std::string& text) {
-  return std::string(column - 1, ' ') + text;
-}
 
 const std::string DateLabel = at(10, "Enter Withdrawal Date <mmddyy>:");
 const std::string AmountLabel = at(10, "Enter Withdrawal Amount:");

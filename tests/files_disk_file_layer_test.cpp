@@ -1,39 +1,22 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "files/disk_file_layer.h"
+#include "support/temporary_folder.h"
 
 namespace tally {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path makeTemporaryFolder() {
-  std::string pattern = (fs::temp_directory_path() / "tallymate-files-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("no temporary folder");
-  }
-  return pattern;
-}
-
 class DiskFiles : public ::testing::Test {
  protected:
-  ~DiskFiles() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  std::string slurp(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string slurp(const std::string& name) const { return test::readFile(folder_ / name); }
   void put(const std::string& name, const std::string& contents) const {
     std::ofstream(folder_ / name, std::ios::binary) << contents;
   }
@@ -46,7 +29,8 @@ class DiskFiles : public ::testing::Test {
     return result;
   }
 
-  const fs::path folder_ = makeTemporaryFolder();
+  const test::TemporaryFolder temporary_{"tallymate-files"};
+  const fs::path folder_ = temporary_.path();
   DiskFileLayer files{folder_};
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -8,23 +7,12 @@
 #include <vector>
 
 #include "files/field_reader.h"
+#include "support/case_name.h"
 
 namespace tally {
 namespace {
 
-// The case name as a test name: letters and digits, the rest as underscores.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-      if (!std::isalnum(static_cast<unsigned char>(ch))) {
-        ch = '_';
-      }
-    }
-    return name;
-  }
-};
+using test::CaseName;
 
 // One read and what it must give: N[12.5] a number, T[abc] a text, N! or T! a read past the
 // end of the file.

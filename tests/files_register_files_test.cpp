@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 #include <string>
 
@@ -9,25 +8,14 @@
 #include "files/register_files.h"
 #include "files/register_line.h"
 #include "session/session.h"
+#include "support/case_name.h"
 #include "support/faulty_file_layer.h"
 #include "support/memory_file_layer.h"
 
 namespace tally {
 namespace {
 
-// The case name as a test name: letters and digits, the rest as underscores.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-      if (!std::isalnum(static_cast<unsigned char>(ch))) {
-        ch = '_';
-      }
-    }
-    return name;
-  }
-};
+using test::CaseName;
 
 using test::FaultyFileLayer;
 using test::MemoryFileLayer;

@@ -1,29 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "files/field_reader.h"
 #include "files/register_line.h"
+#include "support/case_name.h"
 
 namespace tally {
 namespace {
 
-// The case name as a test name: letters and digits, the rest as underscores.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-      if (!std::isalnum(static_cast<unsigned char>(ch))) {
-        ch = '_';
-      }
-    }
-    return name;
-  }
-};
+using test::CaseName;
 
 struct EntryFields {
   float docNumber;

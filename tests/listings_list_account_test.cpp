@@ -6,29 +6,11 @@
 #include <string_view>
 #include <utility>
 
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_FALSE(cell.blink) << "row " << row << " column " << column;
-  }
-}
-
-// An 80-column row with each text starting at its column.
-std::string screenRow(std::initializer_list<std::pair<int, std::string_view>> texts) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : texts) {
-    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-  }
-  return row;
-}
 
 const std::string Blank(80, ' ');
 
@@ -49,10 +31,10 @@ struct ListingFixture : SessionFixture {
     char amount[16];
     std::snprintf(amount, sizeof amount, "$%5d.00", i);
     const std::string number = std::to_string(i);
-    return screenRow({{10, std::string(6 - number.size(), ' ') + number},
-                      {22, amount},
-                      {34, "PAYEE " + number},
-                      {59, "Groceries"}});
+    return rowWith({{10, std::string(6 - number.size(), ' ') + number},
+                    {22, amount},
+                    {34, "PAYEE " + number},
+                    {59, "Groceries"}});
   }
 };
 
@@ -60,9 +42,9 @@ TEST(ListAccountQuestion, DrawsTheTitleAndTheQuestion) {
   ListingFixture f;
   EXPECT_EQ(f.runUntilKeysEnd(Screen::ListAccount), Screen::ListAccount);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
-  EXPECT_EQ(f.row(3), screenRow({{34, " List Account "}}));
+  EXPECT_EQ(f.row(3), rowWith({{34, " List Account "}}));
   expectColours(f, 3, 34, 47, 0, 2);
-  EXPECT_EQ(f.row(10), screenRow({{15, " Do you want to PRINT the Account?  <Y/N>: "}}));
+  EXPECT_EQ(f.row(10), rowWith({{15, " Do you want to PRINT the Account?  <Y/N>: "}}));
   expectColours(f, 10, 15, 57, 11, 1);
   expectColours(f, 10, 58, 80, 7, 0);
 }
@@ -96,9 +78,9 @@ TEST(ListAccountHeader, RowsAndColours) {
 
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   expectColours(f, 2, 21, 57, 15, 1);
-  EXPECT_EQ(f.row(3), screenRow({{31, " Account Listing "}}));
+  EXPECT_EQ(f.row(3), rowWith({{31, " Account Listing "}}));
   expectColours(f, 3, 31, 47, 0, 2);
-  EXPECT_EQ(f.row(4), screenRow({{1, "Balance: "}, {10, "$   87.50"}, {63, "Transactions:   3"}}));
+  EXPECT_EQ(f.row(4), rowWith({{1, "Balance: "}, {10, "$   87.50"}, {63, "Transactions:   3"}}));
   expectColours(f, 4, 1, 9, 7, 0);
   expectColours(f, 4, 10, 18, 10, 0);
   expectColours(f, 4, 19, 80, 7, 0);
@@ -109,9 +91,9 @@ TEST(ListAccountHeader, RowsAndColours) {
   expectColours(f, 6, 1, 79, 15, 1);
   expectColours(f, 6, 80, 80, 7, 0);
   EXPECT_EQ(f.row(7), Blank);
-  EXPECT_EQ(f.row(24), screenRow({{10,
-                                   " Press \"0\" to RETURN to Main Menu or any other key to "
-                                   "CONTINUE "}}));
+  EXPECT_EQ(f.row(24), rowWith({{10,
+                                 " Press \"0\" to RETURN to Main Menu or any other key to "
+                                 "CONTINUE "}}));
   expectColours(f, 24, 1, 9, 7, 0);
   expectColours(f, 24, 10, 72, 0, 2);
   expectColours(f, 24, 73, 80, 7, 0);
@@ -147,14 +129,13 @@ TEST(ListAccountEntries, ColumnsAndColours) {
   f.runUntilKeysEnd(Screen::ListAccount);
   EXPECT_EQ(
       f.row(8),
-      screenRow({{10, "  1234"}, {22, "$   12.50"}, {34, "ACME HARDWARE"}, {59, "Water & Sewer"}}));
-  EXPECT_EQ(
-      f.row(9),
-      screenRow({{10, "150007"}, {22, "$  250.00"}, {34, "<< DEPOSIT >>"}, {59, "Deposits"}}));
+      rowWith({{10, "  1234"}, {22, "$   12.50"}, {34, "ACME HARDWARE"}, {59, "Water & Sewer"}}));
+  EXPECT_EQ(f.row(9),
+            rowWith({{10, "150007"}, {22, "$  250.00"}, {34, "<< DEPOSIT >>"}, {59, "Deposits"}}));
   // Account 49 has no name here.
-  EXPECT_EQ(f.row(10), screenRow({{10, "531589"}, {22, "$   -3.25"}, {34, "^ AUTO WITHDRAWAL ^"}}));
+  EXPECT_EQ(f.row(10), rowWith({{10, "531589"}, {22, "$   -3.25"}, {34, "^ AUTO WITHDRAWAL ^"}}));
   EXPECT_EQ(f.row(11),
-            screenRow({{10, "    12"}, {22, "$%123456.78"}, {34, "Big"}, {59, "Groceries"}}));
+            rowWith({{10, "    12"}, {22, "$%123456.78"}, {34, "Big"}, {59, "Groceries"}}));
   EXPECT_EQ(f.row(12), Blank);
   // The entry and the blanks its tabs write are 11 on 0, up to the end of the name; the
   // amount is placed, so the cells before it are untouched.
@@ -190,7 +171,7 @@ TEST(ListAccountEntries, AccountCodesWithoutANameShowNothing) {
     f.addEntry(7, code, 1, "P");
     f.console.type("N");
     f.runUntilKeysEnd(Screen::ListAccount);
-    EXPECT_EQ(f.row(8), screenRow({{10, "     7"}, {22, "$    1.00"}, {34, "P"}, {59, name}}))
+    EXPECT_EQ(f.row(8), rowWith({{10, "     7"}, {22, "$    1.00"}, {34, "P"}, {59, name}}))
         << "code " << code;
   }
 }
@@ -233,7 +214,7 @@ TEST(ListAccountPages, FifteenEntriesFillOnePageThenAnEmptyOne) {
     EXPECT_EQ(g.row(row), Blank) << "row " << row;
     expectColours(g, row, 1, 80, 7, 0);
   }
-  EXPECT_EQ(g.row(4), screenRow({{1, "Balance: "}, {10, "$    0.00"}, {63, "Transactions:  15"}}));
+  EXPECT_EQ(g.row(4), rowWith({{1, "Balance: "}, {10, "$    0.00"}, {63, "Transactions:  15"}}));
   EXPECT_EQ(g.row(24).substr(9, 7), " Press ");
   EXPECT_EQ(g.console.row(), 24);
   EXPECT_EQ(g.console.column(), 78);
@@ -293,9 +274,9 @@ TEST(ListAccountLongTexts, PayeeOfTwentyFiveCharactersKeepsTheNameOnItsRow) {
   f.console.type("N");
   f.runUntilKeysEnd(Screen::ListAccount);
   EXPECT_EQ(f.row(8),
-            screenRow({{10, "  1234"}, {22, "$   12.50"}, {34, payee}, {59, "Water & Sewer"}}));
+            rowWith({{10, "  1234"}, {22, "$   12.50"}, {34, payee}, {59, "Water & Sewer"}}));
   EXPECT_EQ(f.row(9),
-            screenRow({{10, "  1235"}, {22, "$    1.00"}, {34, "NEXT"}, {59, "Groceries"}}));
+            rowWith({{10, "  1235"}, {22, "$    1.00"}, {34, "NEXT"}, {59, "Groceries"}}));
 }
 
 TEST(ListAccountLongTexts, LongerPayeePushesTheNameToTheNextRowAndShiftsTheRest) {
@@ -305,12 +286,12 @@ TEST(ListAccountLongTexts, LongerPayeePushesTheNameToTheNextRowAndShiftsTheRest)
   f.addEntry(1235, 1, 1, "NEXT");
   f.console.type("N");
   f.runUntilKeysEnd(Screen::ListAccount);
-  EXPECT_EQ(f.row(8), screenRow({{10, "  1234"}, {22, "$   12.50"}, {34, payee}}));
-  EXPECT_EQ(f.row(9), screenRow({{59, "Water & Sewer"}}));
+  EXPECT_EQ(f.row(8), rowWith({{10, "  1234"}, {22, "$   12.50"}, {34, payee}}));
+  EXPECT_EQ(f.row(9), rowWith({{59, "Water & Sewer"}}));
   // The blanks the tab writes on the next row are in the entry's colours.
   expectColours(f, 9, 1, 71, 11, 0);
   EXPECT_EQ(f.row(10),
-            screenRow({{10, "  1235"}, {22, "$    1.00"}, {34, "NEXT"}, {59, "Groceries"}}));
+            rowWith({{10, "  1235"}, {22, "$    1.00"}, {34, "NEXT"}, {59, "Groceries"}}));
   EXPECT_EQ(f.row(11), Blank);
 }
 
@@ -324,11 +305,10 @@ TEST(ListAccountLongTexts, NameLongerThanTwentyTwoGoesToColumnOneOfTheNextRow) {
   f.console.type("N");
   f.runUntilKeysEnd(Screen::ListAccount);
   EXPECT_EQ(f.row(8),
-            screenRow({{10, "     1"}, {22, "$    1.00"}, {34, "A"}, {59, std::string(22, 'N')}}));
-  EXPECT_EQ(f.row(9), screenRow({{10, "     2"}, {22, "$    2.00"}, {34, "B"}}));
-  EXPECT_EQ(f.row(10), screenRow({{1, std::string(23, 'L')}}));
-  EXPECT_EQ(f.row(11),
-            screenRow({{10, "     3"}, {22, "$    3.00"}, {34, "C"}, {59, "Groceries"}}));
+            rowWith({{10, "     1"}, {22, "$    1.00"}, {34, "A"}, {59, std::string(22, 'N')}}));
+  EXPECT_EQ(f.row(9), rowWith({{10, "     2"}, {22, "$    2.00"}, {34, "B"}}));
+  EXPECT_EQ(f.row(10), rowWith({{1, std::string(23, 'L')}}));
+  EXPECT_EQ(f.row(11), rowWith({{10, "     3"}, {22, "$    3.00"}, {34, "C"}, {59, "Groceries"}}));
 }
 
 // Entries of two rows each: the page ends before an entry would run onto the prompt on row 24
@@ -345,7 +325,7 @@ TEST(ListAccountLongTexts, PageOfTallEntriesEndsBeforeThePrompt) {
   f.runUntilKeysEnd(Screen::ListAccount);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.row(22).substr(9, 6), "     8");
-  EXPECT_EQ(f.row(23), screenRow({{59, "Groceries"}}));
+  EXPECT_EQ(f.row(23), rowWith({{59, "Groceries"}}));
   EXPECT_EQ(f.row(24).substr(9, 7), " Press ");
   EXPECT_EQ(f.console.row(), 24);
   EXPECT_EQ(f.console.column(), 78);
@@ -356,10 +336,10 @@ TEST(ListAccountLongTexts, PageOfTallEntriesEndsBeforeThePrompt) {
   g.runUntilKeysEnd(Screen::ListAccount);
   EXPECT_EQ(g.row(8).substr(9, 6), "     9");
   EXPECT_EQ(g.row(20).substr(9, 6), "    15");
-  EXPECT_EQ(g.row(21), screenRow({{59, "Groceries"}}));
+  EXPECT_EQ(g.row(21), rowWith({{59, "Groceries"}}));
   EXPECT_EQ(g.row(22), Blank);
   EXPECT_EQ(g.row(23), Blank);
-  EXPECT_EQ(g.row(3), screenRow({{31, " Account Listing "}}));
+  EXPECT_EQ(g.row(3), rowWith({{31, " Account Listing "}}));
   EXPECT_EQ(g.console.row(), 24);
   EXPECT_EQ(g.console.column(), 78);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
@@ -64,15 +65,9 @@ TEST(PrintAccountPrompt, AlignmentPromptComesBeforeAnyPrinting) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::PrintAccount), Screen::PrintAccount);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.trimmedRow(3), std::string(31, ' ') + " Print Account");
-  for (int column = 32; column <= 46; ++column) {
-    EXPECT_EQ(f.console.cellAt(3, column).fg, 0);
-    EXPECT_EQ(f.console.cellAt(3, column).bg, 2);
-  }
+  expectColours(f, 3, 32, 46, 0, 2);
   EXPECT_EQ(f.trimmedRow(10), std::string(14, ' ') + " Check Printer Alignment then Press any key");
-  for (int column = 15; column <= 57; ++column) {
-    EXPECT_EQ(f.console.cellAt(10, column).fg, 8) << column;
-    EXPECT_EQ(f.console.cellAt(10, column).bg, 3) << column;
-  }
+  expectColours(f, 10, 15, 57, 8, 3);
   EXPECT_EQ(f.console.cellAt(10, 58).bg, 0);
   EXPECT_EQ(f.printed(), "");
 }

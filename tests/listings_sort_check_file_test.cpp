@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/virtual_console.h"
-#include "devices/printer.h"
-#include "devices/string_printer_sink.h"
 #include "listings/listing_screens.h"
-#include "session/clock.h"
-#include "support/faulty_file_layer.h"
-#include "support/memory_file_layer.h"
+#include "support/faulty_session_fixture.h"
+#include "support/register_data.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
@@ -58,14 +54,6 @@ const std::string SortedFile =
 
 const std::vector<float> SortedNumbers = {5,      40,     10190,  12345,  123189, 150001,
                                           150002, 500123, 531589, 625030, 650012, 650031};
-
-std::vector<float> docNumbers(const Session& session) {
-  std::vector<float> numbers;
-  for (int index = 1; index <= session.entryCount; ++index) {
-    numbers.push_back(session.Register[static_cast<std::size_t>(index)].docNumber);
-  }
-  return numbers;
-}
 
 TEST(SortCheckFile, PutsEveryKindOfDocumentInOrder) {
   SessionFixture f;
@@ -125,13 +113,19 @@ TEST(SortCheckFile, ReturnsToTheRectifyMenuOnlyFromRemoveReturnedDocuments) {
 }
 
 // A session whose files pass through a file layer that can fail any single operation.
-struct FaultyDiskFixture {
+struct FaultyDiskFixture : FaultySessionFixture {
   FaultyDiskFixture() {
     disk.put("checkreg", OldFile);
     disk.put("balance", "1\r\n");
     addMixedRegister(session);
   }
   Screen run() { return sortCheckFile(session, console); }
+  // The file operations of a run in which nothing fails.
+  static std::vector<std::string> cleanRunLog() {
+    FaultyDiskFixture clean;
+    clean.run();
+    return clean.files.log();
+  }
   std::vector<std::string> leftovers() const {
     std::vector<std::string> names = disk.names();
     std::erase(names, "checkreg");
@@ -140,14 +134,6 @@ struct FaultyDiskFixture {
   }
 
   static constexpr const char* OldFile = "000001,01,1,\"OLD                 \"\r\n";
-
-  VirtualConsole console;
-  MemoryFileLayer disk;
-  FaultyFileLayer files{disk};
-  StringPrinterSink printerSink;
-  Printer printer{printerSink};
-  FixedClock clock{CalendarDate{2026, 12, 23}};
-  Session session{files, printer, clock};
 };
 
 std::string unsortedFile() {
@@ -186,12 +172,7 @@ TEST(SortCheckFileFailures, CleanRunSavesSortsAndReadsBackInThatOrder) {
 }
 
 TEST(SortCheckFileFailures, SortWhoseWriteFailsLeavesFileAndRegisterAsTheyWere) {
-  std::vector<std::string> cleanLog;
-  {
-    FaultyDiskFixture clean;
-    clean.run();
-    cleanLog = clean.files.log();
-  }
+  const std::vector<std::string> cleanLog = FaultyDiskFixture::cleanRunLog();
   FaultyDiskFixture f;
   const auto before = f.session.Register;
   f.files.failOperation(static_cast<int>(positionOf(cleanLog, "write checkreg.tmp", 2)));
@@ -222,13 +203,8 @@ TEST(SortCheckFileFailures, FullDiskDuringTheSort) {
 TEST(SortCheckFileFailures, SaveThatFailsIsNotSortedOrReadBack) {
   FaultyDiskFixture f;
   const auto before = f.session.Register;
-  f.files.failOperation(static_cast<int>(positionOf(
-      [] {
-        FaultyDiskFixture clean;
-        clean.run();
-        return clean.files.log();
-      }(),
-      "write checkreg.tmp", 1)));
+  f.files.failOperation(
+      static_cast<int>(positionOf(FaultyDiskFixture::cleanRunLog(), "write checkreg.tmp", 1)));
   f.session.returnContext = 3;
   EXPECT_EQ(f.run(), Screen::RectifyMenu);
   EXPECT_EQ(f.disk.contents("checkreg"), FaultyDiskFixture::OldFile);
@@ -241,12 +217,7 @@ TEST(SortCheckFileFailures, SaveThatFailsIsNotSortedOrReadBack) {
 // A register file that cannot be read back would empty the register, and the next save would
 // write that empty register over the file.
 TEST(SortCheckFileFailures, RegisterFileThatCannotBeReadBackKeepsTheRegister) {
-  std::vector<std::string> cleanLog;
-  {
-    FaultyDiskFixture clean;
-    clean.run();
-    cleanLog = clean.files.log();
-  }
+  const std::vector<std::string> cleanLog = FaultyDiskFixture::cleanRunLog();
   FaultyDiskFixture f;
   const auto before = f.session.Register;
   f.files.failOperation(static_cast<int>(positionOf(cleanLog, "read checkreg", 2)));
@@ -258,12 +229,7 @@ TEST(SortCheckFileFailures, RegisterFileThatCannotBeReadBackKeepsTheRegister) {
 
 // Every single operation of the sort made to fail in turn.
 TEST(SortCheckFileFailures, AnyFailedStepLeavesAWholeFileAndASoundRegister) {
-  std::vector<std::string> cleanLog;
-  {
-    FaultyDiskFixture clean;
-    clean.run();
-    cleanLog = clean.files.log();
-  }
+  const std::vector<std::string> cleanLog = FaultyDiskFixture::cleanRunLog();
   const std::string unsorted = unsortedFile();
   const std::size_t registerSave = positionOf(cleanLog, "create checkreg.tmp", 1);
   const std::size_t sortRead = positionOf(cleanLog, "read checkreg", 1);

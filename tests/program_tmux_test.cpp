@@ -1,28 +1,20 @@
 // The built program in a real 80x25 terminal: the title screen as the terminal shows it, the
 // session through the menu, and the terminal given back whole after E.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
 
 using tally::test::parseCapture;
+using tally::test::readFile;
 using tally::test::shellQuoted;
 using tally::test::TmuxSession;
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ProgramInTmux : public testing::Test {
  protected:
@@ -30,11 +22,7 @@ class ProgramInTmux : public testing::Test {
     if (!tally::test::tmuxAvailable()) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tallymate-program-" + std::to_string(::getpid()) + "-" + test);
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "work");
+    std::filesystem::create_directory(folder_ / "work");
     for (const auto& entry : std::filesystem::directory_iterator(
              std::filesystem::path(TALLYMATE_SOURCE_DIR) / "examples")) {
       std::filesystem::copy_file(entry.path(), folder_ / "work" / entry.path().filename());
@@ -48,33 +36,13 @@ class ProgramInTmux : public testing::Test {
     ASSERT_TRUE(session_->waitForText("PRESS ANY KEY TO CONTINUE")) << screen();
   }
 
-  void TearDown() override {
-    session_.reset();
-    if (!folder_.empty()) {
-      std::filesystem::remove_all(folder_);
-    }
-  }
-
   std::string file(const std::string& name) const { return shellQuoted(folder_ / name); }
+  std::string screen() { return session_->screenText(); }
+  std::string waitForFile(const std::string& name) { return session_->waitForFile(folder_ / name); }
 
-  std::string screen() {
-    std::string text;
-    for (const std::string& line : session_->capture()) {
-      text += line + "\n";
-    }
-    return text;
-  }
-
-  std::string waitForFile(const std::string& name) {
-    const std::filesystem::path path = folder_ / name;
-    session_->waitFor([&path](const auto&) {
-      const std::string text = readFile(path);
-      return !text.empty() && text.back() == '\n';
-    });
-    return readFile(path);
-  }
-
-  std::filesystem::path folder_;
+  // The tmux server (with its socket in the folder) goes before the folder.
+  const tally::test::TemporaryFolder temporary_{"tallymate-program"};
+  const std::filesystem::path folder_ = temporary_.path();
   std::unique_ptr<TmuxSession> session_;
 };
 

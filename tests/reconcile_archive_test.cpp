@@ -5,18 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/register_data.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-std::vector<float> docNumbers(const Session& session) {
-  std::vector<float> numbers;
-  for (int index = 1; index <= session.entryCount; ++index) {
-    numbers.push_back(session.Register[static_cast<std::size_t>(index)].docNumber);
-  }
-  return numbers;
-}
 
 TEST(OutputArchive, AsksForTheMonthAtRow10) {
   SessionFixture f;

@@ -4,19 +4,11 @@
 
 #include <string>
 
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-  }
-}
 
 // Runs the screen with a typed statement balance and the key that ends it.
 Screen showStatement(SessionFixture& f, const std::string& statementBalance) {

@@ -5,6 +5,7 @@
 
 #include "console/keys.h"
 #include "support/cp437_text.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
@@ -28,18 +29,13 @@ TEST(RectifyMenu, DrawsTheBoxAndThePrompt) {
     const std::string expected = std::string(24, ' ') + boxText(box[line]);
     ASSERT_EQ(expected.size(), 52u);
     EXPECT_EQ(f.row(row), expected + std::string(28, ' ')) << "row " << row;
-    for (int column = 25; column <= 52; ++column) {
-      EXPECT_EQ(f.console.cellAt(row, column), (Cell{f.console.cellAt(row, column).ch, 11, 0}))
-          << "row " << row << " column " << column;
-    }
+    expectColours(f, row, 25, 52, 11, 0);
   }
   EXPECT_EQ(f.trimmedRow(1), "");
   EXPECT_EQ(f.trimmedRow(2), "");
   EXPECT_EQ(f.trimmedRow(19), "");
   EXPECT_EQ(f.trimmedRow(22), "          Press Choice");
-  for (int column = 10; column <= 23; ++column) {
-    EXPECT_EQ(f.console.cellAt(22, column), (Cell{f.console.cellAt(22, column).ch, 4, 7, true}));
-  }
+  expectColours(f, 22, 10, 23, 4, 7, true);
   EXPECT_EQ(f.console.cellAt(22, 24), (Cell{' ', 7, 0}));
 }
 

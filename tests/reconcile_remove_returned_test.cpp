@@ -5,27 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/register_data.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-  }
-}
-
-std::vector<float> docNumbers(const Session& session) {
-  std::vector<float> numbers;
-  for (int index = 1; index <= session.entryCount; ++index) {
-    numbers.push_back(session.Register[static_cast<std::size_t>(index)].docNumber);
-  }
-  return numbers;
-}
 
 TEST(RemoveReturned, FirstVisitDrawsTheScreenAndAsksAtRow11) {
   SessionFixture f;

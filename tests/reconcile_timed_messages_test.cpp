@@ -3,75 +3,17 @@
 // and an archive that cannot be written.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/virtual_console.h"
-#include "devices/printer.h"
-#include "devices/string_printer_sink.h"
 #include "reconcile/reconcile_screens.h"
-#include "session/clock.h"
-#include "support/faulty_file_layer.h"
-#include "support/memory_file_layer.h"
+#include "support/faulty_session_fixture.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-// A scripted console that keeps a copy of the screen at every pause, so that a message can be
-// checked while it stands, before it is erased.
-class SnapshotConsole final : public Console {
- public:
-  struct Pause {
-    double seconds;
-    Grid screen;
-  };
-
-  void typeLine(std::string_view text) {
-    for (const char ch : text) {
-      keys_.emplace_back(1, ch);
-    }
-    keys_.emplace_back(1, keys::Enter);
-  }
-  void type(std::string_view text) {
-    for (const char ch : text) {
-      keys_.emplace_back(1, ch);
-    }
-  }
-
-  void beep() override { ++beeps_; }
-  std::string readKey(bool) override {
-    if (keys_.empty()) {
-      throw ScriptEnded();
-    }
-    std::string key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  void pause(double seconds) override { pauses_.push_back({seconds, grid_}); }
-
-  int beeps() const { return beeps_; }
-  const std::vector<Pause>& pauses() const { return pauses_; }
-
- private:
-  std::deque<std::string> keys_;
-  std::vector<Pause> pauses_;
-  int beeps_ = 0;
-};
-
-std::string textAt(const Grid& screen, int row, int column, std::size_t length) {
-  return screen.rowText(row).substr(static_cast<std::size_t>(column - 1), length);
-}
-
-void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn, int fg, int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    EXPECT_EQ(screen.at(row, column).fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(screen.at(row, column).bg, bg) << "row " << row << " column " << column;
-  }
-}
 
 void fillRegister(Session& session, int entries) {
   for (int index = 1; index <= entries; ++index) {
@@ -83,14 +25,13 @@ void fillRegister(Session& session, int entries) {
 
 TEST(ReconcileMessages, ReEnterMessageShowsWithTheLastDocumentLocated) {
   SessionFixture f;
-  SnapshotConsole console;
   f.session.returnContext = 2;
   f.session.reconcile.lastDocumentLocated = 101;
-  EXPECT_THROW(removeReturned(f.session, console), ScriptEnded);
-  ASSERT_EQ(console.pauses().size(), 1u);
-  const SnapshotConsole::Pause& pause = console.pauses()[0];
+  EXPECT_THROW(removeReturned(f.session, f.console), ScriptEnded);
+  ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+  const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, 2);
-  EXPECT_EQ(console.beeps(), 1);
+  EXPECT_EQ(f.console.beeps(), 1);
   EXPECT_EQ(textAt(pause.screen, 15, 25, 36), " Re-Enter Returned Document Number  ");
   // 4 on 15: a background above 7 is shown as the background 8 less.
   expectColours(pause.screen, 15, 25, 59, 4, 7);
@@ -100,12 +41,11 @@ TEST(ReconcileMessages, ReEnterMessageShowsWithTheLastDocumentLocated) {
 
 TEST(ReconcileMessages, DepositsMessageStandsForTwoSeconds) {
   SessionFixture f;
-  SnapshotConsole console;
-  console.typeLine("150001");
-  console.type("y");
-  EXPECT_THROW(removeReturned(f.session, console), ScriptEnded);
-  ASSERT_EQ(console.pauses().size(), 1u);
-  const SnapshotConsole::Pause& pause = console.pauses()[0];
+  f.console.typeLine("150001");
+  f.console.type("y");
+  EXPECT_THROW(removeReturned(f.session, f.console), ScriptEnded);
+  ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+  const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, 2);
   EXPECT_EQ(textAt(pause.screen, 15, 25, 48), " You must return to Main Menu to Enter Deposits ");
   expectColours(pause.screen, 15, 25, 72, 15, 4);
@@ -116,77 +56,58 @@ TEST(ReconcileMessages, DepositsMessageStandsForTwoSeconds) {
 // (and not asked for again) and the register is sorted all the same.
 TEST(ReconcileMessages, AFullRegisterRefusesTheAutomaticDeposit) {
   SessionFixture f;
-  SnapshotConsole console;
   fillRegister(f.session, MaxEntries - 1);
   f.session.balance = 100;
-  console.typeLine("0");
-  console.typeLine("5");
-  console.typeLine("20");
-  EXPECT_EQ(removeReturned(f.session, console), Screen::SortCheckFile);
+  f.console.typeLine("0");
+  f.console.typeLine("5");
+  f.console.typeLine("20");
+  EXPECT_EQ(removeReturned(f.session, f.console), Screen::SortCheckFile);
   EXPECT_EQ(f.session.entryCount, MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{625200, 48, 5, "{{ SERVICE }}"}));
   EXPECT_EQ(f.session.balance, 95.0f);
   EXPECT_EQ(f.session.returnContext, 3);
-  ASSERT_EQ(console.pauses().size(), 1u);
-  const SnapshotConsole::Pause& pause = console.pauses()[0];
+  ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+  const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, RegisterFullPause);
   EXPECT_EQ(textAt(pause.screen, 15, 25, RegisterFullMessage.size()), RegisterFullMessage);
   expectColours(pause.screen, 15, 25, 24 + static_cast<int>(RegisterFullMessage.size()), 15, 4);
-  EXPECT_EQ(console.beeps(), 1);
-  EXPECT_EQ(console.grid().rowText(17), std::string(80, ' '));
-  EXPECT_EQ(console.grid().rowText(15), std::string(80, ' '));
+  EXPECT_EQ(f.console.beeps(), 1);
+  EXPECT_EQ(f.console.grid().rowText(17), std::string(80, ' '));
+  EXPECT_EQ(f.console.grid().rowText(15), std::string(80, ' '));
 }
 
 TEST(ReconcileMessages, AFullRegisterRefusesTheServiceCharge) {
   SessionFixture f;
-  SnapshotConsole console;
   fillRegister(f.session, MaxEntries);
   f.session.balance = 100;
   const auto before = f.session.Register;
-  console.typeLine("0");
-  console.typeLine("5");
-  console.typeLine("0");
-  EXPECT_EQ(removeReturned(f.session, console), Screen::SortCheckFile);
+  f.console.typeLine("0");
+  f.console.typeLine("5");
+  f.console.typeLine("0");
+  EXPECT_EQ(removeReturned(f.session, f.console), Screen::SortCheckFile);
   EXPECT_EQ(f.session.entryCount, MaxEntries);
   EXPECT_EQ(f.session.Register, before);
   EXPECT_EQ(f.session.balance, 100.0f);
-  ASSERT_EQ(console.pauses().size(), 1u);
-  EXPECT_EQ(textAt(console.pauses()[0].screen, 15, 25, RegisterFullMessage.size()),
+  ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+  EXPECT_EQ(textAt(f.console.pauseSnapshots()[0].screen, 15, 25, RegisterFullMessage.size()),
             RegisterFullMessage);
-  EXPECT_EQ(textAt(console.pauses()[0].screen, 10, 47, 9), "$    5.00");
+  EXPECT_EQ(textAt(f.console.pauseSnapshots()[0].screen, 10, 47, 9), "$    5.00");
 }
 
 TEST(ReconcileMessages, ImproperMonthFormat) {
   SessionFixture f;
-  SnapshotConsole console;
-  console.typeLine("01/8");
-  console.typeLine("0188");
-  EXPECT_EQ(outputArchive(f.session, console), Screen::RectifyMenu);
-  ASSERT_EQ(console.pauses().size(), 1u);
-  const SnapshotConsole::Pause& pause = console.pauses()[0];
+  f.console.typeLine("01/8");
+  f.console.typeLine("0188");
+  EXPECT_EQ(outputArchive(f.session, f.console), Screen::RectifyMenu);
+  ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+  const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, 2);
-  EXPECT_EQ(console.beeps(), 1);
+  EXPECT_EQ(f.console.beeps(), 1);
   EXPECT_EQ(textAt(pause.screen, 15, 25, 30), " Improper Format!!  Use MMYY  ");
   expectColours(pause.screen, 15, 25, 53, 0, 7);
   EXPECT_EQ(pause.screen.at(15, 54), (Cell{' ', 7, 0}));
   EXPECT_EQ(textAt(pause.screen, 10, 61, 4), "01/8");
 }
-
-// A whole program over a file layer that fails where it is told to.
-struct FaultyFixture {
-  MemoryFileLayer disk;
-  FaultyFileLayer files{disk};
-  StringPrinterSink printerSink;
-  Printer printer{printerSink};
-  FixedClock clock{CalendarDate{2026, 12, 23}};
-  Session session{files, printer, clock};
-  SnapshotConsole console;
-
-  void addEntry(float docNumber, float accountCode, float amount, std::string payee) {
-    ++session.entryCount;
-    session.current() = RegisterEntry{docNumber, accountCode, amount, std::move(payee)};
-  }
-};
 
 const std::string EarlierArchive = "000050,05,10,\"FIRST               \"\r\n";
 
@@ -214,7 +135,7 @@ TEST(ReconcileMessages, AnArchiveThatCannotBeWrittenLeavesEverythingAsItWas) {
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FaultyFixture f;
+    FaultySessionFixture f;
     if (c.earlierArchive) {
       f.disk.put("CHK0188.ACV", EarlierArchive);
     }
@@ -242,8 +163,8 @@ TEST(ReconcileMessages, AnArchiveThatCannotBeWrittenLeavesEverythingAsItWas) {
       EXPECT_EQ(f.disk.names(), std::vector<std::string>{});
     }
 
-    ASSERT_EQ(f.console.pauses().size(), 1u);
-    const SnapshotConsole::Pause& pause = f.console.pauses()[0];
+    ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+    const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
     EXPECT_EQ(pause.seconds, 3);
     EXPECT_EQ(textAt(pause.screen, 15, 25, 42), " Archive NOT Written - Register Unchanged ");
     expectColours(pause.screen, 15, 25, 66, 15, 4);
@@ -255,11 +176,11 @@ TEST(ReconcileMessages, AnArchiveThatCannotBeWrittenLeavesEverythingAsItWas) {
 }
 
 TEST(ReconcileMessages, AWrittenArchiveShowsNoMessage) {
-  FaultyFixture f;
+  FaultySessionFixture f;
   f.addEntry(500101, 5, 12.5f, "ACME HARDWARE");
   f.console.typeLine("0188");
   EXPECT_EQ(outputArchive(f.session, f.console), Screen::RectifyMenu);
-  EXPECT_EQ(f.console.pauses().size(), 0u);
+  EXPECT_EQ(f.console.pauseSnapshots().size(), 0u);
   EXPECT_EQ(f.session.entryCount, 0);
   EXPECT_EQ(f.disk.contents("CHK0188.ACV"), "000101,05,12.5,\"ACME HARDWARE       \"\r\n");
 }

@@ -3,20 +3,11 @@
 
 #include "console/keys.h"
 #include "support/cp437_text.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg, bool blink = false) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.blink, blink) << "row " << row << " column " << column;
-  }
-}
 
 TEST(Startup, TitleScreenWaitsForAnyKey) {
   SessionFixture f;

@@ -3,15 +3,11 @@
 
 #include <string>
 
-#include "files/register_line.h"
 #include "summary/archive_scan.h"
+#include "support/register_data.h"
 
 namespace tally::test {
 namespace {
-
-std::string archiveLine(float docNumber, float accountCode, float amount) {
-  return registerLine(RegisterEntry{docNumber, accountCode, amount, "PAYEE"});
-}
 
 SummaryState stateFor(int choice, float selectedAccount = 0) {
   SummaryState state;

@@ -5,34 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "files/register_line.h"
+#include "support/register_data.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_FALSE(cell.blink) << "row " << row << " column " << column;
-  }
-}
-
-std::string archiveLine(float docNumber, float accountCode, float amount) {
-  return registerLine(RegisterEntry{docNumber, accountCode, amount, "PAYEE"});
-}
-
-// An 80-column row holding the texts at their columns.
-std::string rowWith(const std::vector<std::pair<int, std::string>>& items) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : items) {
-    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-  }
-  return row;
-}
 
 const std::string Hyphens = "--------";
 

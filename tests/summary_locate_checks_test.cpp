@@ -6,25 +6,12 @@
 #include <vector>
 
 #include "console/numbers.h"
-#include "files/register_line.h"
+#include "support/register_data.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_FALSE(cell.blink) << "row " << row << " column " << column;
-  }
-}
-
-std::string archiveLine(float docNumber, float accountCode, float amount) {
-  return registerLine(RegisterEntry{docNumber, accountCode, amount, "PAYEE"});
-}
 
 // Documents 1 to `count` of account 7, each of its own number in dollars.
 std::string numberedArchive(int count) {
@@ -33,14 +20,6 @@ std::string numberedArchive(int count) {
     archive += archiveLine(static_cast<float>(n), 7, static_cast<float>(n));
   }
   return archive;
-}
-
-std::string rowWith(const std::vector<std::pair<int, std::string>>& items) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : items) {
-    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-  }
-  return row;
 }
 
 // The row of the listing that shows documents `first` and `first` + 1 of numberedArchive.

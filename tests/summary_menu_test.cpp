@@ -4,26 +4,13 @@
 #include <string>
 
 #include "console/keys.h"
-#include "files/register_line.h"
 #include "support/cp437_text.h"
+#include "support/register_data.h"
+#include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
-
-void expectColours(const SessionFixture& f, int row, int firstColumn, int lastColumn, int fg,
-                   int bg, bool blink = false) {
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const Cell& cell = f.console.cellAt(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.blink, blink) << "row " << row << " column " << column;
-  }
-}
-
-std::string archiveLine(float docNumber, float accountCode, float amount) {
-  return registerLine(RegisterEntry{docNumber, accountCode, amount, "PAYEE"});
-}
 
 bool showsMenu(const SessionFixture& f) {
   return f.console.textAt(4, 25, 28) == boxText("║   RETURN SUMMARY MENU   ║ ");

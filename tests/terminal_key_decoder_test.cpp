@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <random>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "console/key_decoder.h"
 #include "console/keys.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -152,14 +152,7 @@ TEST_P(KeyDecoderCases, Decodes) {
   EXPECT_EQ(decode(decoder, GetParam().input), GetParam().keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderCases, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& param) {
-                           std::string name;
-                           for (const char* p = param.param.name; *p != '\0'; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderCases, testing::ValuesIn(Cases), tally::test::CaseName{});
 
 TEST(KeyDecoder, TellsHowLongItStillWaits) {
   KeyDecoder decoder;

@@ -1,15 +1,13 @@
 // The terminal console in a real terminal: the demo program runs inside tmux, which the test
 // types into and reads back (texts, colours, cursor and modes), before and after it ends.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -19,28 +17,12 @@ using tally::test::parseCapture;
 using tally::test::shellQuoted;
 using tally::test::TmuxSession;
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool fileHasLine(const std::filesystem::path& path) {
-  const std::string text = readFile(path);
-  return !text.empty() && text.back() == '\n';
-}
-
 class ConsoleDemoInTmux : public testing::Test {
  protected:
   void SetUp() override {
     if (!tally::test::tmuxAvailable()) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("tallymate-tmux-" + std::to_string(::getpid()) + "-" + test);
-    std::filesystem::create_directories(directory_);
     // The terminal's modes before and after the demo, its exit status, and then a shell that
     // keeps the pane open so that its modes can still be asked.
     const std::string command = "stty -g >" + file("before") + "; " +
@@ -52,28 +34,11 @@ class ConsoleDemoInTmux : public testing::Test {
     ASSERT_TRUE(session_->waitForText("Press keys; q ends.")) << screen();
   }
 
-  void TearDown() override {
-    session_.reset();  // kills the server and with it the pane
-    if (!directory_.empty()) {
-      std::filesystem::remove_all(directory_);
-    }
-  }
-
   std::string file(const std::string& name) const { return shellQuoted(directory_ / name); }
-
-  std::string screen() {
-    std::string text;
-    for (const std::string& line : session_->capture()) {
-      text += line + "\n";
-    }
-    return text;
-  }
-
+  std::string screen() { return session_->screenText(); }
   // Waits (boundedly) for a file the pane's shell writes once the demo has ended.
   std::string waitForFile(const std::string& name) {
-    const std::filesystem::path path = directory_ / name;
-    session_->waitFor([&path](const auto&) { return fileHasLine(path); });
-    return readFile(path);
+    return session_->waitForFile(directory_ / name);
   }
 
   void expectTerminalGivenBack() {
@@ -96,7 +61,10 @@ class ConsoleDemoInTmux : public testing::Test {
     return shown(session_->waitFor(shown));
   }
 
-  std::filesystem::path directory_;
+  // The tmux server (with its socket in the folder) goes before the folder; with it goes
+  // the pane.
+  const tally::test::TemporaryFolder temporary_{"tallymate-tmux"};
+  const std::filesystem::path directory_ = temporary_.path();
   std::unique_ptr<TmuxSession> session_;
 };
 

@@ -33,6 +33,21 @@ void blankAt(Console& console, int row, int column, std::string_view blanks) {
   writeAt(console, row, column, blanks);
 }
 
+void drawBox(Console& console, int row, int column, std::span<const std::string_view> lines,
+             int foreground, int background) {
+  console.place(row, column);
+  console.setColor(foreground, background);
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    console.write(lines[line]);
+    if (line + 1 < lines.size()) {
+      console.tab(column);
+    } else {
+      console.endLine();
+    }
+  }
+  console.setColor(7, 0);
+}
+
 std::string waitForKey(Console& console) {
   std::string key = console.readKey(false);
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {

@@ -2,6 +2,7 @@
 // prompt convention for typed answers, line input, timed pauses and timed messages.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ void writeAt(Console& console, int row, int column, std::string_view text, int f
              int background = 0);
 // Writes blanks over a field: `width` blanks at the place, in 7 on 0.
 void blankAt(Console& console, int row, int column, std::string_view blanks = Blanks45);
+// Draws the lines of a box in a colour pair, the first at the place and each next one at
+// `column` of the row below (by tab); the last line is ended. Leaves 7 on 0.
+void drawBox(Console& console, int row, int column, std::span<const std::string_view> lines,
+             int foreground, int background);
 
 // Waits for a key and returns its text with a to z upper-cased.
 std::string waitForKey(Console& console);

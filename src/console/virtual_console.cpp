@@ -30,6 +30,17 @@ std::string VirtualConsole::readKey(bool showCursor) {
   return key;
 }
 
+void VirtualConsole::pause(double seconds) {
+  elapsedSeconds_ += seconds;
+  if (!recordingPauses_) {
+    return;
+  }
+  if (pauseSnapshots_.size() == MaxPauseSnapshots) {
+    pauseSnapshots_.pop_front();
+  }
+  pauseSnapshots_.push_back({seconds, grid_, beeps_});
+}
+
 std::string VirtualConsole::textAt(int row, int column, std::size_t length) const {
   return rowText(row).substr(static_cast<std::size_t>(column - 1), length);
 }

@@ -1,7 +1,9 @@
 // A console without a terminal: the grid, a scripted queue of keys, a clock that jumps
-// instead of sleeping, and a count of beeps. Tests and benchmarks drive the program with it.
+// instead of sleeping, a count of beeps, and on request a copy of the screen at each pause.
+// Tests and benchmarks drive the program with it.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -17,8 +19,19 @@ class ScriptEnded : public std::runtime_error {
   ScriptEnded() : std::runtime_error("the scripted keys have run out") {}
 };
 
+// The screen as it stood during one timed pause, so that a message the program erases or
+// draws over after its pause can still be checked.
+struct PauseSnapshot {
+  double seconds = 0;
+  Grid screen;
+  int beeps = 0;  // beeps up to the pause
+};
+
 class VirtualConsole final : public Console {
  public:
+  // The most pause snapshots kept: the oldest go first, so a long session stays small.
+  static constexpr std::size_t MaxPauseSnapshots = 64;
+
   // Queues each character of `text` as one key; "\n" is queued as Enter.
   void type(std::string_view text);
   // Queues `text` and then Enter.
@@ -28,7 +41,14 @@ class VirtualConsole final : public Console {
 
   void beep() override { ++beeps_; }
   std::string readKey(bool showCursor) override;
-  void pause(double seconds) override { elapsedSeconds_ += seconds; }
+  void pause(double seconds) override;
+
+  // Keeps a snapshot of the screen at every pause from now on (or stops). Off at first, so
+  // that a benchmark does not copy the screen at every pause.
+  void recordPauses(bool on) { recordingPauses_ = on; }
+  // The last pauses recorded, oldest first.
+  const std::deque<PauseSnapshot>& pauseSnapshots() const { return pauseSnapshots_; }
+  void clearPauseSnapshots() { pauseSnapshots_.clear(); }
 
   int beeps() const { return beeps_; }
   double elapsedSeconds() const { return elapsedSeconds_; }
@@ -47,6 +67,8 @@ class VirtualConsole final : public Console {
   double elapsedSeconds_ = 0;
   std::size_t keysRead_ = 0;
   bool cursorShown_ = false;
+  bool recordingPauses_ = false;
+  std::deque<PauseSnapshot> pauseSnapshots_;
 };
 
 }  // namespace tally

@@ -12,25 +12,13 @@
 #include <string_view>
 #include <utility>
 
+#include "files/write_all.h"
+
 extern char** environ;
 
 namespace tally {
 
 namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // Writes to a pipe with SIGPIPE blocked; a SIGPIPE raised by this write is taken back
 // before the mask is restored, so a reader that went away only fails the write.

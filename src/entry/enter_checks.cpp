@@ -28,14 +28,7 @@ void drawCheckScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 32, " Enter Checks ");
   writeAt(console, 7, 23, "ENTER DATA ON EACH CHECK WRITTEN");
-  console.place(8, 21);
-  console.setColor(0, 4);
-  console.write(" To QUIT, enter ");
-  console.write(std::string(1, DoubleQuote));
-  console.write("0");
-  console.write(std::string(1, DoubleQuote));
-  console.write(" as Check Number ");
-  console.setColor(7, 0);
+  writeAt(console, 8, 21, " To QUIT, enter \"0\" as Check Number ", 0, 4);
   writeAt(console, NumberRow, 10, "Check Number:", 11, 0);
   writeAt(console, PayeeRow, 10, "Written to:", 11, 0);
   writeAt(console, AmountRow, 10, "Check Amount:", 11, 0);

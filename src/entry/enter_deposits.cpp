@@ -18,14 +18,7 @@ constexpr int AnotherRow = 15;
 void drawDepositScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 31, " Enter Deposits ");
-  console.place(5, 29);
-  console.setColor(15, 4);
-  console.write(" Enter ");
-  console.write(std::string(1, DoubleQuote));
-  console.write("0");
-  console.write(std::string(1, DoubleQuote));
-  console.write(" to QUIT ");
-  console.setColor(7, 0);
+  writeAt(console, 5, 29, " Enter \"0\" to QUIT ", 15, 4);
   writeAt(console, AmountRow, 10, "Enter Amount of Deposit:");
 }
 

@@ -30,14 +30,7 @@ constexpr int MessageColumn = 10;
 void drawWithdrawalScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 25, " Enter Automatic Withdrawals ");
-  console.place(5, 21);
-  console.setColor(15, 4);
-  console.write(" Enter ");
-  console.write(std::string(1, DoubleQuote));
-  console.write("0");
-  console.write(std::string(1, DoubleQuote));
-  console.write(" in Date or Amount to QUIT ");
-  console.setColor(7, 0);
+  writeAt(console, 5, 21, " Enter \"0\" in Date or Amount to QUIT ", 15, 4);
   writeAt(console, DateRow, 10, "Enter Withdrawal Date <mmddyy>:", 3, 0);
   writeAt(console, AmountRow, 10, "Enter Withdrawal Amount:", 3, 0);
   writeAt(console, AccountRow, 10, "Enter Account Code  <H for HELP>:", 3, 0);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/write_all.h"
+
 namespace tally {
 
 namespace {
@@ -39,20 +41,7 @@ class DiskOutputFile final : public OutputFile {
   explicit DiskOutputFile(int fd) : fd_(fd) {}
 
   bool write(std::string_view bytes) override {
-    if (!fd_.valid()) {
-      return false;
-    }
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return false;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return fd_.valid() && writeAll(fd_.get(), bytes);
   }
 
   bool flush() override { return fd_.valid() && ::fsync(fd_.get()) == 0; }

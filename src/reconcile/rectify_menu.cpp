@@ -37,17 +37,7 @@ constexpr int BoxColumn = 25;
 void drawMenu(Console& console) {
   console.setColor(7, 0);
   console.clear();
-  console.place(3, BoxColumn);
-  console.setColor(11, 0);
-  for (std::size_t line = 0; line < MenuBox.size(); ++line) {
-    console.write(MenuBox[line]);
-    if (line + 1 < MenuBox.size()) {
-      console.tab(BoxColumn);
-    } else {
-      console.endLine();
-    }
-  }
-  console.setColor(7, 0);
+  drawBox(console, 3, BoxColumn, MenuBox, 11, 0);
   writeAt(console, 22, 10, " Press Choice ", 20, 7);
 }
 

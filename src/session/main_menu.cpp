@@ -39,17 +39,7 @@ constexpr std::array<Screen, 10> Choices = {
 void drawMenu(Console& console) {
   console.setColor(7, 0);
   console.clear();
-  console.place(3, 14);
-  console.setColor(15, 0);
-  for (std::size_t line = 0; line < MenuBox.size(); ++line) {
-    console.write(MenuBox[line]);
-    if (line + 1 < MenuBox.size()) {
-      console.tab(14);
-    } else {
-      console.endLine();
-    }
-  }
-  console.setColor(7, 0);
+  drawBox(console, 3, 14, MenuBox, 15, 0);
   writeAt(console, 15, 10, " Press Choice ", 20, 7);
 }
 

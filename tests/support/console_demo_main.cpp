@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "console/screen_ops.h"
 #include "console/terminal_console.h"
 
 namespace {
@@ -62,12 +63,7 @@ std::string keyName(const std::string& key) {
 }
 
 void drawScreen(tally::Console& console) {
-  console.setColor(7, 0);
-  console.clear();
-  console.place(2, 21);
-  console.setColor(15, 1);
-  console.writeLine(" --- TALLYMATE BALANCING PROGRAM --- ");
-  console.setColor(7, 0);
+  tally::screenHeader(console);
   // A box in code page 437: corners, edges, a divider and a tee at the bottom.
   console.place(4, 10);
   console.write("\xC9" + std::string(20, '\xCD') + "\xBB");

@@ -1,14 +1,19 @@
 #include "support/session_fixture.h"
 
 #include "session/dispatcher.h"
+#include "support/screen_asserts.h"
 
 namespace tally::test {
 
-Screen SessionFixture::runOne(Screen screen) {
+SessionParts::SessionParts(FileLayer& fileLayer) : session{fileLayer, printer, clock} {
+  console.recordPauses(true);
+}
+
+Screen SessionParts::runOne(Screen screen) {
   return screenFunction(screen)(session, console);
 }
 
-Screen SessionFixture::runUntilKeysEnd(Screen first) {
+Screen SessionParts::runUntilKeysEnd(Screen first) {
   Screen screen = first;
   try {
     while (screen != Screen::Exit) {
@@ -19,18 +24,16 @@ Screen SessionFixture::runUntilKeysEnd(Screen first) {
   return screen;
 }
 
-RegisterEntry& SessionFixture::addEntry(float docNumber, float accountCode, float amount,
-                                        std::string payee) {
+RegisterEntry& SessionParts::addEntry(float docNumber, float accountCode, float amount,
+                                      std::string payee) {
   ++session.entryCount;
   RegisterEntry& entry = session.current();
   entry = RegisterEntry{docNumber, accountCode, amount, std::move(payee)};
   return entry;
 }
 
-std::string SessionFixture::trimmedRow(int number) const {
-  std::string text = row(number);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+std::string SessionParts::trimmedRow(int number) const {
+  return test::trimmedRow(console.grid(), number);
 }
 
 }  // namespace tally::test

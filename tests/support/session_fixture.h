@@ -1,5 +1,6 @@
-// A whole program in memory: the virtual console, a working folder in memory, a printer that
-// keeps what it receives, a fixed date, and the session over them.
+// A whole program in memory: the virtual console (which keeps a snapshot of the screen at
+// each pause), a working folder in memory, a printer that keeps what it receives, a fixed
+// date, and the session over them.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "console/virtual_console.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
+#include "files/file_layer.h"
 #include "session/clock.h"
 #include "session/screen.h"
 #include "session/session.h"
@@ -14,17 +16,17 @@
 
 namespace tally::test {
 
-struct SessionFixture {
-  SessionFixture() = default;
-  SessionFixture(const SessionFixture&) = delete;
-  SessionFixture& operator=(const SessionFixture&) = delete;
+// Everything of the program but its files, and the session over the file layer given.
+struct SessionParts {
+  explicit SessionParts(FileLayer& fileLayer);
+  SessionParts(const SessionParts&) = delete;
+  SessionParts& operator=(const SessionParts&) = delete;
 
   VirtualConsole console;
-  MemoryFileLayer files;
   StringPrinterSink printerSink;
   Printer printer{printerSink};
   FixedClock clock{CalendarDate{2026, 12, 23}};
-  Session session{files, printer, clock};
+  Session session;
 
   // Runs one screen and returns the screen it hands on to.
   Screen runOne(Screen screen);
@@ -39,6 +41,17 @@ struct SessionFixture {
   std::string row(int number) const { return console.rowText(number); }
   // A row with its trailing blanks dropped.
   std::string trimmedRow(int number) const;
+};
+
+namespace detail {
+// A base of its own, so that the files are made before the session over them.
+struct MemoryFiles {
+  MemoryFileLayer files;
+};
+}  // namespace detail
+
+struct SessionFixture : detail::MemoryFiles, SessionParts {
+  SessionFixture() : SessionParts(files) {}
 };
 
 }  // namespace tally::test

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "support/pty_screen.h"
+#include "support/temporary_folder.h"
 
 extern char** environ;
 
@@ -217,6 +218,23 @@ bool TmuxSession::waitForText(const std::string& text, int timeoutMilliseconds) 
     return false;
   };
   return contains(waitFor(contains, timeoutMilliseconds));
+}
+
+std::string TmuxSession::waitForFile(const std::filesystem::path& path, int timeoutMilliseconds) {
+  const auto whole = [&path](const std::vector<std::string>&) {
+    const std::string text = readFile(path);
+    return !text.empty() && text.back() == '\n';
+  };
+  waitFor(whole, timeoutMilliseconds);
+  return readFile(path);
+}
+
+std::string TmuxSession::screenText() {
+  std::string text;
+  for (const std::string& line : capture()) {
+    text += line + "\n";
+  }
+  return text;
 }
 
 }  // namespace tally::test

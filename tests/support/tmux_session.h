@@ -2,6 +2,7 @@
 // program in a real pseudo-terminal, type into it and read its screen back.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ class TmuxSession {
                                    int timeoutMilliseconds = 5000);
   // Waits until some line of the pane contains `text`.
   bool waitForText(const std::string& text, int timeoutMilliseconds = 5000);
+  // Waits until the file at `path` ends with a line end, as one the pane's shell writes with
+  // echo does once it is whole; returns what the file holds then.
+  std::string waitForFile(const std::filesystem::path& path, int timeoutMilliseconds = 5000);
+  // The pane's lines, each ended by "\n" (for failure messages).
+  std::string screenText();
 
  private:
   CommandResult tmux(std::vector<std::string> arguments, bool captureOutput = true);
