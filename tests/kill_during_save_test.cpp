@@ -380,6 +380,7 @@ TEST_F(KillDuringSave, CheckregIsAlwaysTheOldOrTheNewRegister) {
   int killedWithOldRegister = 0;
   int killedWithNewRegister = 0;
   int killsLeavingTemporaryFile = 0;
+  int killedBetweenTheTwoFiles = 0;
   for (int run = 0; run < KillCount; ++run) {
     SCOPED_TRACE("run " + std::to_string(run) + ", TALLYMATE_KILL_SEED=" + std::to_string(seed));
     const Variant& variant = variants[static_cast<std::size_t>(run % 2)];
@@ -421,14 +422,19 @@ TEST_F(KillDuringSave, CheckregIsAlwaysTheOldOrTheNewRegister) {
     // balance is written before checkreg: a new register never stands beside an old balance.
     if (!oldRegister) {
       EXPECT_EQ(balanceFile, variant.saved.balanceFile);
+      ++killedWithNewRegister;
+    } else {
+      ++killedWithOldRegister;
+      if (balanceFile == variant.saved.balanceFile) {
+        ++killedBetweenTheTwoFiles;
+      }
     }
-    (oldRegister ? killedWithOldRegister : killedWithNewRegister) += 1;
 
     const auto leftOver = temporaryFiles(folder_);
     if (leftOver != leftBefore && !leftOver.empty()) {
       ++killsLeavingTemporaryFile;
     }
-    for (const auto& [name, written] : leftOver) {
+    for (const auto& [name, writtenAt] : leftOver) {
       // Only the save's own temporary files, each a part of what this save or the save of an
       // earlier run was writing.
       const std::string target = name.substr(0, name.size() - 4);
@@ -445,7 +451,8 @@ TEST_F(KillDuringSave, CheckregIsAlwaysTheOldOrTheNewRegister) {
   }
   std::cout << "[ kills    ] " << KillCount << ": checkreg old " << killedWithOldRegister
             << ", new " << killedWithNewRegister << "; a temporary file left by the kill "
-            << killsLeavingTemporaryFile << " times\n";
+            << killsLeavingTemporaryFile << " times; new balance beside old checkreg "
+            << killedBetweenTheTwoFiles << " times\n";
 
   // Leftovers of a kill are replaced by the next save, and a session that ends leaves none.
   writeFile(folder_ / "checkreg.tmp", "stale, from a kill\r\n");

@@ -1,7 +1,9 @@
 // Hostile data files: the input is taken as checkreg, balance, autochk.dat and account.dat at
 // once, read field by field and through the load operations. Nothing may crash or read out of
 // bounds, every read must consume something, and what the save operation writes from the
-// loaded register must read back to the same files.
+// loaded register must read back as that register, up to what the register line keeps.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,7 +14,7 @@
 #include "devices/string_printer_sink.h"
 #include "files/field_reader.h"
 #include "files/register_files.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_support.h"
 #include "session/clock.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
@@ -54,26 +56,59 @@ void readMixedFields(std::string_view contents, std::size_t textEvery) {
   }
 }
 
-struct SavedFiles {
+// One session's load of the two files, and the files its save writes from what it read.
+struct Round {
+  std::unique_ptr<Program> program = std::make_unique<Program>();
   std::string registerFile;
   std::string balanceFile;
-  int entryCount = 0;
-  float firstDocNumber = 0;
 };
 
-SavedFiles loadAndSave(const std::string& registerFile, const std::string& balanceFile) {
-  auto program = std::make_unique<Program>();
-  program->files.put(std::string(tally::RegisterFileName), registerFile);
-  program->files.put(std::string(tally::BalanceFileName), balanceFile);
-  tally::loadRegisterFiles(program->session);
-  require(program->session.entryCount >= 0 && program->session.entryCount <= tally::MaxEntries,
+Round loadAndSave(const std::string& registerFile, const std::string& balanceFile) {
+  Round round;
+  auto& files = round.program->files;
+  tally::Session& session = round.program->session;
+  files.put(std::string(tally::RegisterFileName), registerFile);
+  files.put(std::string(tally::BalanceFileName), balanceFile);
+  tally::loadRegisterFiles(session);
+  require(session.entryCount >= 0 && session.entryCount <= tally::MaxEntries,
           "entryCount outside 0 to MaxEntries");
-  require(tally::saveRegisterFiles(program->session), "the save failed in memory");
-  const auto names = program->files.names();
-  require(names.size() == 2, "the save left a temporary file or lost a file");
-  return {program->files.contents(std::string(tally::RegisterFileName)),
-          program->files.contents(std::string(tally::BalanceFileName)), program->session.entryCount,
-          program->session.Register[1].docNumber};
+  require(tally::saveRegisterFiles(session), "the save failed in memory");
+  require(files.names().size() == 2, "the save left a temporary file or lost a file");
+  round.registerFile = files.contents(std::string(tally::RegisterFileName));
+  round.balanceFile = files.contents(std::string(tally::BalanceFileName));
+  return round;
+}
+
+// Number text keeps 7 significant digits: what it reads back lies within 5 units of the 8th
+// digit, and a little more for the rounding to a single.
+bool closeTo(float back, float value, double magnitudeAtLeast) {
+  const double magnitude = std::max(magnitudeAtLeast, std::fabs(static_cast<double>(value)));
+  return std::fabs(static_cast<double>(back) - static_cast<double>(value)) <= 6e-7 * magnitude;
+}
+
+// The register read back after a save is the one that was saved, as its files carry it.
+void checkReadBack(const tally::Session& saved, const tally::Session& read) {
+  require(read.entryCount == saved.entryCount, "a saved register reads back with another count");
+  require(closeTo(read.balance, saved.balance, 0), "a saved balance reads back changed");
+  for (std::size_t index = 1; index <= static_cast<std::size_t>(saved.entryCount); ++index) {
+    const tally::RegisterEntry& before = saved.Register[index];
+    const tally::RegisterEntry& after = read.Register[index];
+    require(after.payee == tally::fuzz::payeeFieldText(before.payee), "a payee reads back changed");
+    require(after.accountCode == std::nearbyint(before.accountCode),
+            "an account code does not read back as its whole number");
+    if (before.docNumber == std::nearbyint(before.docNumber)) {
+      require(after.docNumber == before.docNumber, "a whole docNumber reads back changed");
+    } else {
+      require(closeTo(after.docNumber, before.docNumber, 1), "a docNumber reads back changed");
+    }
+    require(closeTo(after.amount, before.amount, 0), "an amount reads back changed");
+  }
+}
+
+// A lone entry whose docNumber is not 0 but below 5E-07 (read from "1e-9") is written as
+// 000000, and a lone record numbered 0 reads back as an empty register: the entry is lost.
+bool knownLoneTinyDocNumberLoss(const tally::Session& saved, const tally::Session& read) {
+  return saved.entryCount == 1 && saved.Register[1].docNumber != 0 && read.entryCount == 0;
 }
 
 }  // namespace
@@ -97,18 +132,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(program->session.AccountNames[0].empty(), "account name slot 0 was filled");
   require(program->session.AutoPayees[0] == tally::AutoPayee{}, "payee slot 0 was filled");
 
-  // The first save turns what was read into register lines; from then on a load and a save
-  // must give the same files again.
-  const SavedFiles first = loadAndSave(contents, contents);
-  const SavedFiles second = loadAndSave(first.registerFile, first.balanceFile);
-  // KNOWN FAULT, reported, not yet mended: a lone entry whose docNumber is not 0 but below
-  // 5E-07 (read from "1e-9") is written as 000000, and a lone record numbered 0 reads back as
-  // an empty register, so the entry is lost. Remove this exemption with the mend.
-  if (first.entryCount == 1 && first.firstDocNumber != 0 && second.entryCount == 0) {
+  // What the first session read and saved, a second one reads back; from then on nothing
+  // changes any more, to the byte.
+  const Round first = loadAndSave(contents, contents);
+  const Round second = loadAndSave(first.registerFile, first.balanceFile);
+  // KNOWN FAULT, reported and not yet mended: remove this exemption with the mend.
+  if (knownLoneTinyDocNumberLoss(first.program->session, second.program->session)) {
     return 0;
   }
-  require(second.entryCount == first.entryCount, "a saved register reads back with another count");
-  require(second.registerFile == first.registerFile, "a saved register reads back changed");
-  require(second.balanceFile == first.balanceFile, "a saved balance reads back changed");
+  checkReadBack(first.program->session, second.program->session);
+  const Round third = loadAndSave(second.registerFile, second.balanceFile);
+  require(third.registerFile == second.registerFile, "a register saved twice changed again");
+  require(third.balanceFile == second.balanceFile, "a balance saved twice changed again");
   return 0;
 }

@@ -9,7 +9,7 @@
 
 #include "console/key_decoder.h"
 #include "console/keys.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "console/numbers.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -29,10 +30,16 @@ void checkFormats(float value) {
   require(!plain.empty() && plain.size() <= LongestPlainNumber, "plain number of a bad length");
   require(plain.front() == ' ' || plain.front() == '-', "plain number without its sign place");
   if (std::isfinite(value)) {
-    // Seven significant digits are fewer than a single holds, so the text read back gives a
-    // value with the same text.
     const float back = tally::toSingle(tally::numericValue(plain));
-    require(tally::plainNumber(back) == plain, "a plain number reads back as another");
+    require(back == std::strtof(plain.c_str(), nullptr),
+            "a plain number does not read back as the single nearest to it");
+    // The text read back gives the same text again, except where the nearest single to a
+    // 7-digit text lies below a power of ten that it rounds to (1E+28, and among the
+    // subnormals): there the digits below the power are finer.
+    const float magnitude = std::fabs(value);
+    if (magnitude == 0 || (magnitude >= FLT_MIN && magnitude < 9.9999995e27F)) {
+      require(tally::plainNumber(back) == plain, "a plain number reads back as another");
+    }
     require(tally::numberText(value) == (plain.front() == ' ' ? plain.substr(1) : plain),
             "number text is not the plain number without its blank");
   }

@@ -21,11 +21,12 @@
 #include "console/numbers.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 using tally::RegisterEntry;
+using tally::fuzz::payeeFieldText;
 using tally::fuzz::require;
 
 constexpr std::size_t HeaderSize = 10;
@@ -75,19 +76,6 @@ float sevenDigitValue(float amount) {
   const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent - 6);
   const float value = std::strtof(text.c_str(), nullptr);
   return amount < 0 ? -value : value;
-}
-
-std::string payeeFieldText(std::string_view payee) {
-  std::string text(payee.substr(0, tally::PayeeFieldWidth));
-  text.resize(tally::PayeeFieldWidth, ' ');
-  for (char& ch : text) {
-    if (ch == '"') {
-      ch = '\'';
-    } else if (static_cast<unsigned char>(ch) < 32) {
-      ch = ' ';
-    }
-  }
-  return text;
 }
 
 void checkLineShape(const std::string& line) {
