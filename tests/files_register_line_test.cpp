@@ -68,6 +68,10 @@ const LineCase lineCases[] = {
      {100.5f, 1, 1, "A"},
      "000100.5,01,1,\"A                   \""},
     {"negative fraction", {-0.25f, 1, 1, "A"}, "-00000.25,01,1,\"A                   \""},
+    // Were it written 000000, a lone entry would read back as an empty register.
+    {"tiny document number keeps its digit",
+     {1e-9f, 1, 1, "A"},
+     "000000.000000001,01,1,\"A                   \""},
     {"account code half rounds to even",
      {1, 12.5f, 1, "A"},
      "000001,12,1,\"A                   \""},

@@ -28,7 +28,11 @@ std::string documentNumberText(float docNumber) {
   }
   char whole[32];
   const int wholeDigits = std::snprintf(whole, sizeof whole, "%.0f", std::trunc(std::fabs(value)));
-  const int decimals = SignificantDigits - wholeDigits;
+  int decimals = SignificantDigits - wholeDigits;
+  if (std::fabs(value) < 1) {
+    // Below 1 the zeros after the point are not significant: 1E-09 keeps its digit.
+    decimals = SignificantDigits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  }
   if (decimals <= 0) {
     return paddedWholeNumber(std::nearbyint(value), DocumentDigits);
   }
