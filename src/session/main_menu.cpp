@@ -31,10 +31,20 @@ constexpr std::array<std::string_view, 11> MenuBox = {
 };
 
 constexpr std::array<Screen, 10> Choices = {
-    Screen::MainMenu,       Screen::EnterChecks,  Screen::EnterDeposits, Screen::EnterWithdrawals,
-    Screen::ListAccount,    Screen::SortCheckFile, Screen::RectifyMenu,  Screen::SummaryMenu,
-    Screen::CheckPrinter,   Screen::ManualFileOutput,
+    Screen::MainMenu,     Screen::EnterChecks,      Screen::EnterDeposits, Screen::EnterWithdrawals,
+    Screen::ListAccount,  Screen::SortCheckFile,    Screen::RectifyMenu,   Screen::SummaryMenu,
+    Screen::CheckPrinter, Screen::ManualFileOutput,
 };
+
+// Ending the program with a save that failed would lose the session's work without a word.
+constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y/N> ";
+
+bool endWithoutSaving(Session& session, Console& console) {
+  console.beep();
+  writeAt(console, 17, 10, NotSavedQuestion, 15, 4);
+  session.keyPressed = waitForKey(console);
+  return isYes(session.keyPressed);
+}
 
 void drawMenu(Console& console) {
   console.setColor(7, 0);
@@ -75,7 +85,9 @@ Screen manualFileOutput(Session& session, Console&) {
 }
 
 Screen endSession(Session& session, Console& console) {
-  saveRegisterFiles(session);
+  if (!saveRegisterFiles(session) && !endWithoutSaving(session, console)) {
+    return Screen::MainMenu;
+  }
   console.setColor(7, 0);
   console.clear();
   return Screen::Exit;
