@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -355,6 +356,60 @@ TEST_F(ProgramUnderSignals, ControlKeysEndNothingAndTheWorkIsKept) {
   EXPECT_NE(checkreg.find("000123,01,5,\"Caf\x82                \"\r\n"), std::string::npos)
       << checkreg;
   EXPECT_EQ(readFile(work() / "balance"), "3122.46\r\n");
+}
+
+// --- A flood through the key decoder ---------------------------------------------------------
+
+// Every byte that is not a character key, sent raw at the main menu: control bytes, Delete,
+// bytes that are no UTF-8, and escape sequences they happen to form. None is a choice.
+TEST_F(ProgramUnderSignals, RawBytesAtTheMainMenuAreNoChoice) {
+  toMainMenu();
+  std::vector<std::string> bytes = {"-H"};
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool character = byte >= 0x20 && byte < 0x7f;
+    if (!character && byte != '\r' && byte != '\n') {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", byte);
+      bytes.emplace_back(hex);
+    }
+  }
+  for (int round = 0; round < 4; ++round) {
+    session_->sendKeys(bytes);
+  }
+  expectMenuIntact();
+  ASSERT_FALSE(programEnded());
+  enterDeposit("25");
+  press("e");
+  EXPECT_EQ(waitForFile(folder_ / "status"), "0\n") << screen();
+  expectTerminalGivenBack();
+  EXPECT_EQ(readFile(work() / "balance"), "3152.46\r\n");
+}
+
+// 10,000 characters pasted at once into a payee, UTF-8 among them: the line keeps its first
+// 80 characters, each of the rest is refused, and the program goes on.
+TEST_F(ProgramUnderSignals, APastedFloodIsCutAt80Characters) {
+  toMainMenu();
+  press("1");
+  expectText("Check Number: ?");
+  typeLine("5");
+  expectText("Written to:");
+  std::string flood;
+  while (flood.size() < 10000) {
+    flood += "Ab\xC3\xA9, \"x\" 9.";
+  }
+  type(flood);
+  press("Enter");
+  typeLine("1");
+  typeLine("1");
+  typeLine("0");
+  expectText("Press Choice");
+  press("e");
+  EXPECT_EQ(waitForFile(folder_ / "status", 20000), "0\n") << screen();
+  expectTerminalGivenBack();
+  // The first 20 of them, é as its code page 437 byte and the quote as the file writes it.
+  EXPECT_NE(readFile(work() / "checkreg").find("000005,01,1,\"Ab\x82, 'x' 9.Ab\x82, 'x' \"\r\n"),
+            std::string::npos)
+      << readFile(work() / "checkreg");
 }
 
 }  // namespace
