@@ -200,6 +200,7 @@ struct SignalCase {
 std::string caseName(const testing::TestParamInfo<SignalCase>& info) {
   const char* signal = info.param.signal == SIGINT    ? "SIGINT"
                        : info.param.signal == SIGTERM ? "SIGTERM"
+                       : info.param.signal == SIGQUIT ? "SIGQUIT"
                                                       : "SIGHUP";
   const char* place = info.param.place == Place::MainMenu      ? "AtTheMainMenu"
                       : info.param.place == Place::TypedAnswer ? "InATypedAnswer"
@@ -266,7 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{SIGHUP, Place::MainMenu}, SignalCase{SIGINT, Place::TypedAnswer},
                     SignalCase{SIGTERM, Place::TypedAnswer}, SignalCase{SIGHUP, Place::TypedAnswer},
                     SignalCase{SIGINT, Place::TimedPause}, SignalCase{SIGTERM, Place::TimedPause},
-                    SignalCase{SIGHUP, Place::TimedPause}),
+                    SignalCase{SIGHUP, Place::TimedPause},
+                    // Ctrl-\ is a key in raw mode, so SIGQUIT comes only from outside.
+                    SignalCase{SIGQUIT, Place::MainMenu}, SignalCase{SIGQUIT, Place::TypedAnswer},
+                    SignalCase{SIGQUIT, Place::TimedPause}),
     caseName);
 
 // --- Resizes ----------------------------------------------------------------------------------
