@@ -362,6 +362,31 @@ TEST_F(ProgramUnderSignals, ControlKeysEndNothingAndTheWorkIsKept) {
   EXPECT_EQ(readFile(work() / "balance"), "3122.46\r\n");
 }
 
+// --- A save that fails at E --------------------------------------------------------------
+
+// A folder where the register file cannot be written (here a folder in the way of its
+// temporary file, which stops the superuser too): E asks before the session's work is lost.
+TEST_F(ProgramUnderSignals, EndWithAFailedSaveAsksAndKeepsTheSession) {
+  toMainMenu();
+  enterDeposit("40");
+  fs::create_directory(work() / "checkreg.tmp");
+  press("e");
+  expectText("Files NOT Saved!  END Anyway? <Y/N>");
+  press("n");
+  expectMenuIntact();
+  ASSERT_FALSE(programEnded());
+  EXPECT_EQ(readFile(work() / "checkreg"), seed_.at("checkreg"));
+  EXPECT_EQ(readFile(work() / "balance"), seed_.at("balance")) << "old, as the register file";
+
+  fs::remove(work() / "checkreg.tmp");
+  press("e");
+  EXPECT_EQ(waitForFile(folder_ / "status"), "0\n") << screen();
+  expectTerminalGivenBack();
+  EXPECT_EQ(lineCount(readFile(work() / "checkreg")), 11u);
+  EXPECT_EQ(readFile(work() / "balance"), "3167.46\r\n");
+  EXPECT_FALSE(fs::exists(work() / "checkreg.tmp"));
+}
+
 // --- A flood through the key decoder ---------------------------------------------------------
 
 // Every byte that is not a character key, sent raw at the main menu: control bytes, Delete,

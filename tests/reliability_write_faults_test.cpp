@@ -123,6 +123,24 @@ void expectNoTemporaryFile(const FaultyWorld& w, Fault fault, const std::set<std
   }
 }
 
+// The balance and the register file are old or new together; only when the very last step,
+// putting the register file in place, fails can a new balance stand beside the old register.
+void expectFilesTogether(const FaultyWorld& w, const std::string& newBalance,
+                         std::initializer_list<std::string> newRegisters) {
+  const std::string balance = w.file("balance");
+  const std::string registerFile = w.file("checkreg");
+  expectOneOf(balance, {OldBalance, newBalance}, "balance");
+  const bool registerNew =
+      std::find(newRegisters.begin(), newRegisters.end(), registerFile) != newRegisters.end();
+  EXPECT_TRUE(registerNew || registerFile == OldRegister)
+      << "checkreg is neither the old file nor a new one:\n"
+      << registerFile;
+  if ((balance == newBalance) != registerNew) {
+    EXPECT_TRUE(balance == newBalance && w.refused("rename checkreg.tmp checkreg"))
+        << "balance and checkreg do not go together";
+  }
+}
+
 void expectRegisterAsBefore(const FaultyWorld& w,
                             const std::array<RegisterEntry, MaxEntries + 1>& before) {
   EXPECT_EQ(w.session.entryCount, static_cast<int>(MixedEntries.size()));
@@ -132,14 +150,15 @@ void expectRegisterAsBefore(const FaultyWorld& w,
 
 // --- The save ------------------------------------------------------------------------------
 
+// Both files are written whole before either is put in place.
 TEST(SaveFaults, CleanSaveWritesBothFilesThroughTemporaryFiles) {
   FaultyWorld w;
   EXPECT_EQ(w.run(Screen::ManualFileOutput), Screen::MainMenu);
-  EXPECT_EQ(w.files.log(),
-            (std::vector<std::string>{
-                "create balance.tmp", "write balance.tmp", "flush balance.tmp", "close balance.tmp",
-                "rename balance.tmp balance", "create checkreg.tmp", "write checkreg.tmp",
-                "flush checkreg.tmp", "close checkreg.tmp", "rename checkreg.tmp checkreg"}));
+  EXPECT_EQ(w.files.log(), (std::vector<std::string>{
+                               "create balance.tmp", "write balance.tmp", "flush balance.tmp",
+                               "close balance.tmp", "create checkreg.tmp", "write checkreg.tmp",
+                               "flush checkreg.tmp", "close checkreg.tmp",
+                               "rename balance.tmp balance", "rename checkreg.tmp checkreg"}));
   EXPECT_EQ(w.file("balance"), "123.45\r\n");
   EXPECT_EQ(w.disk.names(), std::vector<std::string>(DataFiles.begin(), DataFiles.end()));
 }
@@ -160,8 +179,7 @@ TEST(SaveFaults, EveryFailedOperationLeavesEachFileOldOrNewAndTheRegisterKept) {
       w->inject(fault, n);
       EXPECT_EQ(w->run(Screen::ManualFileOutput), Screen::MainMenu);
       EXPECT_GE(w->files.failureCount(), 1);
-      expectOneOf(w->file("balance"), {OldBalance, newBalance}, "balance");
-      expectOneOf(w->file("checkreg"), {OldRegister, newRegister}, "checkreg");
+      expectFilesTogether(*w, newBalance, {newRegister});
       EXPECT_EQ(w->file(OtherArchiveName), OtherArchive);
       expectNoTemporaryFile(*w, fault, DataFiles);
       expectRegisterAsBefore(*w, before);
@@ -176,7 +194,7 @@ TEST(SaveFaults, EveryFailedOperationLeavesEachFileOldOrNewAndTheRegisterKept) {
   }
 }
 
-TEST(SaveFaults, AFullDiskAtAnyByteLeavesEachFileOldOrNew) {
+TEST(SaveFaults, AFullDiskAtAnyByteLeavesBothOldFiles) {
   FaultyWorld clean;
   clean.run(Screen::ManualFileOutput);
   const std::string newBalance = clean.file("balance");
@@ -187,7 +205,7 @@ TEST(SaveFaults, AFullDiskAtAnyByteLeavesEachFileOldOrNew) {
     const auto before = w.session.Register;
     w.files.setDiskSpace(space);
     EXPECT_EQ(w.run(Screen::ManualFileOutput), Screen::MainMenu);
-    expectOneOf(w.file("balance"), {OldBalance, newBalance}, "balance");
+    EXPECT_EQ(w.file("balance"), OldBalance);
     EXPECT_EQ(w.file("checkreg"), OldRegister);
     expectNoTemporaryFile(w, Fault::Once, DataFiles);
     expectRegisterAsBefore(w, before);
@@ -217,8 +235,7 @@ TEST(SaveFaults, EndOfSessionWithAFailedSaveAsksBeforeTheWorkIsLost) {
         const Screen next = w->run(Screen::EndSession);
         EXPECT_EQ(w->console.beeps(), 1);
         EXPECT_EQ(w->console.keysLeft(), 0u);
-        expectOneOf(w->file("balance"), {OldBalance, newBalance}, "balance");
-        expectOneOf(w->file("checkreg"), {OldRegister, newRegister}, "checkreg");
+        expectFilesTogether(*w, newBalance, {newRegister});
         expectNoTemporaryFile(*w, fault, DataFiles);
         expectRegisterAsBefore(*w, before);
         if (answer[0] == 'y') {
@@ -267,9 +284,8 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
         EXPECT_EQ(w->run(Screen::SortCheckFile),
                   context == 3 ? Screen::RectifyMenu : Screen::MainMenu);
         EXPECT_EQ(w->session.returnContext, context);
-        expectOneOf(w->file("balance"), {OldBalance, newBalance}, "balance");
+        expectFilesTogether(*w, newBalance, {unsorted, sorted});
         const std::string registerFile = w->file("checkreg");
-        expectOneOf(registerFile, {OldRegister, unsorted, sorted}, "checkreg");
         EXPECT_EQ(w->file(OtherArchiveName), OtherArchive);
         expectNoTemporaryFile(*w, fault, DataFiles);
         // Either the register is as it was, or it is what the sorted file holds.
