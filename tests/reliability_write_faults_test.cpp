@@ -169,6 +169,7 @@ TEST(SaveFaults, EveryFailedOperationLeavesEachFileOldOrNewAndTheRegisterKept) {
   const std::string newBalance = clean.file("balance");
   const std::string newRegister = clean.file("checkreg");
   const int operations = clean.files.operationCount();
+  RecordProperty("operations", operations);
   ASSERT_EQ(operations, 10);
 
   for (const Fault fault : Faults) {
@@ -222,6 +223,7 @@ TEST(SaveFaults, EndOfSessionWithAFailedSaveAsksBeforeTheWorkIsLost) {
   const std::string newBalance = clean.file("balance");
   const std::string newRegister = clean.file("checkreg");
   const int operations = clean.files.operationCount();
+  RecordProperty("operations", operations);
 
   for (const Fault fault : Faults) {
     for (int n = 1; n <= operations; ++n) {
@@ -270,6 +272,7 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
   saved.run(Screen::ManualFileOutput);
   const std::string unsorted = saved.file("checkreg");
   const int operations = clean.files.operationCount();
+  RecordProperty("operations", operations);
   // The save (10), the sort's read and its write (6), the reading back of both files (2).
   ASSERT_EQ(operations, 18);
 
@@ -341,6 +344,7 @@ TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) 
     const std::string newArchive = clean.file(ArchiveName);
     EXPECT_EQ(registerEntries(clean.session), openEntries());
     const int operations = clean.files.operationCount();
+    RecordProperty(std::string(c.name) + ": operations", operations);
     ASSERT_EQ(operations, c.operations);
     std::set<std::string> kept = DataFiles;
     kept.insert(ArchiveName);
@@ -503,6 +507,7 @@ TEST(PrinterFaults, EveryFailedOperationLosesOnlyItsPieceAndThePrintingGoesOn) {
     EXPECT_EQ(clean.run(path.screen), path.next);
     const std::vector<std::string> cleanPieces = clean.sink.pieces();
     const int operations = clean.sink.operationCount();
+    RecordProperty(std::string(path.name) + ": operations", operations);
     ASSERT_GT(operations, 2);
 
     for (const Fault fault : Faults) {
@@ -587,12 +592,15 @@ class PrinterFileFaults : public testing::Test {
 
   // Prints a register of three entries through a printer file at `path`.
   static void printThrough(const std::filesystem::path& path) {
-    MemoryFileLayer files;
     FilePrinterSink sink(path);
+    printThrough(sink, 3);
+  }
+  static void printThrough(PrinterSink& sink, int entries) {
+    MemoryFileLayer files;
     Printer printer(sink);
     FixedClock clock(CalendarDate{2026, 12, 23});
     Session session(files, printer, clock);
-    fillRegister(session, 3);
+    fillRegister(session, entries);
     const auto before = session.Register;
     VirtualConsole console;
     console.type(" ");
@@ -646,6 +654,16 @@ TEST_F(PrinterFileFaults, ADeviceThatIsAlwaysFull) {
     GTEST_SKIP() << "no /dev/full";
   }
   printThrough("/dev/full");
+}
+
+// A printer command that goes away after a few bytes: the rest of the printout is lost and the
+// program, which gets failed writes instead of SIGPIPE, goes on.
+TEST_F(PrinterFileFaults, APrinterCommandThatStopsReading) {
+  for (const char* command : {"head -c 10 >/dev/null", "exit 3", "/nonexistent/printer"}) {
+    SCOPED_TRACE(command);
+    CommandPrinterSink sink(command);
+    printThrough(sink, 55);
+  }
 }
 
 }  // namespace
