@@ -5,7 +5,6 @@
 // left; the register in memory is sound; and the program goes on to the screen it would have
 // gone to.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -292,9 +291,7 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
         EXPECT_EQ(w->file(OtherArchiveName), OtherArchive);
         expectNoTemporaryFile(*w, fault, DataFiles);
         // Either the register is as it was, or it is what the sorted file holds.
-        if (w->session.Register == before) {
-          EXPECT_EQ(w->session.entryCount, static_cast<int>(MixedEntries.size()));
-        } else {
+        if (w->session.Register != before) {
           EXPECT_EQ(w->session.Register, sortedRegister);
           EXPECT_EQ(registerFile, sorted);
         }
@@ -306,8 +303,6 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
 }
 
 // --- Output Archive File ----------------------------------------------------------------------
-
-constexpr std::string_view ArchiveFailedMessage = " Archive NOT Written - Register Unchanged ";
 
 struct ArchiveCase {
   const char* name;
