@@ -231,7 +231,6 @@ TEST(SortCheckFileFailures, RegisterFileThatCannotBeReadBackKeepsTheRegister) {
 TEST(SortCheckFileFailures, AnyFailedStepLeavesAWholeFileAndASoundRegister) {
   const std::vector<std::string> cleanLog = FaultyDiskFixture::cleanRunLog();
   const std::string unsorted = unsortedFile();
-  const std::size_t registerSave = positionOf(cleanLog, "create checkreg.tmp", 1);
   const std::size_t sortRead = positionOf(cleanLog, "read checkreg", 1);
   const std::size_t reloadRead = positionOf(cleanLog, "read checkreg", 2);
 
@@ -243,7 +242,8 @@ TEST(SortCheckFileFailures, AnyFailedStepLeavesAWholeFileAndASoundRegister) {
     SCOPED_TRACE("failed: " + cleanLog[n - 1]);
     EXPECT_TRUE(f.leftovers().empty());
     std::string file;
-    if (n < registerSave || (n >= sortRead && n < reloadRead)) {
+    // A save that fails anywhere leaves the old file: both files are put in place together.
+    if (n >= sortRead && n < reloadRead) {
       file = unsorted;
     } else if (n < sortRead) {
       file = FaultyDiskFixture::OldFile;

@@ -24,9 +24,9 @@ class TerminalConsole final : public Console {
 
   // The bell rings with the next frame.
   void beep() override;
-  // Shows the frame, then waits (without using the processor) for a key. SIGINT, SIGTERM or
-  // SIGHUP, and the end of the input, restore the terminal and end the program with the
-  // status 128 + the signal number (129 for the end of the input).
+  // Shows the frame, then waits (without using the processor) for a key. SIGINT, SIGTERM,
+  // SIGHUP or SIGQUIT, and the end of the input, restore the terminal and end the program
+  // with the status 128 + the signal number (129 for the end of the input).
   std::string readKey(bool showCursor) override;
   void pause(double seconds) override;
 

@@ -51,7 +51,9 @@ std::atomic<SignalShared*> activeTerminal{nullptr};
 static_assert(std::atomic<SignalShared*>::is_always_lock_free,
               "a signal handler may only touch lock-free atomics");
 
-constexpr std::array StopSignals = {SIGINT, SIGTERM, SIGHUP};
+// SIGQUIT too: in raw mode Ctrl-\ is a key, so it comes only from outside, and its default
+// action would leave the terminal raw and on the alternate screen.
+constexpr std::array StopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void writeAll(int fd, const char* bytes, std::size_t length) {

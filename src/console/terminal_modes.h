@@ -26,8 +26,8 @@ class TerminalModes {
   void restore();
   bool active() const { return active_; }
 
-  // SIGINT, SIGTERM or SIGHUP once one of them came (the program should restore the terminal
-  // and end), 0 before.
+  // SIGINT, SIGTERM, SIGHUP or SIGQUIT once one of them came (the program should restore the
+  // terminal and end), 0 before.
   int stopSignal() const;
   // True once after every change of the terminal's size.
   bool takeResized();

@@ -39,4 +39,10 @@ class FileLayer {
 // is removed. Returns whether the new contents are in place.
 bool writeFileAtomically(FileLayer& files, const std::string& name, std::string_view contents);
 
+// The first half of writeFileAtomically, for files that must replace their old ones together:
+// the temporary file of `name` holds `contents` whole and flushed to the disk, or is removed.
+bool writeTemporaryFile(FileLayer& files, const std::string& name, std::string_view contents);
+// The name of the temporary file that stands in for `name` until it is renamed over it.
+std::string temporaryFileName(const std::string& name);
+
 }  // namespace tally

@@ -81,16 +81,33 @@ void loadBalance(Session& session) {
 
 bool saveRegisterFiles(const Session& session) {
   const std::string balanceText = numberText(session.balance) + std::string(LineEnd);
-  const bool balanceSaved =
-      writeFileAtomically(session.files, std::string(BalanceFileName), balanceText);
-
   std::string registerText;
   for (int index = 1; index <= session.entryCount && index <= MaxEntries; ++index) {
     registerText += registerLine(session.Register[static_cast<std::size_t>(index)]);
   }
-  const bool registerSaved =
-      writeFileAtomically(session.files, std::string(RegisterFileName), registerText);
-  return balanceSaved && registerSaved;
+
+  // Both are written whole before either replaces its old file: a write that fails (a full
+  // disk) then leaves the two old files together, never a new balance beside an old register.
+  FileLayer& files = session.files;
+  const std::string balanceName(BalanceFileName);
+  const std::string registerName(RegisterFileName);
+  if (!writeTemporaryFile(files, balanceName, balanceText)) {
+    return false;
+  }
+  if (!writeTemporaryFile(files, registerName, registerText)) {
+    files.remove(temporaryFileName(balanceName));
+    return false;
+  }
+  if (!files.rename(temporaryFileName(balanceName), balanceName)) {
+    files.remove(temporaryFileName(balanceName));
+    files.remove(temporaryFileName(registerName));
+    return false;
+  }
+  if (!files.rename(temporaryFileName(registerName), registerName)) {
+    files.remove(temporaryFileName(registerName));
+    return false;
+  }
+  return true;
 }
 
 void loadRegisterFiles(Session& session) {

@@ -15,7 +15,9 @@ inline constexpr std::string_view AutoPayeeFileName = "autochk.dat";
 inline constexpr std::string_view AccountNameFileName = "account.dat";
 
 // Writes `balance` and then `checkreg` (one register line per entry, nothing for an empty
-// register), each replaced whole or not at all. Returns whether both were written.
+// register), each replaced whole or not at all. Both are written to temporary files first and
+// put in place, the balance first, only when both are whole: a failed write leaves both old
+// files. Returns whether both were written.
 bool saveRegisterFiles(const Session& session);
 
 // Reads `checkreg` into the Register and entryCount, then `balance` into balance. A record is

@@ -36,6 +36,16 @@ constexpr std::array<Screen, 10> Choices = {
     Screen::CheckPrinter, Screen::ManualFileOutput,
 };
 
+// Ending the program with a save that failed would lose the session's work without a word.
+constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y/N> ";
+
+bool endWithoutSaving(Session& session, Console& console) {
+  console.beep();
+  writeAt(console, 17, 10, NotSavedQuestion, 15, 4);
+  session.keyPressed = waitForKey(console);
+  return isYes(session.keyPressed);
+}
+
 void drawMenu(Console& console) {
   console.setColor(7, 0);
   console.clear();
@@ -65,7 +75,9 @@ Screen manualFileOutput(Session& session, Console&) {
 }
 
 Screen endSession(Session& session, Console& console) {
-  saveRegisterFiles(session);
+  if (!saveRegisterFiles(session) && !endWithoutSaving(session, console)) {
+    return Screen::MainMenu;
+  }
   console.setColor(7, 0);
   console.clear();
   return Screen::Exit;

@@ -11,6 +11,8 @@ namespace tally {
 Screen startup(Session& session, Console& console);
 Screen mainMenu(Session& session, Console& console);
 Screen manualFileOutput(Session& session, Console& console);
+// Saves and ends the program; when the save fails, asks first whether to end without it and
+// otherwise goes back to the main menu, so that the session's work is not lost unseen.
 Screen endSession(Session& session, Console& console);
 
 }  // namespace tally
