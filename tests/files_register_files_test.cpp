@@ -218,17 +218,32 @@ TEST_F(RegisterFiles, AMissingOrEmptyBalanceFileLeavesTheBalance) {
   EXPECT_EQ(session.balance, 12.5f);
 }
 
-TEST_F(RegisterFiles, AnUnreadableFileIsTakenAsMissing) {
+TEST_F(RegisterFiles, AnUnreadableFileIsKeptAndNeverWrittenOver) {
   files.put("checkreg", registerFileOf(3));
   files.put("balance", "5\r\n");
   FaultyFileLayer faulty(files);
-  faulty.failFromOperation(1);
+  faulty.failFromOperation(1);  // every read fails; the files are still there
   Session watched(faulty, printer, clock);
   watched.entryCount = 3;
   watched.balance = 8;
-  loadRegisterFiles(watched);
-  EXPECT_EQ(watched.entryCount, 0);
+  EXPECT_FALSE(loadRegisterFiles(watched));
+  EXPECT_EQ(watched.entryCount, 3) << "the register stays as it was";
   EXPECT_EQ(watched.balance, 8);
+  EXPECT_TRUE(watched.dataFilesUnreadable);
+
+  Session onHealthyDisk(files, printer, clock);
+  onHealthyDisk.dataFilesUnreadable = true;
+  EXPECT_FALSE(saveRegisterFiles(onHealthyDisk));
+  EXPECT_EQ(files.contents("checkreg"), registerFileOf(3));
+  EXPECT_EQ(files.contents("balance"), "5\r\n");
+}
+
+TEST_F(RegisterFiles, MissingFilesAreTheEmptyStateAndCanBeWritten) {
+  session.entryCount = 2;
+  EXPECT_TRUE(loadRegisterFiles(session));
+  EXPECT_EQ(session.entryCount, 0);
+  EXPECT_FALSE(session.dataFilesUnreadable);
+  EXPECT_TRUE(saveRegisterFiles(session));
 }
 
 TEST_F(RegisterFiles, GarbageNeverBreaksTheLoaders) {

@@ -48,16 +48,26 @@ void readAutoPayee(FieldReader& reader, AutoPayee& payee) {
   }
 }
 
-void loadRegister(Session& session) {
-  session.entryCount = 0;
+// A file that exists but cannot be read is not taken as missing: its contents are kept on
+// the disk, and the register in memory stays as it was.
+bool unreadable(Session& session, std::string_view name) {
+  return session.files.exists(std::string(name));
+}
+
+bool loadRegister(Session& session) {
   const auto contents = readFile(session, RegisterFileName);
   if (!contents) {
-    return;
+    if (unreadable(session, RegisterFileName)) {
+      return false;
+    }
+    session.entryCount = 0;
+    return true;
   }
+  session.entryCount = 0;
   FieldReader reader(*contents);
   // A file without any record: the first read would already fail.
   if (!reader.hasMore()) {
-    return;
+    return true;
   }
   int count = 0;
   do {
@@ -66,20 +76,25 @@ void loadRegister(Session& session) {
   } while (reader.hasMore() && count < MaxEntries);
   const bool onlyAnEmptyRecord = count == 1 && session.Register[1].docNumber == 0;
   session.entryCount = onlyAnEmptyRecord ? 0 : count;
+  return true;
 }
 
-void loadBalance(Session& session) {
+bool loadBalance(Session& session) {
   const auto contents = readFile(session, BalanceFileName);
   if (!contents) {
-    return;
+    return !unreadable(session, BalanceFileName);
   }
   FieldReader reader(*contents);
   readNumber(reader, session.balance);
+  return true;
 }
 
 }  // namespace
 
 bool saveRegisterFiles(const Session& session) {
+  if (session.dataFilesUnreadable) {
+    return false;
+  }
   const std::string balanceText = numberText(session.balance) + std::string(LineEnd);
   std::string registerText;
   for (int index = 1; index <= session.entryCount && index <= MaxEntries; ++index) {
@@ -110,9 +125,13 @@ bool saveRegisterFiles(const Session& session) {
   return true;
 }
 
-void loadRegisterFiles(Session& session) {
-  loadRegister(session);
-  loadBalance(session);
+bool loadRegisterFiles(Session& session) {
+  const bool registerRead = loadRegister(session);
+  const bool balanceRead = loadBalance(session);
+  if (!registerRead || !balanceRead) {
+    session.dataFilesUnreadable = true;
+  }
+  return registerRead && balanceRead;
 }
 
 void loadAutoPayees(Session& session) {

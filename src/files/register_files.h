@@ -18,6 +18,7 @@ inline constexpr std::string_view AccountNameFileName = "account.dat";
 // register), each replaced whole or not at all. Both are written to temporary files first and
 // put in place, the balance first, only when both are whole: a failed write leaves both old
 // files. Returns whether both were written.
+// Writes nothing, and returns false, once a data file could not be read.
 bool saveRegisterFiles(const Session& session);
 
 // Reads `checkreg` into the Register and entryCount, then `balance` into balance. A record is
@@ -25,7 +26,10 @@ bool saveRegisterFiles(const Session& session);
 // their values. No record, or a single record with document number 0, is an empty register;
 // so is a missing register file. At most MaxEntries records are read; the rest is ignored.
 // A missing or empty balance file leaves balance as it was.
-void loadRegisterFiles(Session& session);
+// A register or balance file that exists but cannot be read (a permission, a folder of that
+// name) is not taken as missing: the register and balance stay as they were, the session is
+// marked so that no save writes over that file, and the result is false.
+bool loadRegisterFiles(Session& session);
 
 // Reads `autochk.dat` into AutoPayees from slot 1 on, six fields a record, at most
 // MaxAutoPayees records. Slots the file does not reach keep their contents.

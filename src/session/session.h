@@ -31,6 +31,8 @@ struct Session {
   std::string boldChecks = "N";
   int returnContext = 0;
   std::string keyPressed;
+  // Set when checkreg or balance exists but could not be read: saving would destroy it.
+  bool dataFilesUnreadable = false;
 
   EntryState entry;
   ReconcileState reconcile;
