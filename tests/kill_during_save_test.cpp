@@ -26,6 +26,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -257,9 +258,14 @@ class ProgramInPty {
     // Once the program is gone, reading its terminal fails.
     while (readOutput(deadline)) {
     }
+    // The terminal closes a moment before the process can be reaped (more so under the
+    // sanitizers, which check for leaks on the way out).
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) {
-      return std::nullopt;
+    while (waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (SteadyClock::now() >= deadline) {
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     pid_ = -1;
     return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
