@@ -275,7 +275,8 @@ void TerminalModes::installSignalHandlers() {
   }
   install(SIGCONT, actionOf(onContinueSignal, 0), true);
   for (int signal : FatalSignals) {
-    // The faults the program causes are never ignored; SIGPIPE and SIGXFSZ may be.
+    // A fault of the program itself is caught even if ignored; SIGPIPE, SIGXFSZ and SIGXCPU
+    // ignored at start stay ignored (a write then fails instead).
     install(signal, actionOf(onFatalSignal, SA_RESETHAND),
             signal == SIGPIPE || signal == SIGXFSZ || signal == SIGXCPU);
   }
