@@ -276,7 +276,7 @@ void TerminalModes::installSignalHandlers() {
   install(SIGCONT, actionOf(onContinueSignal, 0), true);
   for (int signal : FatalSignals) {
     // A fault of the program itself is caught even if ignored; SIGPIPE, SIGXFSZ and SIGXCPU
-    // ignored at start stay ignored (a write then fails instead).
+    // ignored at start stay ignored.
     install(signal, actionOf(onFatalSignal, SA_RESETHAND),
             signal == SIGPIPE || signal == SIGXFSZ || signal == SIGXCPU);
   }
