@@ -1,8 +1,9 @@
 // The built program in a real terminal (tmux), under signals, resizes and the control keys:
 // SIGINT, SIGTERM and SIGHUP at the main menu, in the middle of a typed answer and during a
 // timed pause give the terminal back as it was, end with 128 + the signal, and leave every
-// file as the last save wrote it; a resize repaints the screen; Ctrl-C, Ctrl-D, Ctrl-Z and
-// Ctrl-\ are keys that end nothing.
+// file as the last save wrote it; so do SIGUSR1, SIGALRM and SIGXCPU; SIGTSTP gives the
+// terminal back while the program is stopped and SIGCONT brings its screen back whole; a
+// resize repaints the screen; Ctrl-C, Ctrl-D, Ctrl-Z and Ctrl-\ are keys that end nothing.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -81,15 +82,21 @@ class ProgramUnderSignals : public testing::Test {
     }
     seed_ = contentsOf(work());
     // The inner shell writes its process id and becomes the program, so the id is the program's.
-    const std::string program = "sh -c " + shellQuoted("echo $$ >" + file("pid") + "; exec " +
-                                                       shellQuoted(TALLYMATE_BINARY));
-    const std::string command = "cd " + shellQuoted(work()) + "; stty -g >" + file("before") +
-                                "; " + program + "; echo $? >" + file("status") + "; stty -g >" +
-                                file("after") + "; echo PROGRAM-ENDED; exec sleep 120";
+    const std::string program =
+        launcher() + "sh -c " +
+        shellQuoted("echo $$ >" + file("pid") + "; exec " + shellQuoted(TALLYMATE_BINARY));
+    // No core file among the program's files when a signal kills it.
+    const std::string command = "ulimit -c 0; cd " + shellQuoted(work()) + "; stty -g >" +
+                                file("before") + "; " + program + "; echo $? >" + file("status") +
+                                "; stty -g >" + file("after") +
+                                "; echo PROGRAM-ENDED; exec sleep 120";
     session_ = std::make_unique<TmuxSession>(folder_ / "socket", command);
     ASSERT_TRUE(session_->started());
     ASSERT_TRUE(session_->waitForText("PRESS ANY KEY TO CONTINUE")) << screen();
   }
+
+  // What the program is started through (a command and its arguments, before the shell's).
+  virtual std::string launcher() const { return ""; }
 
   void TearDown() override {
     session_.reset();
@@ -198,14 +205,11 @@ struct SignalCase {
 };
 
 std::string caseName(const testing::TestParamInfo<SignalCase>& info) {
-  const char* signal = info.param.signal == SIGINT    ? "SIGINT"
-                       : info.param.signal == SIGTERM ? "SIGTERM"
-                       : info.param.signal == SIGQUIT ? "SIGQUIT"
-                                                      : "SIGHUP";
+  const std::string signal = "SIG" + std::string(sigabbrev_np(info.param.signal));
   const char* place = info.param.place == Place::MainMenu      ? "AtTheMainMenu"
                       : info.param.place == Place::TypedAnswer ? "InATypedAnswer"
                                                                : "DuringATimedPause";
-  return std::string(signal) + place;
+  return signal + place;
 }
 
 class SignalAt : public ProgramUnderSignals, public testing::WithParamInterface<SignalCase> {
@@ -270,8 +274,83 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{SIGHUP, Place::TimedPause},
                     // Ctrl-\ is a key in raw mode, so SIGQUIT comes only from outside.
                     SignalCase{SIGQUIT, Place::MainMenu}, SignalCase{SIGQUIT, Place::TypedAnswer},
-                    SignalCase{SIGQUIT, Place::TimedPause}),
+                    SignalCase{SIGQUIT, Place::TimedPause},
+                    // Signals that end the program by default: the first two end it at its
+                    // wait, SIGXCPU kills it once the terminal is restored.
+                    SignalCase{SIGUSR1, Place::MainMenu}, SignalCase{SIGUSR1, Place::TypedAnswer},
+                    SignalCase{SIGALRM, Place::TimedPause}, SignalCase{SIGXCPU, Place::MainMenu},
+                    SignalCase{SIGXCPU, Place::TypedAnswer}),
     caseName);
+
+// --- Stop and continue -------------------------------------------------------------------------
+
+// The program started as a job of its own, in its own process group and in the foreground of
+// the terminal, as a shell with job control starts it; the pane's shell only waits for it.
+// (In the pane shell's process group it would be orphaned, and the system ignores a stop.)
+class ProgramAsAJob : public ProgramUnderSignals {
+ protected:
+  void SetUp() override {
+    if (tally::test::runCommand({"perl", "-MPOSIX", "-e", "1"}, false).status != 0) {
+      GTEST_SKIP() << "perl is not installed";
+    }
+    ProgramUnderSignals::SetUp();
+  }
+
+  std::string launcher() const override {
+    return "perl -MPOSIX -e " +
+           shellQuoted(
+               "setpgid(0, 0); $SIG{TTOU} = 'IGNORE'; tcsetpgrp(0, getpid()) or die; "
+               "$SIG{TTOU} = 'DEFAULT'; exec @ARGV or die") +
+           " ";
+  }
+
+  // The state letter of the process in /proc (T: stopped), or "" once it is gone.
+  static std::string processState(const std::string& pid) {
+    const std::string stat = readFile(fs::path("/proc") / pid / "stat");
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd == std::string::npos || nameEnd + 2 >= stat.size() ? ""
+                                                                      : stat.substr(nameEnd + 2, 1);
+  }
+  bool waitForState(const std::string& pid, const std::string& state) {
+    session_->waitFor([&](const auto&) { return processState(pid) == state; });
+    return processState(pid) == state;
+  }
+};
+
+TEST_F(ProgramAsAJob, StoppedItGivesTheTerminalBackContinuedItShowsTheMenuWhole) {
+  toMainMenu();
+  expectMenuIntact();
+  const std::string pidLine = waitForFile(folder_ / "pid");
+  ASSERT_FALSE(pidLine.empty());
+  const std::string pid = std::to_string(std::stoi(pidLine));
+  const std::string before = waitForFile(folder_ / "before");
+  const std::string terminal = session_->display("#{pane_tty}");
+  ASSERT_FALSE(terminal.empty());
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("stop " + std::to_string(round));
+    ASSERT_EQ(::kill(std::stoi(pid), SIGTSTP), 0);
+    ASSERT_TRUE(waitForState(pid, "T")) << processState(pid);
+    EXPECT_EQ(session_->display("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "0 1 1");
+    EXPECT_EQ(tally::test::runCommand({"stty", "-g", "-F", terminal}).output, before)
+        << "the user's modes, while the program is stopped";
+    EXPECT_EQ(screen().find("MAIN MENU"), std::string::npos) << screen();
+    ASSERT_FALSE(programEnded());
+
+    ASSERT_EQ(::kill(std::stoi(pid), SIGCONT), 0);
+    expectMenuIntact();
+    EXPECT_EQ(session_->display("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "1 0 0");
+    EXPECT_NE(tally::test::runCommand({"stty", "-g", "-F", terminal}).output, before)
+        << "raw mode again";
+  }
+
+  // The keys work as before the stop.
+  enterDeposit("25");
+  press("e");
+  EXPECT_EQ(waitForFile(folder_ / "status"), "0\n") << screen();
+  expectTerminalGivenBack();
+  EXPECT_EQ(readFile(work() / "balance"), "3152.46\r\n");
+}
 
 // --- Resizes ----------------------------------------------------------------------------------
 

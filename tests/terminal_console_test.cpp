@@ -2,14 +2,14 @@
 #include "console/terminal_console.h"
 
 #include <gtest/gtest.h>
-
-#include "console/presenter.h"
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "console/keys.h"
+#include "console/presenter.h"
 #include "console/terminal_modes.h"
 #include "support/pty_pair.h"
 #include "support/pty_screen.h"
@@ -79,6 +80,23 @@ int endOf(pid_t child) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// Whether the child stopped, boundedly: its stop signal, or 0 if it did not stop in time.
+int stopOf(pid_t child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    const pid_t waited = waitpid(child, &status, WUNTRACED | WNOHANG);
+    if (waited == child) {
+      return WIFSTOPPED(status) ? WSTOPSIG(status) : 0;
+    }
+    if (waited < 0) {
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
 }
 
 // ---- TerminalModes --------------------------------------------------------------------------
@@ -145,6 +163,58 @@ TEST(TerminalModes, SignalsSetFlagsAndHandlersAreGivenBack) {
   }
   EXPECT_EQ(handlerOf(SIGINT), interruptBefore);
   EXPECT_EQ(handlerOf(SIGTERM), terminateBefore);
+}
+
+// A signal ignored when the program started (nohup) stays ignored; the others are caught
+// while the terminal is held, and all are given back after.
+TEST(TerminalModes, IgnoredSignalsStayIgnoredAndTheOthersAreCaught) {
+  PtyPair pty;
+  constexpr std::array Signals = {SIGUSR1, SIGALRM, SIGTSTP, SIGTTOU, SIGPIPE, SIGCONT};
+  for (const bool ignored : {true, false}) {
+    SCOPED_TRACE(ignored ? "ignored at start" : "default at start");
+    for (int signal : Signals) {
+      std::signal(signal, ignored ? SIG_IGN : SIG_DFL);
+    }
+    {
+      TerminalModes modes(pty.programFd(), pty.programFd());
+      for (int signal : Signals) {
+        if (ignored) {
+          EXPECT_EQ(handlerOf(signal), SIG_IGN) << strsignal(signal);
+        } else {
+          EXPECT_NE(handlerOf(signal), SIG_DFL) << strsignal(signal);
+        }
+      }
+    }
+    for (int signal : Signals) {
+      EXPECT_EQ(handlerOf(signal), ignored ? SIG_IGN : SIG_DFL) << strsignal(signal);
+      std::signal(signal, SIG_DFL);
+    }
+  }
+}
+
+TEST(TerminalModes, ContinueIsTakenOnceAndReenterTakesTheTerminalAgain) {
+  PtyPair pty;
+  const termios before = modesOf(pty.programFd());
+  TerminalModes modes(pty.programFd(), pty.programFd());
+  const termios raw = modesOf(pty.programFd());
+  pty.readAvailable();
+  EXPECT_FALSE(modes.takeContinued());
+  std::raise(SIGCONT);
+  EXPECT_TRUE(modes.takeContinued());
+  EXPECT_FALSE(modes.takeContinued());
+
+  // As a stop leaves it: the user's modes, the user's screen.
+  tcsetattr(pty.programFd(), TCSANOW, &before);
+  modes.reenter();
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), raw));
+  EXPECT_EQ(pty.readAvailable(), EnterBytes);
+  modes.restore();
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  EXPECT_EQ(pty.readAvailable(), RestoreBytes);
+  // Once given back, the terminal is not taken again.
+  modes.reenter();
+  EXPECT_EQ(pty.readAvailable(), "");
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
 }
 
 TEST(TerminalModes, FatalSignalRestoresAndDiesOfTheSignal) {
@@ -303,6 +373,126 @@ TEST(TerminalConsoleEnd, StopSignalRestoresAndExitsWith128PlusTheSignal) {
   EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
   EXPECT_TRUE(endsWith(pty.readAvailable(), std::string(RestoreBytes) + ClearedScreenBytes));
 }
+
+// Every other signal whose default action would end the program: those that ask it to end
+// from outside end it cleanly at its wait, the faults kill it; the terminal is restored first.
+struct EndingSignal {
+  int signal;
+  bool cleanExit;
+};
+
+class TerminalConsoleEnding : public testing::TestWithParam<EndingSignal> {};
+
+TEST_P(TerminalConsoleEnding, RestoresTheTerminalAndEndsAsDocumented) {
+  PtyPair pty;
+  const termios before = modesOf(pty.programFd());
+  const pid_t child = inChild([&pty] {
+    TerminalConsole console(pty.programFd(), pty.programFd());
+    console.write("READY");
+    console.readKey(false);
+  });
+  ASSERT_NE(pty.readUntil(contains("READY")).find("READY"), std::string::npos);
+  kill(child, GetParam().signal);
+  const bool clean = GetParam().cleanExit;
+  EXPECT_EQ(endOf(child), clean ? 128 + GetParam().signal : 1000 + GetParam().signal);
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  EXPECT_TRUE(endsWith(pty.readAvailable(),
+                       clean ? std::string(RestoreBytes) + ClearedScreenBytes : RestoreBytes));
+}
+
+const EndingSignal EndingSignals[] = {
+    {SIGUSR1, true},  {SIGUSR2, true},  {SIGALRM, true},  {SIGVTALRM, true}, {SIGPROF, true},
+    {SIGIO, true},
+#ifdef SIGPWR
+    {SIGPWR, true},
+#endif
+    {SIGXCPU, false}, {SIGXFSZ, false}, {SIGPIPE, false}, {SIGSYS, false},   {SIGTRAP, false},
+};
+
+std::string signalName(int signal) {
+  return "SIG" + std::string(sigabbrev_np(signal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalConsoleEnding, testing::ValuesIn(EndingSignals),
+                         [](const testing::TestParamInfo<EndingSignal>& test) {
+                           return signalName(test.param.signal);
+                         });
+
+TEST(TerminalConsoleEnd, RealTimeSignalEndsCleanly) {
+  PtyPair pty;
+  const pid_t child = inChild([&pty] {
+    TerminalConsole console(pty.programFd(), pty.programFd());
+    console.write("READY");
+    console.readKey(false);
+  });
+  pty.readUntil(contains("READY"));
+  kill(child, SIGRTMIN + 1);
+  EXPECT_EQ(endOf(child), 128 + SIGRTMIN + 1);
+  EXPECT_TRUE(endsWith(pty.readAvailable(), std::string(RestoreBytes) + ClearedScreenBytes));
+}
+
+// A stop from outside (Ctrl-Z is a key in raw mode) or from touching the terminal in the
+// background: the terminal is given back while the program is stopped, and once continued
+// it is taken again and the whole screen repainted.
+class TerminalConsoleStop : public testing::TestWithParam<int> {};
+
+TEST_P(TerminalConsoleStop, GivesTheTerminalBackWhileStoppedAndRepaintsOnContinue) {
+  PtyPair pty;
+  const termios before = modesOf(pty.programFd());
+  const pid_t child = inChild([&pty] {
+    // A process group of its own, whose parent (the test) is in another: a job a shell could
+    // continue, so the system does not ignore the stop.
+    setpgid(0, 0);
+    TerminalConsole console(pty.programFd(), pty.programFd());
+    console.place(3, 5);
+    console.write("READY");
+    console.place(25, 70);
+    console.write("LAST ROW");
+    for (;;) {
+      if (console.readKey(false) == "q") {
+        console.shutdown();
+        _exit(7);
+      }
+    }
+  });
+  ASSERT_NE(pty.readUntil(contains("LAST ROW")).find("LAST ROW"), std::string::npos);
+  const termios raw = modesOf(pty.programFd());
+
+  kill(child, GetParam());
+  ASSERT_EQ(stopOf(child), GetParam());
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  EXPECT_EQ(pty.readAvailable(), RestoreBytes);
+
+  // The screen is shown whole again, on the alternate screen, in raw mode, cursor hidden.
+  kill(child, SIGCONT);
+  const std::string again = pty.readUntil(contains("LAST ROW"));
+  EXPECT_EQ(again.rfind(EnterBytes, 0), 0u) << again;
+  ScreenReplay replay;
+  replay.feed(again);
+  EXPECT_EQ(replay.errors(), std::vector<std::string>{});
+  EXPECT_EQ(replay.grid().rowText(3).substr(4, 5), "READY");
+  EXPECT_EQ(replay.grid().rowText(25).substr(69, 8), "LAST ROW");
+  EXPECT_TRUE(replay.alternateScreen());
+  EXPECT_FALSE(replay.autowrap());
+  EXPECT_FALSE(replay.cursorVisible());
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), raw));
+
+  // Stopping again works as the first time; then the keys still come.
+  kill(child, GetParam());
+  ASSERT_EQ(stopOf(child), GetParam());
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  kill(child, SIGCONT);
+  pty.readUntil(contains("LAST ROW"));
+  pty.type("q");
+  EXPECT_EQ(endOf(child), 7);
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
+  EXPECT_TRUE(endsWith(pty.readAvailable(), std::string(RestoreBytes) + ClearedScreenBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalConsoleStop, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const testing::TestParamInfo<int>& test) {
+                           return signalName(test.param);
+                         });
 
 TEST(TerminalConsoleEnd, EndOfInputIsTakenAsAHangup) {
   PtyPair pty;

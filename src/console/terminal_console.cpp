@@ -201,6 +201,20 @@ void TerminalConsole::handleSignals() {
   if (const int signal = modes_.stopSignal(); signal != 0) {
     stopProgram(signal);
   }
+  // Taking the terminal may stop the program again (SIGTTOU while in the background); it is
+  // taken again once more after each stop.
+  bool continued = false;
+  while (modes_.takeContinued()) {
+    modes_.reenter();
+    continued = true;
+  }
+  if (continued) {
+    // The shell wrote over the screen while the program was stopped, and the size may have
+    // changed; the notice, if it stood, is shown again.
+    noticeRows_ = noticeColumns_ = -1;
+    measureTerminal();
+    presenter_.invalidate();
+  }
   if (modes_.takeResized()) {
     measureTerminal();
     presenter_.invalidate();

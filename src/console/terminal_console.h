@@ -25,8 +25,10 @@ class TerminalConsole final : public Console {
   // The bell rings with the next frame.
   void beep() override;
   // Shows the frame, then waits (without using the processor) for a key. SIGINT, SIGTERM,
-  // SIGHUP or SIGQUIT, and the end of the input, restore the terminal and end the program
-  // with the status 128 + the signal number (129 for the end of the input).
+  // SIGHUP, SIGQUIT and the other signals that ask the program to end (see TerminalModes),
+  // and the end of the input, restore the terminal and end the program with the status
+  // 128 + the signal number (129 for the end of the input). After a stop (SIGTSTP, SIGTTIN,
+  // SIGTTOU) and SIGCONT the terminal is taken again and the whole screen repainted.
   std::string readKey(bool showCursor) override;
   void pause(double seconds) override;
 

@@ -23,6 +23,8 @@ struct SignalShared {
 
   termios savedTermios{};
   volatile std::sig_atomic_t termiosSaved = 0;
+  // The program's own modes, set again when it takes the terminal back after a stop.
+  termios rawTermios{};
 
   // The undo bytes of the escape steps, one after the other; a step counts only once its
   // bytes are in place, so a handler never sees half a step.
@@ -33,6 +35,8 @@ struct SignalShared {
 
   volatile std::sig_atomic_t stopSignal = 0;
   volatile std::sig_atomic_t resized = 0;
+  // Set when the program runs again after a job-control stop (or any SIGCONT).
+  volatile std::sig_atomic_t continued = 0;
 
   ~SignalShared() {
     for (int fd : {wakeRead, wakeWrite}) {
@@ -51,10 +55,32 @@ std::atomic<SignalShared*> activeTerminal{nullptr};
 static_assert(std::atomic<SignalShared*>::is_always_lock_free,
               "a signal handler may only touch lock-free atomics");
 
-// SIGQUIT too: in raw mode Ctrl-\ is a key, so it comes only from outside, and its default
-// action would leave the terminal raw and on the alternate screen.
-constexpr std::array StopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process is caught, so that the terminal is never
+// left raw and on the alternate screen. Those that come from outside as a request to end set a
+// flag, and the program ends cleanly at its next wait. SIGQUIT too: in raw mode Ctrl-\ is a
+// key, so it comes only from outside.
+constexpr std::array StopSignals = {SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                    SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF,
+#ifdef SIGPWR
+                                    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                                    SIGSTKFLT,
+#endif
+                                    SIGIO};
+// The faults the program causes itself, where it cannot go on: the terminal is restored from
+// the handler and the process dies of the signal. SIGXCPU too: it comes while the program
+// computes, not while it waits, and the hard limit that follows would kill it outright.
+// SIGXFSZ and SIGPIPE come from a write (a file over its size limit, a printer file that is a
+// FIFO whose reader went away) and end the program in the middle of what it was doing, as
+// they would uncaught; the files are written through temporary files, so none is left half
+// written. The printer command's pipe blocks SIGPIPE around its writes and never sees it.
+constexpr std::array FatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
+                                     SIGSYS,  SIGTRAP, SIGXCPU, SIGXFSZ, SIGPIPE};
+// Job control: the terminal is given back, the process stops, and once continued it takes
+// the terminal again. Ctrl-Z is a key in raw mode, so SIGTSTP comes only from outside;
+// SIGTTIN and SIGTTOU come when the program touches the terminal from the background.
+constexpr std::array JobStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 void writeAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -100,6 +126,54 @@ extern "C" void onResizeSignal(int) {
   const int savedErrno = errno;
   if (SignalShared* shared = activeTerminal.load()) {
     shared->resized = 1;
+    wake(*shared);
+  }
+  errno = savedErrno;
+}
+
+extern "C" void onJobStopSignal(int signal);
+
+// The handler as installed; also set again from the handler itself after the stop.
+struct sigaction jobStopAction() {
+  struct sigaction action {};
+  action.sa_handler = onJobStopSignal;
+  sigfillset(&action.sa_mask);
+  return action;
+}
+
+// Only async-signal-safe calls. The program takes the terminal again in its loop, once it sees
+// `continued`: from the background that stops it again, with SIGTTOU, until it is foreground.
+extern "C" void onJobStopSignal(int signal) {
+  const int savedErrno = errno;
+  SignalShared* shared = activeTerminal.load();
+  if (shared != nullptr) {
+    restoreFromSignal(*shared);
+  }
+  // Stop with the signal's own default action, so the shell reports it as it should. In an
+  // orphaned process group the system ignores it, and the program goes on at once.
+  struct sigaction stopByDefault {};
+  stopByDefault.sa_handler = SIG_DFL;
+  sigemptyset(&stopByDefault.sa_mask);
+  ::sigaction(signal, &stopByDefault, nullptr);
+  sigset_t justThis;
+  sigemptyset(&justThis);
+  sigaddset(&justThis, signal);
+  ::raise(signal);
+  ::sigprocmask(SIG_UNBLOCK, &justThis, nullptr);
+  // Here the process has been continued.
+  const struct sigaction again = jobStopAction();
+  ::sigaction(signal, &again, nullptr);
+  if (shared != nullptr) {
+    shared->continued = 1;
+    wake(*shared);
+  }
+  errno = savedErrno;
+}
+
+extern "C" void onContinueSignal(int) {
+  const int savedErrno = errno;
+  if (SignalShared* shared = activeTerminal.load()) {
+    shared->continued = 1;
     wake(*shared);
   }
   errno = savedErrno;
@@ -169,29 +243,42 @@ TerminalModes::~TerminalModes() {
 }
 
 void TerminalModes::installSignalHandlers() {
-  const auto install = [this](int signal, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    // No SA_RESTART: a signal must break the program's poll() so it sees the flag.
-    action.sa_flags = flags;
-    sigfillset(&action.sa_mask);
+  const auto install = [this](int signal, const struct sigaction& action, bool keepIgnored) {
     struct sigaction previous {};
     if (::sigaction(signal, nullptr, &previous) != 0) {
       return;
     }
-    // A stop signal ignored when the program started (nohup, a background job) stays ignored.
-    if (handler == onStopSignal && previous.sa_handler == SIG_IGN) {
+    // A signal ignored when the program started (nohup, a background job) stays ignored.
+    if (keepIgnored && previous.sa_handler == SIG_IGN) {
       return;
     }
     ::sigaction(signal, &action, nullptr);
     undo_.push_back([signal, previous] { ::sigaction(signal, &previous, nullptr); });
   };
+  const auto actionOf = [](void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    // No SA_RESTART: a signal must break the program's poll() so it sees the flag.
+    action.sa_flags = flags;
+    sigfillset(&action.sa_mask);
+    return action;
+  };
   for (int signal : StopSignals) {
-    install(signal, onStopSignal, 0);
+    install(signal, actionOf(onStopSignal, 0), true);
   }
-  install(SIGWINCH, onResizeSignal, 0);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    install(signal, actionOf(onStopSignal, 0), true);
+  }
+  install(SIGWINCH, actionOf(onResizeSignal, 0), false);
+  for (int signal : JobStopSignals) {
+    install(signal, jobStopAction(), true);
+  }
+  install(SIGCONT, actionOf(onContinueSignal, 0), true);
   for (int signal : FatalSignals) {
-    install(signal, onFatalSignal, SA_RESETHAND);
+    // A fault of the program itself is caught even if ignored; SIGPIPE, SIGXFSZ and SIGXCPU
+    // ignored at start stay ignored.
+    install(signal, actionOf(onFatalSignal, SA_RESETHAND),
+            signal == SIGPIPE || signal == SIGXFSZ || signal == SIGXCPU);
   }
 }
 
@@ -215,6 +302,7 @@ void TerminalModes::enterRawMode() {
   // read() returns as soon as one byte is there, and waits for it.
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  shared.rawTermios = raw;
   // TCSANOW rather than TCSAFLUSH: keys typed while the program starts stay type-ahead.
   ::tcsetattr(shared.inputFd, TCSANOW, &raw);
   undo_.push_back([&shared] { ::tcsetattr(shared.inputFd, TCSANOW, &shared.savedTermios); });
@@ -228,6 +316,7 @@ void TerminalModes::pushEscape(std::string_view enter, std::string_view leave) {
     throw std::logic_error("too many terminal modes to undo");
   }
   writeAll(shared.outputFd, enter.data(), enter.size());
+  enterBytes_ += enter;
   std::memcpy(shared.undoBytes.data() + begin, leave.data(), leave.size());
   shared.stepStart[step + 1] = begin + leave.size();
   shared.stepCount = static_cast<std::sig_atomic_t>(step + 1);
@@ -248,6 +337,25 @@ void TerminalModes::restore() {
     undo_.back()();
     undo_.pop_back();
   }
+}
+
+bool TerminalModes::takeContinued() {
+  if (shared_->continued == 0) {
+    return false;
+  }
+  shared_->continued = 0;
+  return true;
+}
+
+void TerminalModes::reenter() {
+  if (!active_) {
+    return;
+  }
+  SignalShared& shared = *shared_;
+  if (shared.termiosSaved != 0) {
+    ::tcsetattr(shared.inputFd, TCSANOW, &shared.rawTermios);
+  }
+  writeAll(shared.outputFd, enterBytes_.data(), enterBytes_.size());
 }
 
 int TerminalModes::stopSignal() const {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +27,15 @@ class TerminalModes {
   void restore();
   bool active() const { return active_; }
 
-  // SIGINT, SIGTERM, SIGHUP or SIGQUIT once one of them came (the program should restore the
-  // terminal and end), 0 before.
+  // The signal that asked the program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
+  // SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR, SIGIO, a real-time signal) once one came:
+  // the program should restore the terminal and end. 0 before.
   int stopSignal() const;
+  // True once after the program was stopped (SIGTSTP, SIGTTIN, SIGTTOU: the terminal is
+  // given back first) and continued, or after any SIGCONT: call reenter(), then repaint.
+  bool takeContinued();
+  // Takes the terminal again as the constructor did: raw mode and the escape modes.
+  void reenter();
   // True once after every change of the terminal's size.
   bool takeResized();
   // Becomes readable when a signal came; poll() it beside the keyboard, then clearWake().
@@ -42,6 +49,8 @@ class TerminalModes {
 
   std::unique_ptr<SignalShared> shared_;
   std::vector<std::function<void()>> undo_;
+  // What the escape steps sent to take the terminal, in order.
+  std::string enterBytes_;
   bool active_ = false;
 };
 
