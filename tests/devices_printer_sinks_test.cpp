@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -41,6 +42,17 @@ TEST_F(PrinterSinks, AFileThatCannotBeOpenedLosesTheOutputOnly) {
   printer.text("lost");
   printer.endJob();
   EXPECT_EQ(printer.position(), 0);
+}
+
+TEST_F(PrinterSinks, AFifoThatNobodyReadsFailsAtOnce) {
+  const fs::path path = folder_ / "printer.fifo";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  FilePrinterSink sink(path);
+  EXPECT_FALSE(sink.open()) << "opening must not wait for a reader";
+  Printer printer(sink);
+  printer.text("lost");
+  printer.lineEnd();
+  printer.endJob();
 }
 
 TEST_F(PrinterSinks, ACommandReceivesTheJobOnItsInput) {

@@ -78,8 +78,19 @@ bool FilePrinterSink::open() {
   if (fd_ >= 0) {
     return true;
   }
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  return fd_ >= 0;
+  // Opened without waiting, so that a FIFO nobody reads fails at once instead of hanging the
+  // program; the writes themselves then wait as usual.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd_ < 0) {
+    return false;
+  }
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  return true;
 }
 
 bool FilePrinterSink::write(std::string_view bytes) {
