@@ -48,6 +48,14 @@ void drawBox(Console& console, int row, int column, std::span<const std::string_
   console.setColor(7, 0);
 }
 
+void drawMenuScreen(Console& console, int boxColumn, std::span<const std::string_view> box,
+                    int boxForeground, int promptRow, int promptColumn) {
+  console.setColor(7, 0);
+  console.clear();
+  drawBox(console, 3, boxColumn, box, boxForeground, 0);
+  writeAt(console, promptRow, promptColumn, " Press Choice ", 20, 7);
+}
+
 std::string waitForKey(Console& console) {
   std::string key = console.readKey(false);
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {

@@ -29,6 +29,10 @@ void blankAt(Console& console, int row, int column, std::string_view blanks = Bl
 // `column` of the row below (by tab); the last line is ended. Leaves 7 on 0.
 void drawBox(Console& console, int row, int column, std::span<const std::string_view> lines,
              int foreground, int background);
+// The screen of a menu: the cleared screen, the box from row 3 at `boxColumn`, and
+// " Press Choice " in blinking red on grey at its place. Leaves 7 on 0.
+void drawMenuScreen(Console& console, int boxColumn, std::span<const std::string_view> box,
+                    int boxForeground, int promptRow, int promptColumn);
 
 // Waits for a key and returns its text with a to z upper-cased.
 std::string waitForKey(Console& console);

@@ -35,10 +35,7 @@ constexpr std::array<std::string_view, 16> MenuBox = {
 constexpr int BoxColumn = 25;
 
 void drawMenu(Console& console) {
-  console.setColor(7, 0);
-  console.clear();
-  drawBox(console, 3, BoxColumn, MenuBox, 11, 0);
-  writeAt(console, 22, 10, " Press Choice ", 20, 7);
+  drawMenuScreen(console, BoxColumn, MenuBox, 11, 22, 10);
 }
 
 // Every visit starts a clean reconciliation step, so the month's totals are never counted

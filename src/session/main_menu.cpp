@@ -47,10 +47,7 @@ bool endWithoutSaving(Session& session, Console& console) {
 }
 
 void drawMenu(Console& console) {
-  console.setColor(7, 0);
-  console.clear();
-  drawBox(console, 3, 14, MenuBox, 15, 0);
-  writeAt(console, 15, 10, " Press Choice ", 20, 7);
+  drawMenuScreen(console, 14, MenuBox, 15, 15, 10);
 }
 
 }  // namespace

@@ -36,10 +36,7 @@ constexpr std::array<std::string_view, 12> MenuBox = {
 constexpr int BoxColumn = 25;
 
 void drawMenu(Console& console) {
-  console.setColor(7, 0);
-  console.clear();
-  drawBox(console, 3, BoxColumn, MenuBox, 11, 0);
-  writeAt(console, 20, 15, " Press Choice ", 20, 7);
+  drawMenuScreen(console, BoxColumn, MenuBox, 11, 20, 15);
 }
 
 // A digit key gives its digit, every other key 0.
