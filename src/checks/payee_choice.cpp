@@ -71,7 +71,7 @@ CheckStep typeOtherPayee(Session& session, Console& console) {
   check.memo = lineInput(console, "This Check is Written For: ");
 
   writeAt(console, 12, 10, "Enter the Amount of this Check: ");
-  check.amount = promptNumber(console);
+  check.amount = promptAmount(console, session.balance, AmountEffect::Subtracts);
   blankAt(console, 12, 41);
   writeAt(console, 12, 42, moneyText(check.amount));
 
