@@ -353,6 +353,28 @@ TEST_F(OtherPayee, AsksTheFieldsOfTheCheck) {
   }
 }
 
+// Only the amount in the money format stays where the amount was typed, however long it was.
+TEST_F(OtherPayee, TypedAmountIsErasedWhole) {
+  const std::string cases[] = {
+      "12.500000000", std::string(33, '0') + "12.5",  // ends in column 80
+      std::string(46, '0') + "12.5",                  // runs on to the next row
+  };
+  for (const std::string& typed : cases) {
+    SessionFixture g;
+    g.console.typeLine("101");
+    g.console.typeLine("Jan 31");
+    g.console.typeLine("q");
+    for (int field = 0; field < 4; ++field) {
+      g.console.typeLine("");
+    }
+    g.console.typeLine(typed);
+    EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter) << typed;
+    EXPECT_EQ(g.row(12), rowWith({{10, "Enter the Amount of this Check: $   12.50"}})) << typed;
+    EXPECT_EQ(g.row(13), rowWith({{10, "Enter the Account Code <H for Help>: ? "}})) << typed;
+    EXPECT_EQ(g.session.checks.currentCheck.amount, 12.5f) << typed;
+  }
+}
+
 TEST_F(OtherPayee, TypedCheckIsConfirmedAndBooked) {
   typePayee("25");
   f.console.typeLine("12.5");

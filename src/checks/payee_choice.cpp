@@ -11,6 +11,20 @@ namespace tally {
 namespace {
 
 constexpr int ListRows = 20;
+constexpr int AmountRow = 12;
+constexpr int AmountBlanksColumn = 41;
+
+// The amount is typed from column 44, after its prompt and "? ". Blanks from column 41 to
+// the end of the row erase it (45 of them would not fit and land on the next row); an
+// answer too long for the row ran on to the next one, and the cursor then stands two rows
+// down, where a refused answer would have left it three or more rows down.
+void eraseTypedAmount(Console& console, int rowAfterAnswer) {
+  blankAt(console, AmountRow, AmountBlanksColumn,
+          std::string(ScreenColumns - AmountBlanksColumn + 1, ' '));
+  if (rowAfterAnswer == AmountRow + 2) {
+    blankAt(console, AmountRow + 1, 1, std::string(ScreenColumns, ' '));
+  }
+}
 
 void drawPayeeList(const Session& session, Console& console) {
   drawCheckPrinterTitle(console);
@@ -70,10 +84,10 @@ CheckStep typeOtherPayee(Session& session, Console& console) {
   console.place(10, 10);
   check.memo = lineInput(console, "This Check is Written For: ");
 
-  writeAt(console, 12, 10, "Enter the Amount of this Check: ");
+  writeAt(console, AmountRow, 10, "Enter the Amount of this Check: ");
   check.amount = promptAmount(console, session.balance, AmountEffect::Subtracts);
-  blankAt(console, 12, 41);
-  writeAt(console, 12, 42, moneyText(check.amount));
+  eraseTypedAmount(console, console.row());
+  writeAt(console, AmountRow, 42, moneyText(check.amount));
 
   writeAt(console, 13, 10, "Enter the Account Code <H for Help>: ");
   std::string code = promptText(console);
