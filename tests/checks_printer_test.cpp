@@ -314,6 +314,21 @@ TEST_F(CheckPrinter, BoldRunWithoutChecksStillSwitchesDoubleStrikeOff) {
   EXPECT_EQ(f.printerSink.closeCount(), 1);
 }
 
+TEST_F(CheckPrinter, ControlCharactersOfAStoredPayeeBecomeBlanks) {
+  f.session.AutoPayees[3] =
+      AutoPayee{"TAB\tAND\x1b[1mBOLD", "1\x1b[2J MAIN ST", "TOWN\x1a", "R\x7f", 9, 5};
+  startRun();
+  f.console.typeLine("3");
+  f.console.type("Y");
+  f.console.typeLine("X");
+  EXPECT_EQ(runToEnd(), Screen::MainMenu);
+  EXPECT_EQ(f.printed(),
+            plainCheck("Jan 31, 2026", "   9.00", "** NINE DOLLARS " + std::string(39, '*'),
+                       AutoPayee{"TAB AND [1mBOLD", "1 [2J MAIN ST", "TOWN ", "R ", 9, 5}));
+  ASSERT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register[1].payee, "TAB AND [1mBOLD");
+}
+
 TEST_F(CheckPrinter, PlainRunSendsNoDoubleStrike) {
   startRun();
   f.console.typeLine("1");

@@ -4,6 +4,7 @@
 #include "checks/check_printer_steps.h"
 #include "console/numbers.h"
 #include "console/screen_ops.h"
+#include "console/user_text.h"
 #include "entry/account_help_display.h"
 
 namespace tally {
@@ -44,6 +45,15 @@ void drawPayeeList(const Session& session, Console& console) {
   console.write("  ");
 }
 
+// A stored payee as the check takes it: the register booked from it and the printed form
+// get blanks for the control characters a hand-written payee file may hold.
+AutoPayee withoutControlCharacters(AutoPayee payee) {
+  for (std::string* text : {&payee.name, &payee.address, &payee.cityStateZip, &payee.memo}) {
+    *text = blankControlCharacters(*text);
+  }
+  return payee;
+}
+
 }  // namespace
 
 CheckStep choosePayee(Session& session, Console& console) {
@@ -66,7 +76,8 @@ CheckStep choosePayee(Session& session, Console& console) {
       const double slot = roundHalfToEven(value);
       // Slot 0 is the empty payee that an empty or non-numeric answer gives.
       checks.currentCheck =
-          slot == 0 ? AutoPayee{} : session.AutoPayees[static_cast<std::size_t>(slot)];
+          slot == 0 ? AutoPayee{}
+                    : withoutControlCharacters(session.AutoPayees[static_cast<std::size_t>(slot)]);
       return CheckStep::Confirmation;
     }
   }
