@@ -13,13 +13,13 @@ bool isContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// The code point of the UTF-8 sequence at `text[at]` and its length; nothing when no valid
-// sequence starts there (overlong forms, surrogates and values past U+10FFFF are not valid).
 struct Decoded {
   char32_t codePoint;
   std::size_t length;
 };
 
+// The code point of the UTF-8 sequence at `text[at]` and its length; nothing when no valid
+// sequence starts there (overlong forms, surrogates and values past U+10FFFF are not valid).
 std::optional<Decoded> decodeAt(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) {
