@@ -32,7 +32,7 @@ CheckStep askFirstCheckNumber(Session& session, Console& console) {
   if (session.checks.nextCheckNumber == 0) {
     drawCheckPrinterTitle(console);
     writeAt(console, 7, 10, " Enter the First Check Number in the Printer:  ", 11, 0);
-    session.checks.nextCheckNumber = promptNumber(console);
+    session.checks.nextCheckNumber = promptNonZeroNumber(console);
   }
   return CheckStep::RunDate;
 }
