@@ -59,6 +59,15 @@ class PipeSignalBlocked {
   bool alreadyPending_ = false;
 };
 
+// True once the child has ended (or is no child of this program), without reaping it.
+bool hasEnded(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    return errno != EINTR;
+  }
+  return info.si_pid == pid;
+}
+
 }  // namespace
 
 WriteOutcome writeWithinLimits(int fd, std::string_view bytes, const PrinterWaits& waits) {
@@ -114,15 +123,13 @@ std::optional<int> terminateAndReap(pid_t pid) {
   // command is continued so that it sees the SIGTERM.
   ::kill(-pid, SIGTERM);
   ::kill(-pid, SIGCONT);
-  const PrinterWaits noRequest;
-  std::optional<int> status = reapWithin(pid, CommandTerminateGrace, noRequest);
-  // Also what is left of the group once its leader has ended: the group's number cannot be
-  // taken by another process while any member lives.
-  ::kill(-pid, SIGKILL);
-  if (!status) {
-    status = reapWithin(pid, KilledReapLimit, noRequest);
+  // The leader is not reaped before the SIGKILL: until then its group cannot be another's.
+  const auto deadline = SteadyClock::now() + CommandTerminateGrace;
+  while (!hasEnded(pid) && SteadyClock::now() < deadline) {
+    ::poll(nullptr, 0, millisecondsLeft(deadline, ReapInterval));
   }
-  return status;
+  ::kill(-pid, SIGKILL);
+  return reapWithin(pid, KilledReapLimit, PrinterWaits{});
 }
 
 }  // namespace tally
