@@ -97,7 +97,8 @@ bool CommandPrinterSink::open() {
   }
   const int readEnd = ends[0];
   const int writeEnd = ends[1];
-  // Only this program's end waits no more than it should; the command reads as usual.
+  // This program's end of the pipe does not block, so that its writes wait only as long as
+  // they may; the command's end blocks as usual.
   const int flags = ::fcntl(writeEnd, F_GETFL);
   if (flags < 0 || ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK) < 0) {
     ::close(readEnd);
