@@ -282,6 +282,13 @@ TEST_F(CheckRefusals, FailingPrinterKeepsTheCheckBooked) {
   EXPECT_EQ(f.session.entryCount, 1);
   EXPECT_EQ(f.session.balance, 954.5f);
   EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
+  // When the run ends, the user is told that its checks did not come out of the printer.
+  ASSERT_FALSE(f.console.pauseSnapshots().empty());
+  const auto& last = f.console.pauseSnapshots().back();
+  EXPECT_EQ(last.seconds, PrintJobLostPause);
+  EXPECT_EQ(last.screen.rowText(3), rowWith({{27, " Automatic Check Printer "}}));
+  EXPECT_EQ(last.screen.rowText(22), rowWith({{10, " Printer Output NOT Printed "}}));
+  expectMessage(last.screen, 22, 10, " Printer Output NOT Printed ");
 }
 
 }  // namespace
