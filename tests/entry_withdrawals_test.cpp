@@ -91,16 +91,16 @@ TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
 TEST(EnterWithdrawals, ZeroDateOrAmountLeavesByReturnContext) {
   struct Case {
     const char* keys;
-    int returnContext;
+    ReturnContext returnContext;
     Screen next;
   };
   const Case cases[] = {
-      {"0\n", 0, Screen::MainMenu},
-      {"\n", 0, Screen::MainMenu},
-      {"10588\n0\n", 0, Screen::MainMenu},
-      {"0\n", 2, Screen::RemoveReturned},
-      {"10588\n\n", 2, Screen::RemoveReturned},
-      {"0\n", 1, Screen::MainMenu},
+      {"0\n", ReturnContext::MainMenu, Screen::MainMenu},
+      {"\n", ReturnContext::MainMenu, Screen::MainMenu},
+      {"10588\n0\n", ReturnContext::MainMenu, Screen::MainMenu},
+      {"0\n", ReturnContext::ReturnedWithdrawal, Screen::RemoveReturned},
+      {"10588\n\n", ReturnContext::ReturnedWithdrawal, Screen::RemoveReturned},
+      {"0\n", ReturnContext::ReturnedCheck, Screen::MainMenu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -225,7 +225,9 @@ TEST(EnterWithdrawals, CodeFromTheHelpScreenIsBookedAtOnceOnAFreshScreen) {
 }
 
 TEST(EnterWithdrawals, AfterTheHelpScreenTheNextWithdrawalIsAsked) {
-  const std::pair<int, Screen> cases[] = {{0, Screen::MainMenu}, {2, Screen::RemoveReturned}};
+  const std::pair<ReturnContext, Screen> cases[] = {
+      {ReturnContext::MainMenu, Screen::MainMenu},
+      {ReturnContext::ReturnedWithdrawal, Screen::RemoveReturned}};
   for (const auto& [context, next] : cases) {
     SessionFixture f;
     f.session.balance = 20;
@@ -281,7 +283,7 @@ TEST(EnterWithdrawals, AnyKeyButYAtTheConfirmationAddsNothing) {
 
 TEST(EnterWithdrawals, ForRemoveReturnedStaysOpenUntilZero) {
   SessionFixture f;
-  f.session.returnContext = 2;
+  f.session.returnContext = ReturnContext::ReturnedWithdrawal;
   f.console.type("10588\n5\n\nY20188\n6\n3\nY0\n");
   EXPECT_EQ(f.runOne(Screen::EnterWithdrawals), Screen::RemoveReturned);
   EXPECT_EQ(f.session.entryCount, 2);
@@ -350,7 +352,9 @@ TEST(WithdrawalDateText, DigitsPaddedOrCutToSixWithSlashes) {
 }
 
 TEST(EnterWithdrawals, FullRegisterIsRefusedBeforeAnyQuestion) {
-  const std::pair<int, Screen> cases[] = {{0, Screen::MainMenu}, {2, Screen::RemoveReturned}};
+  const std::pair<ReturnContext, Screen> cases[] = {
+      {ReturnContext::MainMenu, Screen::MainMenu},
+      {ReturnContext::ReturnedWithdrawal, Screen::RemoveReturned}};
   for (const auto& [context, next] : cases) {
     SessionFixture f;
     fillRegister(f, MaxEntries);

@@ -61,7 +61,7 @@ struct Outcome {
   Screen waiting = Screen::Exit;
   std::vector<RegisterEntry> entries;
   float balance = 0;
-  int returnContext = 0;
+  ReturnContext returnContext = ReturnContext::MainMenu;
   std::string boldChecks;
   float nextCheckNumber = 0;
   std::string checkRunDate;
@@ -483,7 +483,8 @@ TEST(HostileInput, AFloodOfRandomTypeAheadThroughEveryScreen) {
       std::size_t badStates = 0;
       console.watch([&session, &badStates](const WatchedConsole&) {
         const bool sound = session.entryCount >= 0 && session.entryCount <= MaxEntries &&
-                           session.returnContext >= 0 && session.returnContext <= 3 &&
+                           static_cast<int>(session.returnContext) >= 0 &&
+                           static_cast<int>(session.returnContext) <= 3 &&
                            session.Register[0] == RegisterEntry{};
         badStates += sound ? 0 : 1;
       });

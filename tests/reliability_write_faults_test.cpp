@@ -278,13 +278,13 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
   for (const Fault fault : Faults) {
     for (int n = 1; n <= operations; ++n) {
       SCOPED_TRACE(describe(fault, n, clean.files.log()));
-      for (const int context : {0, 3}) {
+      for (const ReturnContext context : {ReturnContext::MainMenu, ReturnContext::RectifySort}) {
         auto w = std::make_unique<FaultyWorld>();
         const auto before = w->session.Register;
         w->session.returnContext = context;
         w->inject(fault, n);
         EXPECT_EQ(w->run(Screen::SortCheckFile),
-                  context == 3 ? Screen::RectifyMenu : Screen::MainMenu);
+                  context == ReturnContext::RectifySort ? Screen::RectifyMenu : Screen::MainMenu);
         EXPECT_EQ(w->session.returnContext, context);
         expectFilesTogether(*w, newBalance, {unsorted, sorted});
         const std::string registerFile = w->file("checkreg");
@@ -553,7 +553,7 @@ TEST(PrinterFaults, AnUnpluggedPrinterLosesThePrintoutAndNothingElse) {
     f.printerSink.failOpens(false);
     f.printerSink.failWrites(false);
     f.console.type(" ");
-    f.session.returnContext = 1;
+    f.session.returnContext = ReturnContext::RectifyPrint;
     EXPECT_EQ(f.runOne(Screen::PrintAccount), Screen::RectifyMenu);
     SessionFixture reference;
     fillRegister(reference.session, 12);

@@ -27,7 +27,7 @@ Screen accountHelp(Session& session, Console& console) {
     return Screen::WithdrawalStore;
   }
   // A check asked for by Remove Returned Documents goes back there.
-  if (session.returnContext != 0) {
+  if (session.returnContext != ReturnContext::MainMenu) {
     return Screen::RemoveReturned;
   }
   return Screen::EnterChecks;

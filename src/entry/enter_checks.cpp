@@ -11,9 +11,6 @@ namespace tally {
 namespace {
 
 constexpr std::string_view DuplicateCheckMessage = " That Check Number Already Exists ";
-// Remove Returned Documents opens this screen with 1 for one missing check.
-constexpr int ForReturnedCheck = 1;
-
 constexpr int NumberRow = 12;
 constexpr int NumberColumn = 24;
 constexpr int PayeeRow = 14;
@@ -36,7 +33,8 @@ void drawCheckScreen(Console& console) {
 }
 
 Screen quitChecks(const Session& session) {
-  return session.returnContext == ForReturnedCheck ? Screen::RemoveReturned : Screen::MainMenu;
+  return session.returnContext == ReturnContext::ReturnedCheck ? Screen::RemoveReturned
+                                                               : Screen::MainMenu;
 }
 
 // Asks the check number until it is 0 or not yet in the register; 0 means quit.
@@ -111,7 +109,7 @@ Screen enterChecks(Session& session, Console& console) {
     blankAt(console, AmountRow, AmountColumn);
     blankAt(console, AccountRow, AccountColumn, Blanks45.substr(0, AccountFieldWidth));
 
-    if (session.returnContext == ForReturnedCheck) {
+    if (session.returnContext == ReturnContext::ReturnedCheck) {
       return Screen::RemoveReturned;
     }
   }

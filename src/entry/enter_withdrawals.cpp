@@ -13,9 +13,6 @@ namespace {
 constexpr std::string_view WithdrawalMarker = "^ AUTO WITHDRAWAL ^";
 constexpr std::string_view DuplicateDateMessage = " Only One Withdrawal Per Day Allowed ";
 constexpr std::string_view DefaultHint = " Press <ENTER> for Default ";
-// Remove Returned Documents opens this screen with 2 for a missing withdrawal.
-constexpr int ForReturnedWithdrawal = 2;
-
 constexpr int DateRow = 9;
 constexpr int DateColumn = 43;
 constexpr int AmountRow = 11;
@@ -38,7 +35,8 @@ void drawWithdrawalScreen(Console& console) {
 
 // Where the screen goes when the user quits (or a full register refuses a withdrawal).
 Screen quitWithdrawals(const Session& session) {
-  return session.returnContext == ForReturnedWithdrawal ? Screen::RemoveReturned : Screen::MainMenu;
+  return session.returnContext == ReturnContext::ReturnedWithdrawal ? Screen::RemoveReturned
+                                                                    : Screen::MainMenu;
 }
 
 enum class AccountAnswer { Given, Help };

@@ -91,7 +91,8 @@ Screen printAccount(Session& session, Console& console) {
     timedMessage(console, 22, 10, PrintJobLostMessage, PrintJobLostPause);
   }
 
-  return session.returnContext == 1 ? Screen::RectifyMenu : Screen::MainMenu;
+  return session.returnContext == ReturnContext::RectifyPrint ? Screen::RectifyMenu
+                                                              : Screen::MainMenu;
 }
 
 }  // namespace tally

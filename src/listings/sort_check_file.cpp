@@ -15,7 +15,8 @@ Screen sortCheckFile(Session& session, Console& console) {
   if (saveRegisterFiles(session) && sortFileLines(session.files, std::string(RegisterFileName))) {
     loadRegisterFiles(session);
   }
-  return session.returnContext == 3 ? Screen::RectifyMenu : Screen::MainMenu;
+  return session.returnContext == ReturnContext::RectifySort ? Screen::RectifyMenu
+                                                             : Screen::MainMenu;
 }
 
 }  // namespace tally

@@ -52,7 +52,7 @@ void resetStatementTotals(ReconcileState& state) {
 }  // namespace
 
 Screen rectifyMenu(Session& session, Console& console) {
-  session.returnContext = 0;
+  session.returnContext = ReturnContext::MainMenu;
   resetStatementTotals(session.reconcile);
   drawMenu(console);
   session.keyPressed = waitForKey(console);
@@ -64,7 +64,7 @@ Screen rectifyMenu(Session& session, Console& console) {
     return Screen::BalanceStatement;
   }
   if (choice == 3) {
-    session.returnContext = 1;
+    session.returnContext = ReturnContext::RectifyPrint;
     return Screen::PrintAccount;
   }
   if (choice == 4) {

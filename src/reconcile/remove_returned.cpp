@@ -58,12 +58,12 @@ std::optional<Screen> offerToEnter(Session& session, Console& console, float num
     return std::nullopt;
   }
   if (number < CheckNumberLimit) {
-    session.returnContext = 1;
+    session.returnContext = ReturnContext::ReturnedCheck;
     session.entry.withdrawalHelp = 0;
     return Screen::EnterChecks;
   }
   if (number < DepositBase) {
-    session.returnContext = 2;
+    session.returnContext = ReturnContext::ReturnedWithdrawal;
     session.entry.withdrawalHelp = 0;
     return Screen::EnterWithdrawals;
   }
@@ -79,7 +79,7 @@ std::optional<Screen> offerToEnter(Session& session, Console& console, float num
 std::optional<Screen> documentPasses(Session& session, Console& console) {
   ReconcileState& state = session.reconcile;
   while (true) {
-    session.returnContext = 0;
+    session.returnContext = ReturnContext::MainMenu;
     blankAt(console, MessageRow, MessageColumn);
     state.lastDocumentLocated = state.returnedDocNumber;
     blankAt(console, NumberRow, NumberColumn, Blanks20);
@@ -166,7 +166,7 @@ void bookAutomaticDeposits(Session& session, Console& console) {
 Screen removeReturned(Session& session, Console& console) {
   ReconcileState& state = session.reconcile;
   drawScreen(console);
-  if (session.returnContext != 0) {
+  if (session.returnContext != ReturnContext::MainMenu) {
     // Back from an entry screen: the document just entered is to be typed once more.
     showLastLocated(console, state.lastDocumentLocated);
     console.beep();
@@ -180,7 +180,7 @@ Screen removeReturned(Session& session, Console& console) {
   }
   bookServiceCharge(session, console);
   bookAutomaticDeposits(session, console);
-  session.returnContext = 3;
+  session.returnContext = ReturnContext::RectifySort;
   return Screen::SortCheckFile;
 }
 

@@ -10,6 +10,7 @@
 #include "reconcile/reconcile_state.h"
 #include "session/clock.h"
 #include "session/register_model.h"
+#include "session/return_context.h"
 #include "summary/summary_state.h"
 
 namespace tally {
@@ -29,7 +30,7 @@ struct Session {
   std::array<std::string, AccountNameSlots + 1> AccountNames{};
   std::array<AutoPayee, MaxAutoPayees + 1> AutoPayees{};
   std::string boldChecks = "N";
-  int returnContext = 0;
+  ReturnContext returnContext = ReturnContext::MainMenu;
   std::string keyPressed;
   // Set when checkreg or balance exists but could not be read: saving would destroy it.
   bool dataFilesUnreadable = false;
