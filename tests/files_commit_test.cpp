@@ -3,6 +3,7 @@
 // other file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,29 @@ TEST(InterruptedCommit, AnInterruptedRewriteIsMadeAgain) {
   EXPECT_TRUE(recoverInterruptedCommit(files));
   EXPECT_EQ(files.contents("checkreg"), NewRegister);
   EXPECT_EQ(files.names(), std::vector<std::string>{"checkreg"});
+}
+
+// A file with other names is written over in place under the marker; a failure anywhere
+// leaves it, once the next start has finished, old or new and whole, as the result said.
+TEST(Commit, ARewriteInPlaceThatFailsAnywhereIsWholeAfterTheNextStart) {
+  for (int failing = 1;; ++failing) {
+    MemoryFileLayer disk;
+    disk.put("checkreg", OldRegister);
+    disk.setLinkCount("checkreg", 2);
+    FaultyFileLayer files(disk);
+    files.failOperation(failing);
+    const bool written = writeFileAtomically(files, "checkreg", NewRegister);
+    if (files.failureCount() == 0) {
+      EXPECT_TRUE(written);
+      EXPECT_NE(std::find(files.log().begin(), files.log().end(), "rewrite checkreg"),
+                files.log().end());
+      break;
+    }
+    SCOPED_TRACE(files.log().back());
+    recoverInterruptedCommit(disk);
+    EXPECT_EQ(disk.contents("checkreg"), written ? NewRegister : OldRegister);
+    EXPECT_EQ(disk.names(), std::vector<std::string>{"checkreg"});
+  }
 }
 
 // A marker planted in the folder, or one cut short, moves nothing and is removed. Only the

@@ -322,6 +322,9 @@ struct Counts {
   int lostEntries = 0;
   int duplicatedEntries = 0;
   int leftovers = 0;
+  // Not faults: how the kills fell.
+  int commitsFinished = 0;
+  int oldFiles = 0;
 };
 
 class KillDuringSave : public testing::Test {
@@ -381,6 +384,7 @@ class KillDuringSave : public testing::Test {
   // Starts the program again on what the kill left, as a user would, and checks the folder
   // once it has reached the main menu (having finished or given up what the kill stopped).
   void checkAfterRestart(Counts& counts) {
+    counts.commitsFinished += fs::exists(folder_ / "tallymate.commit") ? 1 : 0;
     {
       ProgramInPty program(folder_);
       ASSERT_TRUE(reachMainMenu(program));
@@ -391,6 +395,7 @@ class KillDuringSave : public testing::Test {
     if (balanceOld != registerOld || (archived && registerOld)) {
       ++counts.mixedPairs;
     }
+    counts.oldFiles += registerOld ? 1 : 0;
 
     // Every document of the run once: in the register, or in the archive without
     // ClearedOffset.
@@ -469,7 +474,9 @@ TEST_F(KillDuringSave, EveryKillLeavesTheOldFilesOrTheNewOnesAndEveryEntryOnce) 
     }
     std::cout << "[ kills    ] " << c.name << ": " << counts.kills << " kills, pairs mixed "
               << counts.mixedPairs << ", entries lost " << counts.lostEntries << ", duplicated "
-              << counts.duplicatedEntries << ", files left " << counts.leftovers << "\n";
+              << counts.duplicatedEntries << ", files left " << counts.leftovers
+              << " (old files kept " << counts.oldFiles
+              << ", a commit marker found at the start " << counts.commitsFinished << ")\n";
     total.kills += counts.kills;
     total.mixedPairs += counts.mixedPairs;
     total.lostEntries += counts.lostEntries;

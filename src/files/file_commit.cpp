@@ -122,17 +122,24 @@ std::optional<std::string> writeTemporary(FileLayer& files, const std::string& t
   return std::nullopt;
 }
 
-bool putInPlace(FileLayer& files, Action action, const std::string& temporary,
-                const std::string& target, std::string_view contents) {
+enum class Placed { Done, Untouched, Damaged };
+
+// A rename that fails changes nothing; so does a file that cannot be opened to be written
+// over, but one whose writing fails is left damaged until it is written again.
+Placed putInPlace(FileLayer& files, Action action, const std::string& temporary,
+                  const std::string& target, std::string_view contents) {
   if (action == Action::Rename) {
-    return files.rename(temporary, target);
+    return files.rename(temporary, target) ? Placed::Done : Placed::Untouched;
   }
   auto file = files.rewrite(target);
-  if (!file || !writeWhole(*file, contents)) {
-    return false;
+  if (!file) {
+    return Placed::Untouched;
+  }
+  if (!writeWhole(*file, contents)) {
+    return Placed::Damaged;
   }
   files.remove(temporary);
-  return true;
+  return Placed::Done;
 }
 
 // One flush for each folder that holds a replaced file.
@@ -184,7 +191,8 @@ bool finishMarkedCommit(FileLayer& files, const std::string& marker) {
       if (step.action == Action::Rewrite && !(contents = files.read(temporary))) {
         return false;
       }
-      if (!putInPlace(files, step.action, temporary, target, contents.value_or(""))) {
+      if (putInPlace(files, step.action, temporary, target, contents.value_or("")) !=
+          Placed::Done) {
         return false;
       }
       targets.push_back(target);
@@ -262,10 +270,12 @@ bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates) {
   const std::string marker(CommitMarkerName);
   std::vector<std::string> targets;
   for (const Staged& file : staged) {
-    if (!putInPlace(files, file.action, file.temporary, file.target, file.contents)) {
-      // A failed rename changes nothing, so before the first file is replaced the commit
-      // can still be given up, once its marker is gone.
-      const bool nothingReplaced = targets.empty() && file.action == Action::Rename;
+    const Placed placed =
+        putInPlace(files, file.action, file.temporary, file.target, file.contents);
+    if (placed != Placed::Done) {
+      // Before the first file is changed the commit can still be given up, once its marker
+      // is gone.
+      const bool nothingReplaced = targets.empty() && placed == Placed::Untouched;
       if (nothingReplaced && (!marked || files.remove(marker))) {
         discard();
         return false;

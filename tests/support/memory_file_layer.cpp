@@ -57,6 +57,14 @@ std::unique_ptr<OutputFile> MemoryFileLayer::rewrite(const std::string& name) {
   return std::make_unique<MemoryOutputFile>(*this, name);
 }
 
+int MemoryFileLayer::linkCount(const std::string& name) {
+  if (!exists(name)) {
+    return 0;
+  }
+  const auto found = links_.find(name);
+  return found == links_.end() ? 1 : found->second;
+}
+
 std::vector<std::string> MemoryFileLayer::regularFilesBeside(const std::string&) {
   return names();
 }

@@ -22,10 +22,12 @@ class MemoryFileLayer final : public FileLayer {
   std::string resolve(const std::string& name) override { return name; }
   std::optional<TemporaryFile> createTemporary(const std::string& name) override;
   std::unique_ptr<OutputFile> rewrite(const std::string& name) override;
-  int linkCount(const std::string& name) override { return exists(name) ? 1 : 0; }
+  int linkCount(const std::string& name) override;
   std::vector<std::string> regularFilesBeside(const std::string& name) override;
   void syncFolderOf(const std::string&) override {}
 
+  // Makes a file count as one with `links` names (hard links), which the layer does not keep.
+  void setLinkCount(const std::string& name, int links) { links_[name] = links; }
   // Sets the contents of a file, creating it.
   void put(const std::string& name, std::string contents);
   // The contents of a file, or "<missing>" when there is none (for readable assertions).
@@ -36,6 +38,7 @@ class MemoryFileLayer final : public FileLayer {
  private:
   friend class MemoryOutputFile;
   std::map<std::string, std::string> files_;
+  std::map<std::string, int> links_;
   int temporaryCount_ = 0;
 };
 
