@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_layer.h"
+#include "files/file_commit.h"
 #include "support/faulty_file_layer.h"
 #include "support/memory_file_layer.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/disk_file_layer.h"
+#include "files/file_commit.h"
 #include "support/temporary_folder.h"
 
 namespace tally {
@@ -58,26 +59,28 @@ TEST_F(DiskFiles, ReadRefusesAFileOverTheLimit) {
   EXPECT_EQ(contents->size(), MaxReadableFileSize);
 }
 
-TEST_F(DiskFiles, CreateEmptiesAndAppendAddsAtTheEnd) {
-  put("log", "old");
+TEST_F(DiskFiles, TemporaryFilesAreNewAndRewriteEmptiesInPlace) {
+  auto first = files.createTemporary("log");
+  auto second = files.createTemporary("log");
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(isTemporaryOf(first->name, "log")) << first->name;
+  EXPECT_NE(first->name, second->name);
+  EXPECT_TRUE(first->file->write("new"));
+  EXPECT_TRUE(first->file->flush());
+  EXPECT_TRUE(first->file->close());
+  EXPECT_FALSE(first->file->write("after close"));
+  EXPECT_EQ(slurp(first->name), "new");
+  EXPECT_EQ(files.regularFilesBeside("log").size(), 2u);
+
+  put("log", "old contents");
   {
-    auto file = files.create("log");
+    auto file = files.rewrite("log");
     ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(file->write("new"));
-    EXPECT_TRUE(file->flush());
-    EXPECT_TRUE(file->close());
-    EXPECT_FALSE(file->write("after close"));
-  }
-  EXPECT_EQ(slurp("log"), "new");
-  {
-    auto file = files.append("log");
-    ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(file->write(" more"));
+    EXPECT_TRUE(file->write("short"));
   }  // closed by its owner
-  EXPECT_EQ(slurp("log"), "new more");
-  auto created = files.append("fresh");
-  ASSERT_NE(created, nullptr);
-  EXPECT_TRUE(files.exists("fresh"));
+  EXPECT_EQ(slurp("log"), "short");
+  EXPECT_EQ(files.rewrite("missing"), nullptr);
+  EXPECT_FALSE(files.exists("missing")) << "rewrite creates nothing";
 }
 
 TEST_F(DiskFiles, RenameReplacesAndRemoveDeletes) {
@@ -101,16 +104,17 @@ TEST_F(DiskFiles, AtomicWriteOnDisk) {
 
 TEST_F(DiskFiles, NothingCanBeWrittenInAMissingFolder) {
   DiskFileLayer nowhere(folder_ / "missing");
-  EXPECT_EQ(nowhere.create("x"), nullptr);
+  EXPECT_EQ(nowhere.createTemporary("x"), std::nullopt);
   EXPECT_FALSE(writeFileAtomically(nowhere, "x", "data"));
 }
 
-TEST_F(DiskFiles, AFailedAtomicWriteOnDiskKeepsTheOldFile) {
-  put("checkreg", "old\r\n");
-  // A folder where the temporary file should go makes its creation fail.
-  fs::create_directory(folder_ / "checkreg.tmp");
+TEST_F(DiskFiles, AFailedAtomicWriteOnDiskLeavesNoTemporaryFile) {
+  // A folder cannot be replaced by a file.
+  fs::create_directory(folder_ / "checkreg");
+  put("checkreg/inside", "kept");
   EXPECT_FALSE(writeFileAtomically(files, "checkreg", "new\r\n"));
-  EXPECT_EQ(slurp("checkreg"), "old\r\n");
+  EXPECT_EQ(slurp("checkreg/inside"), "kept");
+  EXPECT_EQ(names(), std::vector<std::string>{"checkreg"});
 }
 
 }  // namespace

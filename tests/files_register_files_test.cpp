@@ -5,6 +5,7 @@
 
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
+#include "files/file_commit.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
 #include "session/session.h"
@@ -67,16 +68,24 @@ TEST_F(RegisterFiles, SaveOfAnEmptyRegisterLeavesAnEmptyRegisterFile) {
   EXPECT_EQ(files.contents("balance"), "0\r\n");
 }
 
-TEST_F(RegisterFiles, SaveWritesTheBalanceFirst) {
+// Both files are written whole, then named by the commit marker, and only then put in place.
+TEST_F(RegisterFiles, SaveCommitsBothFilesUnderOneMarker) {
   FaultyFileLayer faulty(files);
   Session watched(faulty, printer, clock);
-  saveRegisterFiles(watched);
-  ASSERT_FALSE(faulty.log().empty());
-  EXPECT_EQ(faulty.log().front(), "create balance.tmp");
-  EXPECT_EQ(faulty.log().back(), "rename checkreg.tmp checkreg");
+  EXPECT_TRUE(saveRegisterFiles(watched));
+  EXPECT_EQ(faulty.log(),
+            (std::vector<std::string>{
+                "create balance.tmp", "write balance.tmp", "flush balance.tmp", "close balance.tmp",
+                "create checkreg.tmp", "write checkreg.tmp", "flush checkreg.tmp",
+                "close checkreg.tmp", "create tallymate.commit.tmp", "write tallymate.commit.tmp",
+                "flush tallymate.commit.tmp", "close tallymate.commit.tmp",
+                "rename tallymate.commit.tmp tallymate.commit", "rename balance.tmp balance",
+                "rename checkreg.tmp checkreg", "remove tallymate.commit"}));
 }
 
-TEST_F(RegisterFiles, AFailedSaveReportsItAndLeavesTheOldFilesWhole) {
+// Whatever single operation fails, the next start finds both old files or both new ones, and
+// nothing else; a save reported as done has put both new files in place.
+TEST_F(RegisterFiles, AFailedSaveNeverLeavesTheFilesApart) {
   files.put("balance", "10\r\n");
   files.put("checkreg", registerFileOf(2));
   addEntry({1, 1, 1, "new"});
@@ -94,13 +103,14 @@ TEST_F(RegisterFiles, AFailedSaveReportsItAndLeavesTheOldFilesWhole) {
       EXPECT_TRUE(saved);
       break;
     }
-    EXPECT_FALSE(saved) << "failing operation " << failing;
-    // The file whose write failed is the old one; the other one may be new.
+    SCOPED_TRACE(faulty.log().back());
+    recoverInterruptedCommit(copy);
     const bool balanceNew = copy.contents("balance") == "99\r\n";
     const bool registerNew = copy.contents("checkreg") == registerLine({1, 1, 1, "new"});
     EXPECT_TRUE(balanceNew || copy.contents("balance") == "10\r\n");
     EXPECT_TRUE(registerNew || copy.contents("checkreg") == registerFileOf(2));
-    EXPECT_FALSE(balanceNew && registerNew);
+    EXPECT_EQ(balanceNew, registerNew);
+    EXPECT_TRUE(!saved || balanceNew);
     EXPECT_EQ(copy.names(), (std::vector<std::string>{"balance", "checkreg"}));
   }
 }

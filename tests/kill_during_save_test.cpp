@@ -1,9 +1,10 @@
-// The built program killed with SIGKILL while it saves: it runs in a pseudo-terminal in a
-// folder of its own, Manual File Output (9) is pressed again and again, and the program is
-// killed at random points of the saves, found by watching the folder's file events. After
-// every kill checkreg and balance must each hold, whole, either what the run started with or
-// what the program writes; a temporary file may be left over, but only one that the next save
-// replaces and that nothing reads.
+// The built program killed with SIGKILL at random moments of every step that writes the
+// data files: Manual File Output (9), the end of the session (E), Sort Check File (5) and
+// Output Archive File (Rectify Statement menu, 4). The moments are found by watching the
+// folder's file events. After every kill the program is started again, and the folder it
+// leaves once it has reached the main menu must hold the old balance and register or the new
+// ones, never one of each; every entry exactly once in the register or the archive; and no
+// temporary file of the program.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -26,8 +27,8 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "devices/printer.h"
@@ -36,21 +37,19 @@
 #include "files/register_files.h"
 #include "session/clock.h"
 #include "session/session.h"
-#include "support/memory_file_layer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int KillCount = 40;
-constexpr int EntryCount = 200;
+constexpr int KillsPerCase = 40;
+constexpr int EntryCount = 120;
 // Every wait for the program is bounded by this.
 constexpr auto WaitLimit = std::chrono::seconds(10);
-// The events of one save: create, write and close a temporary file, and rename it over the
-// file, for balance and then for checkreg.
-constexpr int EventsPerSave = 8;
-constexpr int MostSavesAsked = 8;
+// A step has ended when the folder has been quiet this long.
+constexpr auto QuietTime = std::chrono::milliseconds(300);
+const std::string ArchiveName = "CHK0188.ACV";
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,7 +66,6 @@ void writeFile(const fs::path& path, const std::string& contents) {
 struct LoadedFiles {
   std::vector<tally::RegisterEntry> entries;
   float balance = 0;
-  friend bool operator==(const LoadedFiles&, const LoadedFiles&) = default;
 };
 
 LoadedFiles loadFrom(tally::FileLayer& files) {
@@ -84,59 +82,26 @@ LoadedFiles loadFrom(tally::FileLayer& files) {
   return loaded;
 }
 
-// Files as a user may have left them: line ends, account codes without their leading zero,
-// amounts with more digits than a file keeps, payees unpadded or too long. What the program
-// saves from them therefore differs from them, byte for byte and also once read back.
+// Files as a user may have left them: LF line ends, account codes without their leading zero,
+// amounts with more digits than a file keeps, short payees, lines out of order, every third
+// entry cleared. Whatever the program writes from them therefore differs from them.
 struct Contents {
   std::string registerFile;
   std::string balanceFile;
 };
 
-Contents userFiles(int variant) {
+Contents userFiles() {
   Contents files;
-  const std::string lineEnd = variant == 0 ? "\n" : "\r\n";
   for (int i = 1; i <= EntryCount; ++i) {
-    const int docNumber = (variant == 0 ? 1000 : 20000) + 3 * i;
-    const int accountCode = (7 * i + variant) % 45 + 1;
+    const int check = 1000 + (i * 37) % EntryCount;
+    const int docNumber = i % 3 == 0 ? 500000 + check : check;
     std::array<char, 32> amount{};
-    std::snprintf(amount.data(), amount.size(), "%d.%04d", 3701 * i % 99991,
-                  (1234 * i + variant) % 10000);
-    const std::string payee = variant == 0
-                                  ? "Payee " + std::to_string(i)
-                                  : "A payee name longer than its field " + std::to_string(i);
-    files.registerFile += std::to_string(docNumber) + "," + std::to_string(accountCode) + "," +
-                          amount.data() + ",\"" + payee + "\"" + lineEnd;
+    std::snprintf(amount.data(), amount.size(), "%d.%04d", 3701 * i % 99991, 1234 * i % 10000);
+    files.registerFile += std::to_string(docNumber) + "," + std::to_string(i % 45 + 1) + "," +
+                          amount.data() + ",\"Payee " + std::to_string(i) + "\"\n";
   }
-  files.balanceFile = (variant == 0 ? "1234.56789" : "-98.765436") + lineEnd;
+  files.balanceFile = "1234.56789\n";
   return files;
-}
-
-// The files of one run: what the run starts with, and what the program writes from them.
-struct Variant {
-  Contents old;
-  Contents saved;
-  LoadedFiles oldLoaded;
-  LoadedFiles savedLoaded;
-};
-
-Variant variantOf(int number) {
-  Variant variant;
-  variant.old = userFiles(number);
-  tally::test::MemoryFileLayer files;
-  files.put(std::string(tally::RegisterFileName), variant.old.registerFile);
-  files.put(std::string(tally::BalanceFileName), variant.old.balanceFile);
-  variant.oldLoaded = loadFrom(files);
-
-  tally::StringPrinterSink printerSink;
-  tally::Printer printer(printerSink);
-  const tally::FixedClock clock(tally::CalendarDate{2026, 12, 23});
-  auto session = std::make_unique<tally::Session>(files, printer, clock);
-  tally::loadRegisterFiles(*session);
-  tally::saveRegisterFiles(*session);
-  variant.saved = {files.contents(std::string(tally::RegisterFileName)),
-                   files.contents(std::string(tally::BalanceFileName))};
-  variant.savedLoaded = loadFrom(files);
-  return variant;
 }
 
 // File events of a folder: the steps of a save, seen from outside the program.
@@ -144,7 +109,8 @@ class FolderEvents {
  public:
   explicit FolderEvents(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     if (fd_ >= 0) {
-      inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+      inotify_add_watch(fd_, folder.c_str(),
+                        IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE);
     }
   }
   ~FolderEvents() {
@@ -244,6 +210,24 @@ class ProgramInPty {
     return true;
   }
 
+  // Counts the file events until none has come for `quiet`, reading the screen meanwhile.
+  int countEventsUntilQuiet(FolderEvents& events, std::chrono::milliseconds quiet) {
+    const auto deadline = SteadyClock::now() + WaitLimit;
+    int seen = events.take();
+    auto lastEvent = SteadyClock::now();
+    while (SteadyClock::now() - lastEvent < quiet && SteadyClock::now() < deadline) {
+      std::array<pollfd, 2> wanted{pollfd{master_, POLLIN, 0}, pollfd{events.fd(), POLLIN, 0}};
+      poll(wanted.data(), wanted.size(), 10);
+      drainOutput();
+      const int more = events.take();
+      if (more > 0) {
+        seen += more;
+        lastEvent = SteadyClock::now();
+      }
+    }
+    return seen;
+  }
+
   void kill() {
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);
@@ -309,16 +293,39 @@ class ProgramInPty {
   std::size_t searchFrom_ = 0;
 };
 
-// The temporary files in a folder, with the time each was last written.
-std::map<std::string, fs::file_time_type> temporaryFiles(const fs::path& folder) {
-  std::map<std::string, fs::file_time_type> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".tmp") {
-      files[entry.path().filename().string()] = entry.last_write_time();
-    }
-  }
-  return files;
+// The document number as an archive keeps it.
+int documentOf(const tally::RegisterEntry& entry) {
+  const int number = static_cast<int>(entry.docNumber);
+  const int offset = static_cast<int>(tally::ClearedOffset);
+  return number >= offset ? number - offset : number;
 }
+
+// One way of writing the data files, typed at the main menu.
+struct KillCase {
+  const char* name;
+  // The keys, given how many times the step is repeated.
+  std::string (*keys)(int repeats);
+  int mostRepeats;
+};
+
+const KillCase KillCases[] = {
+    {"Manual File Output", [](int repeats) { return std::string(repeats, '9'); }, 4},
+    {"end of the session", [](int) { return std::string("E"); }, 1},
+    {"Sort Check File", [](int repeats) { return std::string(repeats, '5'); }, 2},
+    {"Output Archive File", [](int) { return std::string("64") + "0188\r"; }, 1},
+};
+
+// What a kill left, counted.
+struct Counts {
+  int kills = 0;
+  int mixedPairs = 0;
+  int lostEntries = 0;
+  int duplicatedEntries = 0;
+  int leftovers = 0;
+  // Not faults: how the kills fell.
+  int commitsFinished = 0;
+  int oldFiles = 0;
+};
 
 class KillDuringSave : public testing::Test {
  protected:
@@ -336,9 +343,12 @@ class KillDuringSave : public testing::Test {
     }
   }
 
-  void startWith(const Contents& contents) {
-    writeFile(folder_ / tally::RegisterFileName, contents.registerFile);
-    writeFile(folder_ / tally::BalanceFileName, contents.balanceFile);
+  void startWithUserFiles() {
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      fs::remove_all(entry.path());
+    }
+    writeFile(folder_ / tally::RegisterFileName, old_.registerFile);
+    writeFile(folder_ / tally::BalanceFileName, old_.balanceFile);
   }
 
   // Starts the program and brings it to the main menu.
@@ -360,19 +370,73 @@ class KillDuringSave : public testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // The file events of one whole run of a step, to choose the moments of the kills from.
+  int eventsOfStep(const std::string& keys) {
+    startWithUserFiles();
+    FolderEvents events(folder_);
+    ProgramInPty program(folder_);
+    EXPECT_TRUE(reachMainMenu(program));
+    events.take();
+    program.type(keys);
+    return program.countEventsUntilQuiet(events, QuietTime);
+  }
+
+  // Starts the program again on what the kill left, as a user would, and checks the folder
+  // once it has reached the main menu (having finished or given up what the kill stopped).
+  void checkAfterRestart(Counts& counts) {
+    counts.commitsFinished += fs::exists(folder_ / "tallymate.commit") ? 1 : 0;
+    {
+      ProgramInPty program(folder_);
+      ASSERT_TRUE(reachMainMenu(program));
+    }
+    const bool balanceOld = readFile(folder_ / tally::BalanceFileName) == old_.balanceFile;
+    const bool registerOld = readFile(folder_ / tally::RegisterFileName) == old_.registerFile;
+    const bool archived = fs::exists(folder_ / ArchiveName);
+    if (balanceOld != registerOld || (archived && registerOld)) {
+      ++counts.mixedPairs;
+    }
+    counts.oldFiles += registerOld ? 1 : 0;
+
+    // Every document of the run once: in the register, or in the archive without
+    // ClearedOffset.
+    std::map<int, int> seen;
+    tally::DiskFileLayer disk(folder_);
+    for (const tally::RegisterEntry& entry : loadFrom(disk).entries) {
+      ++seen[documentOf(entry)];
+    }
+    std::istringstream archive(archived ? readFile(folder_ / ArchiveName) : "");
+    for (std::string line; std::getline(archive, line);) {
+      ++seen[std::stoi(line.substr(0, 6))];
+    }
+    for (const int number : documents_) {
+      const int times = seen[number];
+      counts.lostEntries += times == 0 ? 1 : 0;
+      counts.duplicatedEntries += times > 1 ? times - 1 : 0;
+    }
+    EXPECT_EQ(seen.size(), documents_.size()) << "documents that were never entered";
+
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (name != tally::RegisterFileName && name != tally::BalanceFileName &&
+          name != ArchiveName) {
+        ADD_FAILURE() << "left behind: " << name;
+        ++counts.leftovers;
+      }
+    }
+  }
+
   fs::path folder_;
+  const Contents old_ = userFiles();
+  std::vector<int> documents_;
 };
 
-TEST_F(KillDuringSave, CheckregIsAlwaysTheOldOrTheNewRegister) {
-  const std::array<Variant, 2> variants = {variantOf(0), variantOf(1)};
-  for (const Variant& variant : variants) {
-    ASSERT_EQ(variant.oldLoaded.entries.size(), static_cast<std::size_t>(EntryCount));
-    ASSERT_EQ(variant.savedLoaded.entries.size(), static_cast<std::size_t>(EntryCount));
-    // Otherwise a kill could not tell the old file from the new one.
-    ASSERT_NE(variant.old.registerFile, variant.saved.registerFile);
-    ASSERT_NE(variant.oldLoaded.entries, variant.savedLoaded.entries);
-    ASSERT_NE(variant.oldLoaded.balance, variant.savedLoaded.balance);
+TEST_F(KillDuringSave, EveryKillLeavesTheOldFilesOrTheNewOnesAndEveryEntryOnce) {
+  tally::DiskFileLayer disk(folder_);
+  startWithUserFiles();
+  for (const tally::RegisterEntry& entry : loadFrom(disk).entries) {
+    documents_.push_back(documentOf(entry));
   }
+  ASSERT_EQ(documents_.size(), static_cast<std::size_t>(EntryCount));
 
   std::random_device device;
   const char* fixedSeed = std::getenv("TALLYMATE_KILL_SEED");
@@ -383,94 +447,50 @@ TEST_F(KillDuringSave, CheckregIsAlwaysTheOldOrTheNewRegister) {
   RecordProperty("seed", std::to_string(seed));
   std::mt19937 random(seed);
 
-  int killedWithOldRegister = 0;
-  int killedWithNewRegister = 0;
-  int killsLeavingTemporaryFile = 0;
-  int killedBetweenTheTwoFiles = 0;
-  for (int run = 0; run < KillCount; ++run) {
-    SCOPED_TRACE("run " + std::to_string(run) + ", TALLYMATE_KILL_SEED=" + std::to_string(seed));
-    const Variant& variant = variants[static_cast<std::size_t>(run % 2)];
-    // A temporary file an earlier kill left stays where it is.
-    startWith(variant.old);
-    const auto leftBefore = temporaryFiles(folder_);
-    FolderEvents events(folder_);
-    ASSERT_TRUE(events.valid());
-    {
-      ProgramInPty program(folder_);
-      ASSERT_TRUE(reachMainMenu(program));
-      events.take();
-      const int saves = std::uniform_int_distribution<int>(1, MostSavesAsked)(random);
-      // A temporary file left by an earlier kill is emptied, not created: its emptying and
-      // its writing merge into one event, twice in the first save.
-      const int killAfter =
-          std::uniform_int_distribution<int>(0, saves * EventsPerSave - 2)(random);
-      program.type(std::string(static_cast<std::size_t>(saves), '9'));
-      ASSERT_TRUE(program.waitForEvents(events, killAfter)) << "the saves did not go on";
-      program.kill();
-    }
-
-    const std::string registerFile = readFile(folder_ / tally::RegisterFileName);
-    const std::string balanceFile = readFile(folder_ / tally::BalanceFileName);
-    const bool oldRegister = registerFile == variant.old.registerFile;
-    ASSERT_TRUE(oldRegister || registerFile == variant.saved.registerFile)
-        << "checkreg is neither the old nor the new file: " << registerFile.size()
-        << " bytes, ending in "
-        << registerFile.substr(registerFile.size() -
-                               std::min<std::size_t>(registerFile.size(), 60));
-    ASSERT_TRUE(balanceFile == variant.old.balanceFile || balanceFile == variant.saved.balanceFile)
-        << "balance is neither the old nor the new file: " << balanceFile;
-    tally::DiskFileLayer disk(folder_);
-    const LoadedFiles loaded = loadFrom(disk);
-    ASSERT_TRUE(loaded.entries == variant.oldLoaded.entries ||
-                loaded.entries == variant.savedLoaded.entries);
-    ASSERT_TRUE(loaded.balance == variant.oldLoaded.balance ||
-                loaded.balance == variant.savedLoaded.balance);
-    // balance is written before checkreg: a new register never stands beside an old balance.
-    if (!oldRegister) {
-      EXPECT_EQ(balanceFile, variant.saved.balanceFile);
-      ++killedWithNewRegister;
-    } else {
-      ++killedWithOldRegister;
-      if (balanceFile == variant.saved.balanceFile) {
-        ++killedBetweenTheTwoFiles;
+  Counts total;
+  for (const KillCase& c : KillCases) {
+    SCOPED_TRACE(c.name);
+    const int eventsOfOne = eventsOfStep(c.keys(1));
+    ASSERT_GT(eventsOfOne, 3) << "the step wrote nothing";
+    Counts counts;
+    for (int run = 0; run < KillsPerCase; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run) + ", TALLYMATE_KILL_SEED=" + std::to_string(seed));
+      startWithUserFiles();
+      FolderEvents events(folder_);
+      ASSERT_TRUE(events.valid());
+      {
+        ProgramInPty program(folder_);
+        ASSERT_TRUE(reachMainMenu(program));
+        events.take();
+        const int repeats = std::uniform_int_distribution<int>(1, c.mostRepeats)(random);
+        const int killAfter =
+            std::uniform_int_distribution<int>(0, repeats * eventsOfOne - 1)(random);
+        program.type(c.keys(repeats));
+        ASSERT_TRUE(program.waitForEvents(events, killAfter)) << "the step did not go on";
+        program.kill();
       }
+      ++counts.kills;
+      checkAfterRestart(counts);
     }
-
-    const auto leftOver = temporaryFiles(folder_);
-    if (leftOver != leftBefore && !leftOver.empty()) {
-      ++killsLeavingTemporaryFile;
-    }
-    for (const auto& [name, writtenAt] : leftOver) {
-      // Only the save's own temporary files, each a part of what this save or the save of an
-      // earlier run was writing.
-      const std::string target = name.substr(0, name.size() - 4);
-      ASSERT_TRUE(target == tally::RegisterFileName || target == tally::BalanceFileName) << name;
-      const std::string contents = readFile(folder_ / name);
-      const auto partOfASave = [&](const Variant& saving) {
-        const std::string& whole = target == tally::RegisterFileName ? saving.saved.registerFile
-                                                                     : saving.saved.balanceFile;
-        return whole.compare(0, contents.size(), contents) == 0;
-      };
-      EXPECT_TRUE(partOfASave(variants[0]) || partOfASave(variants[1]))
-          << name << " holds what no save writes";
-    }
+    std::cout << "[ kills    ] " << c.name << ": " << counts.kills << " kills, pairs mixed "
+              << counts.mixedPairs << ", entries lost " << counts.lostEntries << ", duplicated "
+              << counts.duplicatedEntries << ", files left " << counts.leftovers
+              << " (old files kept " << counts.oldFiles
+              << ", a commit marker found at the start " << counts.commitsFinished << ")\n";
+    total.kills += counts.kills;
+    total.mixedPairs += counts.mixedPairs;
+    total.lostEntries += counts.lostEntries;
+    total.duplicatedEntries += counts.duplicatedEntries;
+    total.leftovers += counts.leftovers;
   }
-  std::cout << "[ kills    ] " << KillCount << ": checkreg old " << killedWithOldRegister
-            << ", new " << killedWithNewRegister << "; a temporary file left by the kill "
-            << killsLeavingTemporaryFile << " times; new balance beside old checkreg "
-            << killedBetweenTheTwoFiles << " times\n";
-
-  // Leftovers of a kill are replaced by the next save, and a session that ends leaves none.
-  writeFile(folder_ / "checkreg.tmp", "stale, from a kill\r\n");
-  writeFile(folder_ / "balance.tmp", "stale");
-  startWith(variants[0].old);
-  ProgramInPty program(folder_);
-  ASSERT_TRUE(reachMainMenu(program));
-  program.type("9E");
-  EXPECT_EQ(program.waitForExit(), std::optional<int>(0));
-  EXPECT_TRUE(temporaryFiles(folder_).empty());
-  EXPECT_EQ(readFile(folder_ / tally::RegisterFileName), variants[0].saved.registerFile);
-  EXPECT_EQ(readFile(folder_ / tally::BalanceFileName), variants[0].saved.balanceFile);
+  std::cout << "[ kills    ] all: " << total.kills << " kills, pairs mixed " << total.mixedPairs
+            << ", entries lost " << total.lostEntries << ", duplicated " << total.duplicatedEntries
+            << ", files left " << total.leftovers << "\n";
+  RecordProperty("kills", total.kills);
+  EXPECT_EQ(total.mixedPairs, 0);
+  EXPECT_EQ(total.lostEntries, 0);
+  EXPECT_EQ(total.duplicatedEntries, 0);
+  EXPECT_EQ(total.leftovers, 0);
 }
 
 }  // namespace

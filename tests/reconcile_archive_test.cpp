@@ -45,7 +45,8 @@ TEST(OutputArchive, TheMonthItselfIsNotTested) {
     f.console.typeLine(answer);
     EXPECT_EQ(f.runOne(Screen::OutputArchive), Screen::RectifyMenu);
     EXPECT_EQ(f.console.beeps(), 0);
-    EXPECT_EQ(f.files.names(), std::vector<std::string>{"CHK" + answer + ".ACV"});
+    EXPECT_EQ(f.files.names(),
+              (std::vector<std::string>{"CHK" + answer + ".ACV", "balance", "checkreg"}));
   }
 }
 
@@ -54,7 +55,7 @@ TEST(OutputArchive, ARefusedAnswerIsFollowedByTheNextOne) {
   f.console.typeLine("1/88");
   f.console.typeLine("0188");
   EXPECT_EQ(f.runOne(Screen::OutputArchive), Screen::RectifyMenu);
-  EXPECT_EQ(f.files.names(), std::vector<std::string>{"CHK0188.ACV"});
+  EXPECT_EQ(f.files.names(), (std::vector<std::string>{"CHK0188.ACV", "balance", "checkreg"}));
 }
 
 // A month's work: clearing on Remove Returned Documents, the service charge and an
@@ -94,8 +95,12 @@ TEST(OutputArchive, AMonthsReconciliationEndsInTheArchiveFile) {
             "150004,50,250,\"<< DEPOSIT >>       \"\r\n"
             "150009,50,20.5,\"~~ AUTOMATIC ~~     \"\r\n"
             "150010,50,3.33,\"~~ AUTOMATIC ~~     \"\r\n");
-  // No batch file, sort file or temporary file is left; the register file is not written.
-  EXPECT_EQ(f.files.names(), std::vector<std::string>{"CHK0188.ACV"});
+  // No batch file, sort file or temporary file is left; the register files are written with
+  // the archive, without the archived entries.
+  EXPECT_EQ(f.files.names(), (std::vector<std::string>{"CHK0188.ACV", "balance", "checkreg"}));
+  EXPECT_EQ(f.files.contents("checkreg"),
+            "000103,05,9.99,\"CORNER SHOP         \"\r\n"
+            "150006,50,100,\"<< DEPOSIT >>       \"\r\n");
   ASSERT_EQ(f.session.entryCount, 2);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{103, 5, 9.99f, "CORNER SHOP"}));
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{150006, 50, 100, "<< DEPOSIT >>"}));
@@ -153,9 +158,27 @@ TEST(OutputArchive, AddsToAnArchiveOfTheSameMonth) {
               "000101,05,12.5,\"ACME HARDWARE       \"\r\n"
               "150001,50,99,\"<< DEPOSIT >>       \"\r\n"
               "150003,50,20,\"<< DEPOSIT >>       \"\r\n");
-    EXPECT_EQ(f.files.names(), std::vector<std::string>{"CHK0188.ACV"});
+    EXPECT_EQ(f.files.names(), (std::vector<std::string>{"CHK0188.ACV", "balance", "checkreg"}));
     EXPECT_EQ(docNumbers(f.session), std::vector<float>{104});
   }
+}
+
+// A register file that could not be read is never written over, so the archive would hold
+// the entries that file still holds: nothing is archived.
+TEST(OutputArchive, NothingIsArchivedWhileTheRegisterFilesCannotBeWritten) {
+  SessionFixture f;
+  f.files.put("checkreg", "kept as it is");
+  f.session.dataFilesUnreadable = true;
+  f.addEntry(500101, 5, 12.5f, "ACME HARDWARE");
+  f.addEntry(104, 5, 1, "STAYS");
+  const auto before = f.session.Register;
+  f.console.typeLine("0188");
+  EXPECT_EQ(f.runOne(Screen::OutputArchive), Screen::RectifyMenu);
+  EXPECT_EQ(f.console.beeps(), 1);
+  EXPECT_EQ(f.files.names(), std::vector<std::string>{"checkreg"});
+  EXPECT_EQ(f.files.contents("checkreg"), "kept as it is");
+  EXPECT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register, before);
 }
 
 }  // namespace

@@ -443,12 +443,12 @@ TEST_F(ProgramUnderSignals, ControlKeysEndNothingAndTheWorkIsKept) {
 
 // --- A save that fails at E --------------------------------------------------------------
 
-// A folder where the register file cannot be written (here a folder in the way of its
-// temporary file, which stops the superuser too): E asks before the session's work is lost.
+// A folder where the register files cannot be written (here a folder in the way of the
+// commit marker, which stops the superuser too): E asks before the session's work is lost.
 TEST_F(ProgramUnderSignals, EndWithAFailedSaveAsksAndKeepsTheSession) {
   toMainMenu();
   enterDeposit("40");
-  fs::create_directory(work() / "checkreg.tmp");
+  fs::create_directory(work() / "tallymate.commit");
   press("e");
   expectText("Files NOT Saved!  END Anyway? <Y/N>");
   press("n");
@@ -457,13 +457,13 @@ TEST_F(ProgramUnderSignals, EndWithAFailedSaveAsksAndKeepsTheSession) {
   EXPECT_EQ(readFile(work() / "checkreg"), seed_.at("checkreg"));
   EXPECT_EQ(readFile(work() / "balance"), seed_.at("balance")) << "old, as the register file";
 
-  fs::remove(work() / "checkreg.tmp");
+  fs::remove(work() / "tallymate.commit");
   press("e");
   EXPECT_EQ(waitForFile(folder_ / "status"), "0\n") << screen();
   expectTerminalGivenBack();
   EXPECT_EQ(lineCount(readFile(work() / "checkreg")), 11u);
   EXPECT_EQ(readFile(work() / "balance"), "3167.46\r\n");
-  EXPECT_FALSE(fs::exists(work() / "checkreg.tmp"));
+  EXPECT_FALSE(fs::exists(work() / "tallymate.commit"));
 }
 
 // --- A flood through the key decoder ---------------------------------------------------------

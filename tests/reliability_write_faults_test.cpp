@@ -1,9 +1,10 @@
 // Every write path of the program made to fail at each of its operations in turn, once and
 // from then on: the save (Manual File Output and the end of the session), Sort Check File,
 // Output Archive File (a first archive and one that exists already) and the printer stream.
-// After every failure each data file is the old one or the new one, whole; no temporary file is
-// left; the register in memory is sound; and the program goes on to the screen it would have
-// gone to.
+// After every failure the files that change together are all old or all new, whole, as the
+// next start finds them; only temporary files of the program are left, and none after that
+// start; the register in memory is sound and agrees with the files; and the program goes on to
+// the screen it would have gone to.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
 #include "devices/string_printer_sink.h"
+#include "files/file_commit.h"
+#include "files/file_layer.h"
 #include "files/register_files.h"
 #include "session/clock.h"
 #include "session/dispatcher.h"
@@ -108,36 +111,42 @@ void expectOneOf(const std::string& contents, std::initializer_list<std::string>
       << contents;
 }
 
-// Nothing but the data files stays behind. Only when every operation fails from some point on
-// can a temporary file stay, because its removal was refused too; it is never read as data.
-void expectNoTemporaryFile(const FaultyWorld& w, Fault fault, const std::set<std::string>& kept) {
-  for (const std::string& name : w.disk.names()) {
-    if (kept.contains(name)) {
-      continue;
-    }
-    const bool refusedRemoval = name.ends_with(".tmp") && w.refused("remove " + name);
-    EXPECT_TRUE(fault == Fault::FromThenOn && refusedRemoval) << "left behind: " << name;
-    EXPECT_NE(name, "temp.srt");
-    EXPECT_NE(name, "acv.bat");
-  }
+// The folder as the next start finds it, once it has finished a commit a failure stopped.
+MemoryFileLayer afterRestart(const FaultyWorld& w) {
+  MemoryFileLayer disk = w.disk;
+  recoverInterruptedCommit(disk);
+  return disk;
 }
 
-// The balance and the register file are old or new together; only when the very last step,
-// putting the register file in place, fails can a new balance stand beside the old register.
-void expectFilesTogether(const FaultyWorld& w, const std::string& newBalance,
+// Nothing but the data files, temporary files of the program and its commit marker stays
+// behind, and after the next start nothing but the data files.
+void expectNoTemporaryFile(const FaultyWorld& w, const std::set<std::string>& kept) {
+  const std::string marker(CommitMarkerName);
+  for (const std::string& name : w.disk.names()) {
+    const bool temporary = isTemporaryOf(name, marker) ||
+                           std::any_of(kept.begin(), kept.end(),
+                                       [&](const auto& k) { return isTemporaryOf(name, k); });
+    EXPECT_TRUE(kept.contains(name) || name == marker || temporary) << "left behind: " << name;
+  }
+  const std::vector<std::string> names = afterRestart(w).names();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), kept);
+}
+
+// The balance and the register file as the next start finds them are old or new together.
+// Returns whether they are new.
+bool expectFilesTogether(const FaultyWorld& w, const std::string& newBalance,
                          std::initializer_list<std::string> newRegisters) {
-  const std::string balance = w.file("balance");
-  const std::string registerFile = w.file("checkreg");
+  const MemoryFileLayer disk = afterRestart(w);
+  const std::string balance = disk.contents("balance");
+  const std::string registerFile = disk.contents("checkreg");
   expectOneOf(balance, {OldBalance, newBalance}, "balance");
   const bool registerNew =
       std::find(newRegisters.begin(), newRegisters.end(), registerFile) != newRegisters.end();
   EXPECT_TRUE(registerNew || registerFile == OldRegister)
       << "checkreg is neither the old file nor a new one:\n"
       << registerFile;
-  if ((balance == newBalance) != registerNew) {
-    EXPECT_TRUE(balance == newBalance && w.refused("rename checkreg.tmp checkreg"))
-        << "balance and checkreg do not go together";
-  }
+  EXPECT_EQ(balance == newBalance, registerNew) << "balance and checkreg do not go together";
+  return registerNew;
 }
 
 void expectRegisterAsBefore(const FaultyWorld& w,
@@ -149,15 +158,18 @@ void expectRegisterAsBefore(const FaultyWorld& w,
 
 // --- The save ------------------------------------------------------------------------------
 
-// Both files are written whole before either is put in place.
+// Both files are written whole and named by the commit marker before either is put in place.
 TEST(SaveFaults, CleanSaveWritesBothFilesThroughTemporaryFiles) {
   FaultyWorld w;
   EXPECT_EQ(w.run(Screen::ManualFileOutput), Screen::MainMenu);
-  EXPECT_EQ(w.files.log(), (std::vector<std::string>{
-                               "create balance.tmp", "write balance.tmp", "flush balance.tmp",
-                               "close balance.tmp", "create checkreg.tmp", "write checkreg.tmp",
-                               "flush checkreg.tmp", "close checkreg.tmp",
-                               "rename balance.tmp balance", "rename checkreg.tmp checkreg"}));
+  EXPECT_EQ(w.files.log(),
+            (std::vector<std::string>{
+                "create balance.tmp", "write balance.tmp", "flush balance.tmp", "close balance.tmp",
+                "create checkreg.tmp", "write checkreg.tmp", "flush checkreg.tmp",
+                "close checkreg.tmp", "create tallymate.commit.tmp", "write tallymate.commit.tmp",
+                "flush tallymate.commit.tmp", "close tallymate.commit.tmp",
+                "rename tallymate.commit.tmp tallymate.commit", "rename balance.tmp balance",
+                "rename checkreg.tmp checkreg", "remove tallymate.commit"}));
   EXPECT_EQ(w.file("balance"), "123.45\r\n");
   EXPECT_EQ(w.disk.names(), std::vector<std::string>(DataFiles.begin(), DataFiles.end()));
 }
@@ -169,7 +181,7 @@ TEST(SaveFaults, EveryFailedOperationLeavesEachFileOldOrNewAndTheRegisterKept) {
   const std::string newRegister = clean.file("checkreg");
   const int operations = clean.files.operationCount();
   RecordProperty("operations", operations);
-  ASSERT_EQ(operations, 10);
+  ASSERT_EQ(operations, 16);
 
   for (const Fault fault : Faults) {
     for (int n = 1; n <= operations; ++n) {
@@ -181,7 +193,7 @@ TEST(SaveFaults, EveryFailedOperationLeavesEachFileOldOrNewAndTheRegisterKept) {
       EXPECT_GE(w->files.failureCount(), 1);
       expectFilesTogether(*w, newBalance, {newRegister});
       EXPECT_EQ(w->file(OtherArchiveName), OtherArchive);
-      expectNoTemporaryFile(*w, fault, DataFiles);
+      expectNoTemporaryFile(*w, DataFiles);
       expectRegisterAsBefore(*w, before);
 
       // The next save on a disk that works again puts both in place and sweeps up.
@@ -207,7 +219,7 @@ TEST(SaveFaults, AFullDiskAtAnyByteLeavesBothOldFiles) {
     EXPECT_EQ(w.run(Screen::ManualFileOutput), Screen::MainMenu);
     EXPECT_EQ(w.file("balance"), OldBalance);
     EXPECT_EQ(w.file("checkreg"), OldRegister);
-    expectNoTemporaryFile(w, Fault::Once, DataFiles);
+    expectNoTemporaryFile(w, DataFiles);
     expectRegisterAsBefore(w, before);
   }
 }
@@ -234,11 +246,18 @@ TEST(SaveFaults, EndOfSessionWithAFailedSaveAsksBeforeTheWorkIsLost) {
         w->inject(fault, n);
         w->console.type(answer);
         const Screen next = w->run(Screen::EndSession);
+        const bool saved = expectFilesTogether(*w, newBalance, {newRegister});
+        expectNoTemporaryFile(*w, DataFiles);
+        expectRegisterAsBefore(*w, before);
+        // A save that stands (the next start finishes what the failure stopped) ends the
+        // program as one that worked; only a save that is not made is reported.
+        if (saved) {
+          EXPECT_EQ(next, Screen::Exit);
+          EXPECT_EQ(w->console.beeps(), 0);
+          continue;
+        }
         EXPECT_EQ(w->console.beeps(), 1);
         EXPECT_EQ(w->console.keysLeft(), 0u);
-        expectFilesTogether(*w, newBalance, {newRegister});
-        expectNoTemporaryFile(*w, fault, DataFiles);
-        expectRegisterAsBefore(*w, before);
         if (answer[0] == 'y') {
           // The program ends on a cleared screen, as after a save that worked.
           EXPECT_EQ(next, Screen::Exit);
@@ -272,8 +291,8 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
   const std::string unsorted = saved.file("checkreg");
   const int operations = clean.files.operationCount();
   RecordProperty("operations", operations);
-  // The save (10), the sort's read and its write (6), the reading back of both files (2).
-  ASSERT_EQ(operations, 18);
+  // The save (16), the sort's read and its write (6), the reading back of both files (2).
+  ASSERT_EQ(operations, 24);
 
   for (const Fault fault : Faults) {
     for (int n = 1; n <= operations; ++n) {
@@ -289,7 +308,7 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
         expectFilesTogether(*w, newBalance, {unsorted, sorted});
         const std::string registerFile = w->file("checkreg");
         EXPECT_EQ(w->file(OtherArchiveName), OtherArchive);
-        expectNoTemporaryFile(*w, fault, DataFiles);
+        expectNoTemporaryFile(*w, DataFiles);
         // Either the register is as it was, or it is what the sorted file holds.
         if (w->session.Register != before) {
           EXPECT_EQ(w->session.Register, sortedRegister);
@@ -329,14 +348,18 @@ std::vector<RegisterEntry> registerEntries(const Session& session) {
 }
 
 TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) {
-  const ArchiveCase cases[] = {{"a first archive of the month", false, 5},
-                               {"an archive of the month that exists", true, 6}};
+  // Three files and the marker written, four renames and the marker removed; the reading of
+  // the archive that exists.
+  const ArchiveCase cases[] = {{"a first archive of the month", false, 21},
+                               {"an archive of the month that exists", true, 22}};
   for (const ArchiveCase& c : cases) {
     SCOPED_TRACE(c.name);
     FaultyWorld clean;
     prepareArchive(clean, c);
     EXPECT_EQ(clean.run(Screen::OutputArchive), Screen::RectifyMenu);
     const std::string newArchive = clean.file(ArchiveName);
+    const std::string newBalance = clean.file("balance");
+    const std::string newRegister = clean.file("checkreg");
     EXPECT_EQ(registerEntries(clean.session), openEntries());
     const int operations = clean.files.operationCount();
     RecordProperty(std::string(c.name) + ": operations", operations);
@@ -352,14 +375,16 @@ TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) 
         const auto before = w->session.Register;
         prepareArchive(*w, c);
         EXPECT_EQ(w->run(Screen::OutputArchive), Screen::RectifyMenu);
-        // The register file and the balance are not written here.
-        EXPECT_EQ(w->file("balance"), OldBalance);
-        EXPECT_EQ(w->file("checkreg"), OldRegister);
-        EXPECT_EQ(w->file(OtherArchiveName), OtherArchive);
-        expectNoTemporaryFile(*w, fault, kept);
-        const std::string archive = w->file(ArchiveName);
+        // The archive and the register files change together.
+        const MemoryFileLayer disk = afterRestart(*w);
+        const std::string archive = disk.contents(ArchiveName);
         expectOneOf(archive, {oldArchive, newArchive}, ArchiveName);
-        if (archive == newArchive) {
+        const bool archived = archive == newArchive;
+        EXPECT_EQ(disk.contents("balance"), archived ? newBalance : OldBalance);
+        EXPECT_EQ(disk.contents("checkreg"), archived ? newRegister : OldRegister);
+        EXPECT_EQ(w->file(OtherArchiveName), OtherArchive);
+        expectNoTemporaryFile(*w, kept);
+        if (archived) {
           EXPECT_EQ(registerEntries(w->session), openEntries());
           EXPECT_EQ(w->console.beeps(), 0);
         } else {
@@ -376,7 +401,7 @@ TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) 
         EXPECT_EQ(w->run(Screen::OutputArchive), Screen::RectifyMenu);
         EXPECT_EQ(w->file(ArchiveName), newArchive);
         EXPECT_EQ(registerEntries(w->session), openEntries());
-        expectNoTemporaryFile(*w, Fault::Once, kept);
+        expectNoTemporaryFile(*w, kept);
       }
     }
   }
@@ -398,7 +423,7 @@ TEST(ArchiveFaults, AFullDiskAtAnyByteKeepsEveryEntry) {
     expectRegisterAsBefore(w, before);
     std::set<std::string> kept = DataFiles;
     kept.insert(ArchiveName);
-    expectNoTemporaryFile(w, Fault::Once, kept);
+    expectNoTemporaryFile(w, kept);
   }
 }
 

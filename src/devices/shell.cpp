@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/field_reader.h"
+#include "files/file_commit.h"
 
 namespace tally {
 
@@ -49,6 +50,10 @@ std::string sortedLines(std::string_view contents) {
 }
 
 bool sortFileLines(FileLayer& files, const std::string& name) {
+  // The file as a commit that an earlier failure stopped leaves it, once it is finished.
+  if (!recoverInterruptedCommit(files)) {
+    return false;
+  }
   const auto contents = files.read(name);
   if (!contents) {
     return false;

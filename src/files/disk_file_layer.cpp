@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "files/write_all.h"
@@ -12,6 +16,9 @@
 namespace tally {
 
 namespace {
+
+// Links followed before a name is taken as it stands, as the kernel does.
+constexpr int MaxLinkHops = 40;
 
 // Owns one open file descriptor.
 class Descriptor {
@@ -31,6 +38,7 @@ class Descriptor {
     const int result = ::close(std::exchange(fd_, -1));
     return result == 0;
   }
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -40,9 +48,7 @@ class DiskOutputFile final : public OutputFile {
  public:
   explicit DiskOutputFile(int fd) : fd_(fd) {}
 
-  bool write(std::string_view bytes) override {
-    return fd_.valid() && writeAll(fd_.get(), bytes);
-  }
+  bool write(std::string_view bytes) override { return fd_.valid() && writeAll(fd_.get(), bytes); }
 
   bool flush() override { return fd_.valid() && ::fsync(fd_.get()) == 0; }
 
@@ -73,6 +79,21 @@ bool readAll(int fd, std::string& contents) {
   }
 }
 
+// Gives a new file the owner, group and mode of the file it is to replace, so that a save
+// keeps what the user set up. The owner first: a change of owner clears set-id bits. Where the
+// owner cannot be kept (another user's file), the group may still be; the file stays private
+// when the old one cannot be read.
+void copyOwnerAndMode(int fd, const std::filesystem::path& old) {
+  struct stat status {};
+  if (::lstat(old.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return;
+  }
+  if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
+    static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), status.st_gid));
+  }
+  static_cast<void>(::fchmod(fd, status.st_mode & 07777));
+}
+
 }  // namespace
 
 DiskFileLayer::DiskFileLayer(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -96,32 +117,8 @@ std::optional<std::string> DiskFileLayer::read(const std::string& name) {
   return contents;
 }
 
-std::unique_ptr<OutputFile> DiskFileLayer::openForWriting(const std::string& name, int extraFlags) {
-  const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0666);
-  if (fd < 0) {
-    return nullptr;
-  }
-  return std::make_unique<DiskOutputFile>(fd);
-}
-
-std::unique_ptr<OutputFile> DiskFileLayer::create(const std::string& name) {
-  return openForWriting(name, O_TRUNC);
-}
-
-std::unique_ptr<OutputFile> DiskFileLayer::append(const std::string& name) {
-  return openForWriting(name, O_APPEND);
-}
-
 bool DiskFileLayer::rename(const std::string& from, const std::string& to) {
-  if (::rename(pathOf(from).c_str(), pathOf(to).c_str()) != 0) {
-    return false;
-  }
-  // The rename is done; a folder that cannot be flushed does not undo it.
-  Descriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.valid()) {
-    ::fsync(folder.get());
-  }
-  return true;
+  return ::rename(pathOf(from).c_str(), pathOf(to).c_str()) == 0;
 }
 
 bool DiskFileLayer::remove(const std::string& name) {
@@ -131,6 +128,78 @@ bool DiskFileLayer::remove(const std::string& name) {
 bool DiskFileLayer::exists(const std::string& name) {
   struct stat status {};
   return ::stat(pathOf(name).c_str(), &status) == 0;
+}
+
+std::string DiskFileLayer::resolve(const std::string& name) {
+  std::filesystem::path current = name;
+  for (int hop = 0; hop < MaxLinkHops; ++hop) {
+    struct stat status {};
+    if (::lstat(pathOf(current.string()).c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      break;
+    }
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length =
+        ::readlink(pathOf(current.string()).c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      break;
+    }
+    const std::filesystem::path next(std::string(target.data(), static_cast<std::size_t>(length)));
+    // Not normalised: ".." after a linked folder is the kernel's to resolve.
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return current.string();
+}
+
+std::optional<TemporaryFile> DiskFileLayer::createTemporary(const std::string& name) {
+  std::string path =
+      pathOf(name).string() + std::string(TemporaryMark) + std::string(TemporaryTagLength, 'X');
+  // O_CREAT | O_EXCL with mode 0600: a new file or none, never a link or anything planted.
+  Descriptor fd(::mkostemp(path.data(), O_CLOEXEC | O_NOFOLLOW));
+  if (!fd.valid()) {
+    return std::nullopt;
+  }
+  copyOwnerAndMode(fd.get(), pathOf(name));
+  const std::string tag = path.substr(path.size() - TemporaryTagLength);
+  return TemporaryFile{temporaryName(name, tag), std::make_unique<DiskOutputFile>(fd.release())};
+}
+
+std::unique_ptr<OutputFile> DiskFileLayer::rewrite(const std::string& name) {
+  Descriptor fd(::open(pathOf(name).c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat status {};
+  if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      ::ftruncate(fd.get(), 0) != 0) {
+    return nullptr;
+  }
+  return std::make_unique<DiskOutputFile>(fd.release());
+}
+
+int DiskFileLayer::linkCount(const std::string& name) {
+  struct stat status {};
+  if (::lstat(pathOf(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return 0;
+  }
+  return static_cast<int>(status.st_nlink);
+}
+
+std::vector<std::string> DiskFileLayer::regularFilesBeside(const std::string& name) {
+  const std::filesystem::path parent = std::filesystem::path(name).parent_path();
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder_ / parent, error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (entry->symlink_status(error).type() == std::filesystem::file_type::regular) {
+      names.push_back((parent / entry->path().filename()).string());
+    }
+  }
+  return names;
+}
+
+void DiskFileLayer::syncFolderOf(const std::string& name) {
+  const std::filesystem::path folder = pathOf(name).parent_path();
+  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) {
+    ::fsync(fd.get());
+  }
 }
 
 }  // namespace tally

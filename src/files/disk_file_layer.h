@@ -18,18 +18,22 @@ class DiskFileLayer final : public FileLayer {
   // Nothing for a missing file, a file that is not a regular file, a read error or a file
   // over MaxReadableFileSize.
   std::optional<std::string> read(const std::string& name) override;
-  std::unique_ptr<OutputFile> create(const std::string& name) override;
-  std::unique_ptr<OutputFile> append(const std::string& name) override;
-  // Renames and then flushes the folder, so that the new name survives a crash.
   bool rename(const std::string& from, const std::string& to) override;
   bool remove(const std::string& name) override;
   bool exists(const std::string& name) override;
+  // Names are taken from the folder; a link to a relative path gives a name relative to the
+  // folder too, one to an absolute path an absolute name.
+  std::string resolve(const std::string& name) override;
+  std::optional<TemporaryFile> createTemporary(const std::string& name) override;
+  std::unique_ptr<OutputFile> rewrite(const std::string& name) override;
+  int linkCount(const std::string& name) override;
+  std::vector<std::string> regularFilesBeside(const std::string& name) override;
+  void syncFolderOf(const std::string& name) override;
 
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
   std::filesystem::path pathOf(const std::string& name) const { return folder_ / name; }
-  std::unique_ptr<OutputFile> openForWriting(const std::string& name, int extraFlags);
 
   std::filesystem::path folder_;
 };

@@ -1,44 +1,32 @@
 #include "files/file_layer.h"
 
+#include <algorithm>
+
 namespace tally {
 
 namespace {
 
-// Writes the whole contents and pushes them to the disk; the file is closed either way.
-bool writeAndClose(OutputFile& file, std::string_view contents) {
-  const bool written = file.write(contents) && file.flush();
-  const bool closed = file.close();
-  return written && closed;
+bool isLetterOrDigit(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
 }  // namespace
 
-std::string temporaryFileName(const std::string& name) {
-  return name + ".tmp";
+std::string temporaryName(std::string_view name, std::string_view tag) {
+  std::string result(name);
+  result += TemporaryMark;
+  result += tag;
+  return result;
 }
 
-bool writeTemporaryFile(FileLayer& files, const std::string& name, std::string_view contents) {
-  const std::string temporary = temporaryFileName(name);
-  bool done = false;
-  if (auto file = files.create(temporary)) {
-    done = writeAndClose(*file, contents);
-  }
-  if (!done) {
-    files.remove(temporary);
-  }
-  return done;
-}
-
-bool writeFileAtomically(FileLayer& files, const std::string& name, std::string_view contents) {
-  if (!writeTemporaryFile(files, name, contents)) {
+bool isTemporaryOf(std::string_view candidate, std::string_view name) {
+  if (candidate.size() != name.size() + TemporaryMark.size() + TemporaryTagLength ||
+      !candidate.starts_with(name) ||
+      candidate.substr(name.size(), TemporaryMark.size()) != TemporaryMark) {
     return false;
   }
-  const std::string temporary = temporaryFileName(name);
-  if (files.rename(temporary, name)) {
-    return true;
-  }
-  files.remove(temporary);
-  return false;
+  const std::string_view tag = candidate.substr(name.size() + TemporaryMark.size());
+  return std::all_of(tag.begin(), tag.end(), isLetterOrDigit);
 }
 
 }  // namespace tally

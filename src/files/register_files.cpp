@@ -6,6 +6,7 @@
 #include "console/numbers.h"
 #include "console/user_text.h"
 #include "files/field_reader.h"
+#include "files/file_commit.h"
 #include "files/file_layer.h"
 #include "files/register_line.h"
 
@@ -92,38 +93,21 @@ bool loadBalance(Session& session) {
 
 }  // namespace
 
-bool saveRegisterFiles(const Session& session) {
-  if (session.dataFilesUnreadable) {
-    return false;
-  }
-  const std::string balanceText = numberText(session.balance) + std::string(LineEnd);
+std::array<FileUpdate, 2> registerFileUpdates(const Session& session) {
   std::string registerText;
   for (int index = 1; index <= session.entryCount && index <= MaxEntries; ++index) {
     registerText += registerLine(session.Register[static_cast<std::size_t>(index)]);
   }
+  return {
+      FileUpdate{std::string(BalanceFileName), numberText(session.balance) + std::string(LineEnd)},
+      FileUpdate{std::string(RegisterFileName), std::move(registerText)}};
+}
 
-  // Both are written whole before either replaces its old file: a write that fails (a full
-  // disk) then leaves the two old files together, never a new balance beside an old register.
-  FileLayer& files = session.files;
-  const std::string balanceName(BalanceFileName);
-  const std::string registerName(RegisterFileName);
-  if (!writeTemporaryFile(files, balanceName, balanceText)) {
+bool saveRegisterFiles(const Session& session) {
+  if (session.dataFilesUnreadable) {
     return false;
   }
-  if (!writeTemporaryFile(files, registerName, registerText)) {
-    files.remove(temporaryFileName(balanceName));
-    return false;
-  }
-  if (!files.rename(temporaryFileName(balanceName), balanceName)) {
-    files.remove(temporaryFileName(balanceName));
-    files.remove(temporaryFileName(registerName));
-    return false;
-  }
-  if (!files.rename(temporaryFileName(registerName), registerName)) {
-    files.remove(temporaryFileName(registerName));
-    return false;
-  }
-  return true;
+  return commitFiles(session.files, registerFileUpdates(session));
 }
 
 bool loadRegisterFiles(Session& session) {

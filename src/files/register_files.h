@@ -3,8 +3,10 @@
 // not be read keeps its previous value.
 #pragma once
 
+#include <array>
 #include <string_view>
 
+#include "files/file_commit.h"
 #include "session/session.h"
 
 namespace tally {
@@ -14,10 +16,12 @@ inline constexpr std::string_view BalanceFileName = "balance";
 inline constexpr std::string_view AutoPayeeFileName = "autochk.dat";
 inline constexpr std::string_view AccountNameFileName = "account.dat";
 
-// Writes `balance` and then `checkreg` (one register line per entry, nothing for an empty
-// register), each replaced whole or not at all. Both are written to temporary files first and
-// put in place, the balance first, only when both are whole: a failed write leaves both old
-// files. Returns whether both were written.
+// The contents of `balance` and of `checkreg` (one register line per entry, nothing for an
+// empty register) for the session as it stands.
+std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
+
+// Writes `balance` and `checkreg` as one commit: both new or both old, even after a kill.
+// Returns whether both were written.
 // Writes nothing, and returns false, once a data file could not be read.
 bool saveRegisterFiles(const Session& session);
 

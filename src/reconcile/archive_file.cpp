@@ -5,7 +5,9 @@
 
 #include "devices/shell.h"
 #include "files/field_reader.h"
+#include "files/file_commit.h"
 #include "files/file_layer.h"
+#include "files/register_files.h"
 #include "files/register_line.h"
 
 namespace tally {
@@ -67,15 +69,33 @@ std::string archiveName(std::string_view monthYear) {
 }
 
 bool archiveClearedEntries(Session& session, const std::string& name) {
+  // The archived entries would stay in a register file that may not be written over, and
+  // be in both files at once.
+  if (session.dataFilesUnreadable) {
+    return false;
+  }
+  // The archive as a commit that an earlier failure stopped leaves it, once it is finished.
+  if (!recoverInterruptedCommit(session.files)) {
+    return false;
+  }
   const std::optional<std::string> earlier = earlierLines(session.files, name);
   if (!earlier) {
     return false;
   }
   const std::string contents = sortedLines(*earlier + clearedEntryLines(session));
-  if (!writeFileAtomically(session.files, name, contents)) {
+
+  // The archive and the register files without the archived entries change together, so
+  // that every entry is in exactly one of them whatever happens.
+  const auto registerBefore = session.Register;
+  const int entryCountBefore = session.entryCount;
+  removeClearedEntries(session);
+  const auto registerFiles = registerFileUpdates(session);
+  const FileUpdate updates[] = {{name, contents}, registerFiles[0], registerFiles[1]};
+  if (!commitFiles(session.files, updates)) {
+    session.Register = registerBefore;
+    session.entryCount = entryCountBefore;
     return false;
   }
-  removeClearedEntries(session);
   return true;
 }
 

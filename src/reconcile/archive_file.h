@@ -16,10 +16,12 @@ std::string archiveName(std::string_view monthYear);
 
 // Moves every cleared entry (docNumber ClearedOffset or more) to the archive file `name`,
 // written with ClearedOffset taken off. The lines are added to an archive of the same name
-// that exists already, and the whole file is sorted by its lines. The file is replaced in
-// one step and only then do the archived entries leave the register; the rest keep their
-// order. When the archive cannot be read, written or replaced, the register and the archive
-// are left as they were and false is returned.
+// that exists already, and the whole file is sorted by its lines. The archive, `checkreg`
+// without the archived entries and `balance` are written as one commit, and only then do the
+// archived entries leave the register; the rest keep their order. When the archive cannot be
+// read, the files cannot be written, or the register files may not be written over (a data
+// file could not be read), the register and the files are left as they were and false is
+// returned.
 bool archiveClearedEntries(Session& session, const std::string& name);
 
 }  // namespace tally

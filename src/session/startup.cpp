@@ -1,4 +1,5 @@
 #include "console/screen_ops.h"
+#include "files/file_commit.h"
 #include "files/register_files.h"
 #include "session/session_screens.h"
 
@@ -29,6 +30,7 @@ void askBoldPrinting(Session& session, Console& console) {
 Screen startup(Session& session, Console& console) {
   titleScreen(console);
   session.keyPressed = waitForKey(console);
+  recoverInterruptedCommit(session.files);
   loadRegisterFiles(session);
   loadAutoPayees(session);
   loadAccountNames(session);

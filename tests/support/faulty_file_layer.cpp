@@ -4,6 +4,19 @@
 
 namespace tally::test {
 
+namespace {
+
+// "checkreg.tmp-000001" is logged as "checkreg.tmp".
+std::string untagged(const std::string& name) {
+  const std::size_t suffix = TemporaryMark.size() + TemporaryTagLength;
+  if (name.size() > suffix && isTemporaryOf(name, name.substr(0, name.size() - suffix))) {
+    return name.substr(0, name.size() - TemporaryTagLength - 1);
+  }
+  return name;
+}
+
+}  // namespace
+
 class FaultyOutputFile final : public OutputFile {
  public:
   FaultyOutputFile(FaultyFileLayer& layer, std::unique_ptr<OutputFile> inner, std::string name)
@@ -49,28 +62,32 @@ std::optional<std::string> FaultyFileLayer::read(const std::string& name) {
   return inner_.read(name);
 }
 
-std::unique_ptr<OutputFile> FaultyFileLayer::create(const std::string& name) {
-  if (!proceed("create " + name)) {
-    return nullptr;
+std::optional<TemporaryFile> FaultyFileLayer::createTemporary(const std::string& name) {
+  if (!proceed("create " + name + ".tmp")) {
+    return std::nullopt;
   }
-  auto file = inner_.create(name);
-  return file ? std::make_unique<FaultyOutputFile>(*this, std::move(file), name) : nullptr;
+  std::optional<TemporaryFile> temporary = inner_.createTemporary(name);
+  if (temporary) {
+    temporary->file = std::make_unique<FaultyOutputFile>(*this, std::move(temporary->file),
+                                                         untagged(temporary->name));
+  }
+  return temporary;
 }
 
-std::unique_ptr<OutputFile> FaultyFileLayer::append(const std::string& name) {
-  if (!proceed("append " + name)) {
+std::unique_ptr<OutputFile> FaultyFileLayer::rewrite(const std::string& name) {
+  if (!proceed("rewrite " + name)) {
     return nullptr;
   }
-  auto file = inner_.append(name);
+  auto file = inner_.rewrite(name);
   return file ? std::make_unique<FaultyOutputFile>(*this, std::move(file), name) : nullptr;
 }
 
 bool FaultyFileLayer::rename(const std::string& from, const std::string& to) {
-  return proceed("rename " + from + " " + to) && inner_.rename(from, to);
+  return proceed("rename " + untagged(from) + " " + to) && inner_.rename(from, to);
 }
 
 bool FaultyFileLayer::remove(const std::string& name) {
-  return proceed("remove " + name) && inner_.remove(name);
+  return proceed("remove " + untagged(name)) && inner_.remove(name);
 }
 
 }  // namespace tally::test

@@ -11,9 +11,11 @@
 
 namespace tally::test {
 
-// Counted operations: read, create, append, and write, flush and close of the opened files,
-// rename and remove. exists() is a question and is not counted. A failed operation is not
-// passed on: nothing is opened, written, renamed or removed.
+// Counted operations: read, createTemporary, rewrite, and write, flush and close of the
+// opened files, rename and remove. exists(), resolve(), linkCount() and regularFilesBeside()
+// are questions and syncFolderOf() cannot fail; they are not counted. A failed operation is
+// not passed on: nothing is opened, written, renamed or removed. The log names a temporary
+// file without its tag ("checkreg.tmp"), so that it reads the same in every run.
 class FaultyFileLayer final : public FileLayer {
  public:
   explicit FaultyFileLayer(FileLayer& inner) : inner_(inner) {}
@@ -38,11 +40,17 @@ class FaultyFileLayer final : public FileLayer {
   const std::vector<std::string>& log() const { return log_; }
 
   std::optional<std::string> read(const std::string& name) override;
-  std::unique_ptr<OutputFile> create(const std::string& name) override;
-  std::unique_ptr<OutputFile> append(const std::string& name) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool remove(const std::string& name) override;
   bool exists(const std::string& name) override { return inner_.exists(name); }
+  std::string resolve(const std::string& name) override { return inner_.resolve(name); }
+  std::optional<TemporaryFile> createTemporary(const std::string& name) override;
+  std::unique_ptr<OutputFile> rewrite(const std::string& name) override;
+  int linkCount(const std::string& name) override { return inner_.linkCount(name); }
+  std::vector<std::string> regularFilesBeside(const std::string& name) override {
+    return inner_.regularFilesBeside(name);
+  }
+  void syncFolderOf(const std::string& name) override { inner_.syncFolderOf(name); }
 
  private:
   friend class FaultyOutputFile;

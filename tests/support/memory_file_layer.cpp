@@ -1,5 +1,7 @@
 #include "support/memory_file_layer.h"
 
+#include <algorithm>
+
 namespace tally::test {
 
 class MemoryOutputFile final : public OutputFile {
@@ -35,14 +37,36 @@ std::optional<std::string> MemoryFileLayer::read(const std::string& name) {
   return found->second;
 }
 
-std::unique_ptr<OutputFile> MemoryFileLayer::create(const std::string& name) {
-  files_[name].clear();
+std::optional<TemporaryFile> MemoryFileLayer::createTemporary(const std::string& name) {
+  std::string temporary;
+  do {
+    std::string tag = std::to_string(++temporaryCount_);
+    tag.insert(0, TemporaryTagLength - std::min(tag.size(), TemporaryTagLength), '0');
+    temporary = temporaryName(name, tag);
+  } while (files_.contains(temporary));
+  files_[temporary];
+  return TemporaryFile{temporary, std::make_unique<MemoryOutputFile>(*this, temporary)};
+}
+
+std::unique_ptr<OutputFile> MemoryFileLayer::rewrite(const std::string& name) {
+  const auto found = files_.find(name);
+  if (found == files_.end()) {
+    return nullptr;
+  }
+  found->second.clear();
   return std::make_unique<MemoryOutputFile>(*this, name);
 }
 
-std::unique_ptr<OutputFile> MemoryFileLayer::append(const std::string& name) {
-  files_[name];
-  return std::make_unique<MemoryOutputFile>(*this, name);
+int MemoryFileLayer::linkCount(const std::string& name) {
+  if (!exists(name)) {
+    return 0;
+  }
+  const auto found = links_.find(name);
+  return found == links_.end() ? 1 : found->second;
+}
+
+std::vector<std::string> MemoryFileLayer::regularFilesBeside(const std::string&) {
+  return names();
 }
 
 bool MemoryFileLayer::rename(const std::string& from, const std::string& to) {
