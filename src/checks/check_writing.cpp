@@ -18,8 +18,8 @@ constexpr std::size_t BookedPayeeLength = 20;
 
 void refuseWords(Console& console) {
   console.beep();
-  writeAt(console, 10, 15, " Written Amount Exceeds Allowable Length ", 15, 4);
-  writeAt(console, 12, 20, " Check Will NOT Be Written ", 15, 4);
+  writeAt(console, 10, 15, " Written Amount Exceeds Allowable Length ", palette::Alert);
+  writeAt(console, 12, 20, " Check Will NOT Be Written ", palette::Alert);
   timedPause(console, 3);
 }
 

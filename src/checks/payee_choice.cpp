@@ -32,16 +32,16 @@ void drawPayeeList(const Session& session, Console& console) {
   for (int i = 1; i <= ListRows; ++i) {
     for (const auto& [column, slot] : {std::pair{5, i}, std::pair{40, i + ListRows}}) {
       console.place(3 + i, column);
-      console.setColor(12, 0);
+      console.setColor(palette::Figure);
       console.write(formatNumber("##. ", static_cast<float>(slot)));
       console.write(session.AutoPayees[static_cast<std::size_t>(slot)].name);
     }
   }
   console.place(24, 1);
-  console.setColor(11, 1);
+  console.setColor(palette::Hint);
   console.write(" X-Return to Master Menu   D-New Date   ");
   console.write("Q-Other Payee    ENTER X,D,Q or #: ");
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   console.write("  ");
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "ui/palette.h"
 
 namespace tally {
 
@@ -20,19 +21,19 @@ inline constexpr std::size_t MaxTypedLine = 80;
 void screenHeader(Console& console);
 // The screen title at row 3 and `column` in 0 on 2, then the line is ended.
 void screenTitle(Console& console, int column, std::string_view title);
-// Writes `text` at a place in a colour pair and leaves the line open in 7 on 0.
-void writeAt(Console& console, int row, int column, std::string_view text, int foreground = 7,
-             int background = 0);
-// Writes blanks over a field: `width` blanks at the place, in 7 on 0.
+// Writes `text` at a place in a colour and leaves the line open in the normal colour.
+void writeAt(Console& console, int row, int column, std::string_view text,
+             Colour colour = palette::Normal);
+// Writes blanks over a field: `width` blanks at the place, in the normal colour.
 void blankAt(Console& console, int row, int column, std::string_view blanks = Blanks45);
-// Draws the lines of a box in a colour pair, the first at the place and each next one at
-// `column` of the row below (by tab); the last line is ended. Leaves 7 on 0.
+// Draws the lines of a box in a colour, the first at the place and each next one at
+// `column` of the row below (by tab); the last line is ended. Leaves the normal colour.
 void drawBox(Console& console, int row, int column, std::span<const std::string_view> lines,
-             int foreground, int background);
+             Colour colour);
 // The screen of a menu: the cleared screen, the box from row 3 at `boxColumn`, and
-// " Press Choice " in blinking red on grey at its place. Leaves 7 on 0.
+// " Press Choice " in blinking red on grey at its place. Leaves the normal colour.
 void drawMenuScreen(Console& console, int boxColumn, std::span<const std::string_view> box,
-                    int boxForeground, int promptRow, int promptColumn);
+                    Colour boxColour, int promptRow, int promptColumn);
 
 // Waits for a key and returns its text with a to z upper-cased.
 std::string waitForKey(Console& console);
@@ -64,10 +65,10 @@ float promptAmount(Console& console, float total, AmountEffect effect,
                    std::string_view prompt = {});
 
 void timedPause(Console& console, double seconds);
-// Beep; the message at its place in its colours with the line ended; 7 on 0; a pause; then
-// 45 blanks at the same place.
+// Beep; the message at its place in its colour with the line ended; the normal colour; a
+// pause; then 45 blanks at the same place.
 void timedMessage(Console& console, int row, int column, std::string_view message, double seconds,
-                  int foreground = 15, int background = 4);
+                  Colour colour = palette::Alert);
 
 // Shows a text file from the cursor the way a command shell types it: line ends start new
 // rows, tabs go to the next multiple of 8, Ctrl-Z ends the text. UTF-8 text is shown through

@@ -21,7 +21,7 @@ Screen accountHelp(Session& session, Console& console) {
     if (isUserAccountCode(entry.accountCode)) {
       break;
     }
-    timedMessage(console, 22, 20, HelpInvalidAccountMessage, InvalidAccountPause, 7, 0);
+    timedMessage(console, 22, 20, HelpInvalidAccountMessage, InvalidAccountPause, palette::Normal);
   }
   if (forWithdrawal) {
     return Screen::WithdrawalStore;

@@ -6,7 +6,7 @@
 namespace tally {
 
 void showAccountHelpDisplay(Session& session, Console& console) {
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   console.clear();
   if (const auto text = session.files.read(std::string(AccountHelpFile))) {
     showText(console, *text);

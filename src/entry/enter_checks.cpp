@@ -25,11 +25,12 @@ void drawCheckScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 32, " Enter Checks ");
   writeAt(console, 7, 23, "ENTER DATA ON EACH CHECK WRITTEN");
-  writeAt(console, 8, 21, " To QUIT, enter \"0\" as Check Number ", 0, 4);
-  writeAt(console, NumberRow, 10, "Check Number:", 11, 0);
-  writeAt(console, PayeeRow, 10, "Written to:", 11, 0);
-  writeAt(console, AmountRow, 10, "Check Amount:", 11, 0);
-  writeAt(console, AccountRow, 10, "Check Account <Enter H for HELP>:", 11, 0);
+  writeAt(console, 8, 21, " To QUIT, enter \"0\" as Check Number ",
+          Colour{colours::Black, colours::Red});
+  writeAt(console, NumberRow, 10, "Check Number:", palette::Label);
+  writeAt(console, PayeeRow, 10, "Written to:", palette::Label);
+  writeAt(console, AmountRow, 10, "Check Amount:", palette::Label);
+  writeAt(console, AccountRow, 10, "Check Account <Enter H for HELP>:", palette::Label);
 }
 
 Screen quitChecks(const Session& session) {

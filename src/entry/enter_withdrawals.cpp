@@ -27,10 +27,10 @@ constexpr int MessageColumn = 10;
 void drawWithdrawalScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 25, " Enter Automatic Withdrawals ");
-  writeAt(console, 5, 21, " Enter \"0\" in Date or Amount to QUIT ", 15, 4);
-  writeAt(console, DateRow, 10, "Enter Withdrawal Date <mmddyy>:", 3, 0);
-  writeAt(console, AmountRow, 10, "Enter Withdrawal Amount:", 3, 0);
-  writeAt(console, AccountRow, 10, "Enter Account Code  <H for HELP>:", 3, 0);
+  writeAt(console, 5, 21, " Enter \"0\" in Date or Amount to QUIT ", palette::Alert);
+  writeAt(console, DateRow, 10, "Enter Withdrawal Date <mmddyy>:", palette::DimLabel);
+  writeAt(console, AmountRow, 10, "Enter Withdrawal Amount:", palette::DimLabel);
+  writeAt(console, AccountRow, 10, "Enter Account Code  <H for HELP>:", palette::DimLabel);
 }
 
 // Where the screen goes when the user quits (or a full register refuses a withdrawal).
@@ -46,7 +46,7 @@ enum class AccountAnswer { Given, Help };
 AccountAnswer askWithdrawalAccount(Session& session, Console& console) {
   RegisterEntry& withdrawal = session.current();
   while (true) {
-    writeAt(console, HintRow, HintColumn, DefaultHint, 11, 1);
+    writeAt(console, HintRow, HintColumn, DefaultHint, palette::Hint);
     session.entry.accountInput.clear();
     console.place(AccountRow, AccountColumn);
     session.entry.accountInput = promptText(console);
@@ -117,7 +117,7 @@ Screen nextWithdrawals(Session& session, Console& console) {
     }
 
     console.beep();
-    writeAt(console, MessageRow, MessageColumn, " Is that Correct? <Y/N>: ", 15, 2);
+    writeAt(console, MessageRow, MessageColumn, " Is that Correct? <Y/N>: ", palette::Confirm);
     session.keyPressed = waitForKey(console);
     blankAt(console, MessageRow, MessageColumn);
     if (!isYes(session.keyPressed)) {

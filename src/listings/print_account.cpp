@@ -71,7 +71,8 @@ void printEntry(const Session& session, const RegisterEntry& entry) {
 Screen printAccount(Session& session, Console& console) {
   screenHeader(console);
   screenTitle(console, 32, " Print Account ");
-  writeAt(console, 10, 15, " Check Printer Alignment then Press any key", 8, 3);
+  writeAt(console, 10, 15, " Check Printer Alignment then Press any key",
+          Colour{colours::DarkGrey, colours::Cyan});
   session.keyPressed = waitForKey(console);
 
   const std::string today = dateText(session.clock.today());

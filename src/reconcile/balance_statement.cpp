@@ -53,10 +53,10 @@ Screen balanceStatement(Session& session, Console& console) {
 
   screenHeader(console);
   screenTitle(console, 30, " Balance Statement ");
-  writeAt(console, 6, 10, "Enter the Balance shown on the Checking Statement: ", 11, 0);
+  writeAt(console, 6, 10, "Enter the Balance shown on the Checking Statement: ", palette::Label);
   state.statementBalance = roundToCents(promptNumber(console));
   eraseToRowEnd(console, 6, AmountColumn);
-  writeAt(console, 6, AmountColumn, moneyText(state.statementBalance), 11, 0);
+  writeAt(console, 6, AmountColumn, moneyText(state.statementBalance), palette::Label);
 
   classifyRegister(session);
   showTotal(console, 9, "The Outstanding Check & Withdrawal Total is: ..... ",
@@ -72,19 +72,19 @@ Screen balanceStatement(Session& session, Console& console) {
   console.write("The Balance Error is: .................. ");
   const float balanceError = roundToCents(state.outstandingBalance - session.balance);
   if (balanceError == 0) {
-    console.setColor(2, 0);
+    console.setColor(Colour{colours::Green, colours::Black});
   } else {
-    console.setColor(15, 4);
+    console.setColor(palette::Alert);
   }
   console.write(moneyText(balanceError));
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 
   showTotal(console, 19, "This Month's Withdrawal Total is: ................ ",
             state.monthWithdrawals);
   showTotal(console, 21, "This Month's Deposit Total is: ................... ",
             state.monthDeposits);
 
-  writeAt(console, 24, 30, " Press any key to CONTINUE: ", 11, 1);
+  writeAt(console, 24, 30, " Press any key to CONTINUE: ", palette::Hint);
   session.keyPressed = waitForKey(console);
   return Screen::RectifyMenu;
 }

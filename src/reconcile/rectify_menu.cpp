@@ -35,7 +35,7 @@ constexpr std::array<std::string_view, 16> MenuBox = {
 constexpr int BoxColumn = 25;
 
 void drawMenu(Console& console) {
-  drawMenuScreen(console, BoxColumn, MenuBox, 11, 22, 10);
+  drawMenuScreen(console, BoxColumn, MenuBox, palette::Label, 22, 10);
 }
 
 // Every visit starts a clean reconciliation step, so the month's totals are never counted

@@ -23,10 +23,11 @@ constexpr double MessagePause = 2;
 void drawScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 26, " Remove Returned Documents ");
-  writeAt(console, 5, 23, " Enter \"0\" to END Document Entry ", 15, 6);
-  writeAt(console, 10, 10, "Enter Returned Document Number", 11, 0);
-  writeAt(console, NumberRow, 22, "or Withdrawal Date:", 11, 0);
-  writeAt(console, LastLocatedRow, 18, "Last Document Located:", 11, 0);
+  writeAt(console, 5, 23, " Enter \"0\" to END Document Entry ",
+          Colour{colours::White, colours::Brown});
+  writeAt(console, 10, 10, "Enter Returned Document Number", palette::Label);
+  writeAt(console, NumberRow, 22, "or Withdrawal Date:", palette::Label);
+  writeAt(console, LastLocatedRow, 18, "Last Document Located:", palette::Label);
 }
 
 void showLastLocated(Console& console, float number) {
@@ -49,8 +50,9 @@ RegisterEntry* findOpenDocument(Session& session, float number) {
 // when the user wants to enter the document now.
 std::optional<Screen> offerToEnter(Session& session, Console& console, float number) {
   console.beep();
-  writeAt(console, MessageRow, MessageColumn, " That Document is NOT in File ", 15, 4);
-  writeAt(console, QuestionRow, MessageColumn, " Do you want to enter it now? <Y/N>: ", 15, 4);
+  writeAt(console, MessageRow, MessageColumn, " That Document is NOT in File ", palette::Alert);
+  writeAt(console, QuestionRow, MessageColumn,
+          " Do you want to enter it now? <Y/N>: ", palette::Alert);
   session.keyPressed = waitForKey(console);
   if (!isYes(session.keyPressed)) {
     blankAt(console, MessageRow, MessageColumn);
@@ -170,7 +172,8 @@ Screen removeReturned(Session& session, Console& console) {
     // Back from an entry screen: the document just entered is to be typed once more.
     showLastLocated(console, state.lastDocumentLocated);
     console.beep();
-    writeAt(console, MessageRow, MessageColumn, " Re-Enter Returned Document Number ", 4, 15);
+    writeAt(console, MessageRow, MessageColumn, " Re-Enter Returned Document Number ",
+            Colour{colours::Red, colours::Grey});
     timedPause(console, MessagePause);
   } else {
     showLastLocated(console, state.returnedDocNumber);

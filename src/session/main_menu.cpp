@@ -41,13 +41,13 @@ constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y
 
 bool endWithoutSaving(Session& session, Console& console) {
   console.beep();
-  writeAt(console, 17, 10, NotSavedQuestion, 15, 4);
+  writeAt(console, 17, 10, NotSavedQuestion, palette::Alert);
   session.keyPressed = waitForKey(console);
   return isYes(session.keyPressed);
 }
 
 void drawMenu(Console& console) {
-  drawMenuScreen(console, 14, MenuBox, 15, 15, 10);
+  drawMenuScreen(console, 14, MenuBox, Colour{colours::White, colours::Black}, 15, 10);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ Screen endSession(Session& session, Console& console) {
   if (!saveRegisterFiles(session) && !endWithoutSaving(session, console)) {
     return Screen::MainMenu;
   }
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   console.clear();
   return Screen::Exit;
 }

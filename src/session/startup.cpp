@@ -8,19 +8,20 @@ namespace tally {
 namespace {
 
 void titleScreen(Console& console) {
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   console.clear();
-  console.setColor(13, 0);
+  console.setColor(Colour{colours::LightMagenta, colours::Black});
   console.place(1, 35);
   console.writeLine("TALLYMATE");
   console.place(2, 30);
   console.writeLine("Version 3.2 (Color)");
-  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", 15, 4);
+  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
 }
 
 void askBoldPrinting(Session& session, Console& console) {
   screenHeader(console);
-  writeAt(console, 7, 10, " Do you want bold printing of Auto-Checks? <Y/N> ", 4, 0);
+  writeAt(console, 7, 10, " Do you want bold printing of Auto-Checks? <Y/N> ",
+          Colour{colours::Red, colours::Black});
   session.keyPressed = waitForKey(console);
   session.boldChecks = isYes(session.keyPressed) ? "Y" : "N";
 }

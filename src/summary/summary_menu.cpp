@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 12> MenuBox = {
 constexpr int BoxColumn = 25;
 
 void drawMenu(Console& console) {
-  drawMenuScreen(console, BoxColumn, MenuBox, 11, 20, 15);
+  drawMenuScreen(console, BoxColumn, MenuBox, palette::Label, 20, 15);
 }
 
 // A digit key gives its digit, every other key 0.
@@ -49,14 +49,14 @@ int choiceOf(std::string_view key) {
 void reportUnavailableArchive(Session& session, Console& console) {
   console.place(20, 19);
   console.beep();
-  console.setColor(15, 4);
+  console.setColor(palette::Alert);
   console.write(" That File, ");
   console.write(session.summary.summaryFileName);
   console.write(" is NOT ");
   console.write("Available ");
   console.endLine();
-  console.setColor(7, 0);
-  writeAt(console, 22, 10, " Press Any Key to CONTINUE ", 11, 1);
+  console.setColor(palette::Normal);
+  writeAt(console, 22, 10, " Press Any Key to CONTINUE ", palette::Hint);
   session.keyPressed = waitForKey(console);
 }
 
