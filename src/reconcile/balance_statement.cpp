@@ -18,19 +18,19 @@ void addTo(float& total, float amount) {
 }
 
 // Sorts every entry by its document number into the four totals; the bounds are exclusive,
-// and service charges (625000 + index) fall in none of them.
+// and service charges (ServiceChargeBase + index) fall in none of them.
 void classifyRegister(Session& session) {
   ReconcileState& state = session.reconcile;
   for (int index = 1; index <= session.entryCount; ++index) {
     const RegisterEntry& entry = session.Register[static_cast<std::size_t>(index)];
     const float number = entry.docNumber;
-    if (number < 126000) {
+    if (number < OpenDocumentsBound) {
       addTo(state.outstandingChecks, entry.amount);
-    } else if (number > 150000 && number < 151000) {
+    } else if (number > DepositBase && number < OpenDepositsBound) {
       addTo(state.outstandingDeposits, entry.amount);
-    } else if (number > 500000 && number < 623199) {
+    } else if (number > ClearedOffset && number < ClearedWithdrawalsBound) {
       addTo(state.monthWithdrawals, entry.amount);
-    } else if (number > 650000) {
+    } else if (number > AutoDepositBase) {
       addTo(state.monthDeposits, entry.amount);
     }
   }

@@ -86,7 +86,10 @@ Screen summaryMenu(Session& session, Console& console) {
     // The whole file is read at once, so nothing stays open when the scan fails.
     const std::optional<std::string> archive = session.files.read(summary.summaryFileName);
     if (!archive || !scanArchive(summary, *archive)) {
-      reportUnavailableArchive(session, console);
+      // While the Return Summary screens are open, a failed read is an unavailable archive.
+      if (summary.archiveOpenFlag == 1) {
+        reportUnavailableArchive(session, console);
+      }
       continue;
     }
     if (summary.summaryChoice == 1) {
