@@ -160,19 +160,31 @@ const LoadCase loadCases[] = {
      "000002,01,1,\"B\"\r\n",
      1},
     {"200 records", registerFileOf(200), 200},
-    {"201 records stop at 200", registerFileOf(201), 200},
+    {"200 records and empty lines after them", registerFileOf(200) + "\r\n\r\n", 200},
     {"a truncated last record still counts", "000001,01,1,\"A\"\r\n0000", 2},
     {"LF line ends", "000001,01,1,\"A\"\n000002,01,1,\"B\"\n", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RegisterFileLoading, ::testing::ValuesIn(loadCases), CaseName{});
 
-TEST_F(RegisterFiles, LoadStopsAtTheLastSlot) {
+// Taking the first 200 entries would let the next save cut off the rest for good.
+TEST_F(RegisterFiles, ARegisterFileLongerThanTheRegisterIsNeverTakenOrWrittenOver) {
   files.put("checkreg", registerFileOf(250));
-  loadRegisterFiles(session);
-  ASSERT_EQ(session.entryCount, MaxEntries);
-  EXPECT_EQ(session.Register[200].docNumber, 200);
-  EXPECT_EQ(session.Register[0], RegisterEntry{}) << "slot 0 is never filled";
+  files.put("balance", "12\r\n");
+  const StoredRegister read = readRegisterFiles(files);
+  EXPECT_FALSE(read.entries);
+  EXPECT_EQ(read.balance, 12);
+  EXPECT_EQ(read.unreadable,
+            (std::vector<UnreadableFile>{{"checkreg", FileTrouble::TooManyEntries, 250}}));
+
+  addEntry({1, 1, 1, "kept"});
+  EXPECT_FALSE(loadRegisterFiles(session));
+  EXPECT_EQ(session.entryCount, 1) << "the register stays as it was";
+  EXPECT_EQ(session.balance, 12);
+  EXPECT_TRUE(session.dataFilesUnreadable);
+  EXPECT_FALSE(saveRegisterFiles(session));
+  EXPECT_EQ(files.contents("checkreg"), registerFileOf(250));
+  EXPECT_EQ(files.contents("balance"), "12\r\n");
 }
 
 TEST_F(RegisterFiles, FieldsOfATruncatedRecordKeepTheirValues) {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "checks/check_state.h"
 #include "entry/entry_state.h"
+#include "files/data_file.h"
 #include "reconcile/reconcile_state.h"
 #include "session/clock.h"
 #include "session/register_model.h"
@@ -31,8 +33,11 @@ struct Session {
   std::string boldChecks = "N";
   int returnContext = 0;
   std::string keyPressed;
-  // Set when checkreg or balance exists but could not be read: saving would destroy it.
+  // Set when checkreg or balance exists but could not be read, or checkreg holds more
+  // entries than the register: saving would destroy what the file holds.
   bool dataFilesUnreadable = false;
+  // Those files, and why, for the notice at start-up.
+  std::vector<UnreadableFile> unreadableFiles;
 
   EntryState entry;
   ReconcileState reconcile;
@@ -49,5 +54,21 @@ struct Session {
   // code without a slot.
   const std::string& accountName(float accountCode) const;
 };
+
+// The data files applied to the session and written from it (the files themselves are read
+// and written by the file layer's readers in files/).
+
+// Reads `checkreg` into the Register and entryCount, then `balance` into balance. A missing
+// register file is an empty register; a missing or empty balance file leaves balance as it
+// was. A register or balance file that is there but cannot be used (unreadable, or a register
+// of more than MaxEntries entries) leaves the register, or the balance, as it was, and marks
+// the session so that no save writes over it; the result is then false.
+bool loadRegisterFiles(Session& session);
+// Writes `balance` and `checkreg` from the session; writes nothing, and returns false, once a
+// data file could not be used. Returns whether both were written.
+bool saveRegisterFiles(const Session& session);
+// Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames.
+void loadAutoPayees(Session& session);
+void loadAccountNames(Session& session);
 
 }  // namespace tally
