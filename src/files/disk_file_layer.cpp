@@ -40,7 +40,9 @@ class DiskOutputFile final : public OutputFile {
  public:
   explicit DiskOutputFile(int fd) : fd_(fd) {}
 
-  bool write(std::string_view bytes) override { return fd_.valid() && writeAll(fd_.get(), bytes); }
+  bool write(std::string_view bytes) override {
+    return fd_.valid() && writeAll(fd_.get(), bytes);
+  }
 
   bool flush() override { return fd_.valid() && ::fsync(fd_.get()) == 0; }
 
