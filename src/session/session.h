@@ -36,7 +36,7 @@ struct Session {
   // Set when checkreg or balance exists but could not be read, or checkreg holds more
   // entries than the register: saving would destroy what the file holds.
   bool dataFilesUnreadable = false;
-  // Those files, and why, for the notice at start-up.
+  // Those files, and why, as the last load found them, for the notice at start-up.
   std::vector<UnreadableFile> unreadableFiles;
 
   EntryState entry;

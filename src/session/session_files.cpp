@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "files/register_files.h"
 #include "session/session.h"
@@ -28,8 +29,7 @@ bool loadRegisterFiles(Session& session) {
     return true;
   }
   session.dataFilesUnreadable = true;
-  session.unreadableFiles.insert(session.unreadableFiles.end(), stored.unreadable.begin(),
-                                 stored.unreadable.end());
+  session.unreadableFiles = std::move(stored.unreadable);
   return false;
 }
 
