@@ -55,8 +55,8 @@ struct Session {
   const std::string& accountName(float accountCode) const;
 };
 
-// The data files applied to the session and written from it (the files themselves are read
-// and written by the file layer's readers in files/).
+// The data files applied to the session and written from it; files/register_files.h reads and
+// writes them without a session.
 
 // Reads `checkreg` into the Register and entryCount, then `balance` into balance. A missing
 // register file is an empty register; a missing or empty balance file leaves balance as it
