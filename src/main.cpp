@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "console/terminal_console.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
 #include "files/disk_file_layer.h"
+#include "files/folder_lock.h"
 #include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
@@ -35,6 +37,12 @@ constexpr std::string_view Help =
 int runProgram() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("tallymate: standard input and output must be a terminal\n", stderr);
+    return EXIT_FAILURE;
+  }
+  // Two copies in one folder would save over each other's work.
+  const tally::FolderClaim claim = tally::claimFolder(".");
+  if (const std::string refusal = tally::claimRefusal(claim); !refusal.empty()) {
+    std::fputs(refusal.c_str(), stderr);
     return EXIT_FAILURE;
   }
   tally::DiskFileLayer files(".");

@@ -4,7 +4,6 @@
 
 #include "console/numbers.h"
 #include "console/screen_ops.h"
-#include "files/register_files.h"
 #include "session/session_screens.h"
 
 namespace tally {
@@ -38,6 +37,9 @@ constexpr std::array<Screen, 10> Choices = {
 
 // Ending the program with a save that failed would lose the session's work without a word.
 constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y/N> ";
+// A save that failed on Manual File Output must not look like one that worked.
+constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
+constexpr double NotSavedPause = 2;
 
 bool endWithoutSaving(Session& session, Console& console) {
   console.beep();
@@ -66,8 +68,10 @@ Screen mainMenu(Session& session, Console& console) {
   }
 }
 
-Screen manualFileOutput(Session& session, Console&) {
-  saveRegisterFiles(session);
+Screen manualFileOutput(Session& session, Console& console) {
+  if (!saveRegisterFiles(session)) {
+    timedMessage(console, 17, 10, NotSavedMessage, NotSavedPause);
+  }
   return Screen::MainMenu;
 }
 
