@@ -75,6 +75,12 @@ TEST(UnusableDataFiles, ALongRegisterIsNoticedAndNeverWrittenOver) {
   expectColours(lastPause(f).screen, 17, 10, 27, 15, 4);
   EXPECT_EQ(f.trimmedRow(17), "") << "the message is erased after its pause";
 
+  // So does Sort Check File, which sorts nothing then.
+  f.console.type("5");
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::MainMenu), Screen::MainMenu);
+  EXPECT_EQ(trimmedRow(lastPause(f).screen, 17), at(10, " Files NOT Saved!"));
+  EXPECT_EQ(f.files.contents("checkreg"), longRegister);
+
   // E asks; "no" keeps the session, "yes" ends it without a save.
   f.addEntry(150001, 50, 10, "<< DEPOSIT >>");
   f.console.type("en");

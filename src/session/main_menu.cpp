@@ -37,9 +37,6 @@ constexpr std::array<Screen, 10> Choices = {
 
 // Ending the program with a save that failed would lose the session's work without a word.
 constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y/N> ";
-// A save that failed on Manual File Output must not look like one that worked.
-constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
-constexpr double NotSavedPause = 2;
 
 bool endWithoutSaving(Session& session, Console& console) {
   console.beep();
