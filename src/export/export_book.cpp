@@ -136,10 +136,14 @@ class BookBuilder {
     document.kind = classified.kind;
     document.status = classified.status;
     document.date = undated;
-    if (document.kind == DocumentKind::AutomaticWithdrawal) {
-      document.date = withdrawalDate(classified.base).value_or(undated);
-    }
     document.number = numberText(static_cast<float>(classified.number));
+    if (document.kind == DocumentKind::AutomaticWithdrawal) {
+      if (const auto date = withdrawalDate(classified.base)) {
+        document.date = *date;
+        // mmddyy as it was typed: 010327, not 10327.
+        document.number.insert(0, 6 - std::min<std::size_t>(document.number.size(), 6), '0');
+      }
+    }
     document.accountCode = static_cast<int>(roundHalfToEven(entry.accountCode));
     if (document.accountCode >= 1 && document.accountCode <= AccountNameSlots) {
       document.accountName =
