@@ -168,5 +168,21 @@ TEST(ExportCommand, AnArchiveNotNamedForAMonthIsLeftOutAndSaidSo) {
   EXPECT_NE(run.errors.find("CHK1326.ACV: left out"), std::string::npos);
 }
 
+TEST(ExportCommand, ARegisterFileReadsNoMoreEntriesThanTheProgramDoes) {
+  const TemporaryFolder folder("export-long-register");
+  std::string lines;
+  for (int check = 1; check <= 201; ++check) {
+    lines += "00" + std::to_string(1000 + check) + ",01,1,\"A\"\r\n";
+  }
+  writeFiles(folder.path(), {{"checkreg", lines}, {"balance", "0\r\n"}});
+  const ProgramRun run = runExport(folder.path(), {"--format", "csv"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1 + 200);
+  EXPECT_EQ(run.output.find(",1201,"), std::string::npos);
+  EXPECT_EQ(run.errors,
+            "tallymate export: checkreg: lines 201 and after left out, as the program reads only "
+            "200 entries\n");
+}
+
 }  // namespace
 }  // namespace tally::test
