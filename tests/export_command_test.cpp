@@ -57,13 +57,17 @@ TEST(ExportCommand, OutputFileIsWrittenWholeAndNeverOverADataFile) {
   const ProgramRun written = runExport(folder.path(), {"-o", target.string()});
   EXPECT_EQ(written.status, 0) << written.errors;
   EXPECT_EQ(readFile(target), journal);
-  EXPECT_EQ(folderFiles(elsewhere.path()), (FolderFiles{{"register.journal", journal}}));
+  EXPECT_EQ(folderFiles(elsewhere.path()), (FolderFiles{{"register.journal", journal}}))
+      << "no temporary file is left";
 
   const ProgramRun csv = runExport(folder.path(), {"--format=csv", "-o", target.string()});
   EXPECT_EQ(csv.status, 0) << csv.errors;
   EXPECT_EQ(readFile(target).substr(0, 5), "date,");
 
-  for (const std::string name : {"checkreg", "CHK1126.ACV", "./balance"}) {
+  fs::create_symlink(folder.path() / "checkreg", elsewhere.path() / "link");
+  for (const std::string& name :
+       std::vector<std::string>{"checkreg", "CHK1126.ACV", "./balance", "autochk.dat",
+                                "CHK0127.ACV", (elsewhere.path() / "link").string()}) {
     const ProgramRun refused = runExport(folder.path(), {"-o", name});
     EXPECT_EQ(refused.status, 1) << name;
     EXPECT_NE(refused.errors.find("is a data file of this folder"), std::string::npos) << name;

@@ -1,6 +1,8 @@
 #include "export/export_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -47,23 +49,24 @@ std::vector<std::string> fileNamesOf(const std::filesystem::path& folder) {
   return names;
 }
 
+bool isArchiveName(std::string_view name) {
+  return name.size() == 11 && name.starts_with("CHK") && name.ends_with(".ACV");
+}
+
+// By its name in the folder, even before it exists, or as another name of an existing one.
 bool isDataFile(const std::filesystem::path& output, const std::vector<std::string>& folderNames) {
   std::error_code error;
-  if (!std::filesystem::exists(output, error)) {
-    return false;
+  const std::filesystem::path parent = output.has_parent_path() ? output.parent_path() : ".";
+  const std::string name = output.filename().string();
+  if (std::filesystem::equivalent(parent, ".", error) &&
+      (std::ranges::find(DataFileNames, name) != std::end(DataFileNames) || isArchiveName(name))) {
+    return true;
   }
   std::vector<std::string> names(std::begin(DataFileNames), std::end(DataFileNames));
-  for (const std::string& name : folderNames) {
-    if (name.starts_with("CHK") && name.ends_with(".ACV")) {
-      names.push_back(name);
-    }
-  }
-  for (const std::string& name : names) {
-    if (std::filesystem::equivalent(output, name, error)) {
-      return true;
-    }
-  }
-  return false;
+  std::ranges::copy_if(folderNames, std::back_inserter(names), isArchiveName);
+  return std::ranges::any_of(names, [&](const std::string& dataFile) {
+    return std::filesystem::equivalent(output, dataFile, error);
+  });
 }
 
 bool writeStandardOutput(std::string_view text) {
