@@ -49,10 +49,6 @@ std::vector<std::string> fileNamesOf(const std::filesystem::path& folder) {
   return names;
 }
 
-bool isArchiveName(std::string_view name) {
-  return name.size() == 11 && name.starts_with("CHK") && name.ends_with(".ACV");
-}
-
 // By its name in the folder, even before it exists, or as another name of an existing one.
 bool isDataFile(const std::filesystem::path& output, const std::vector<std::string>& folderNames) {
   std::error_code error;

@@ -241,15 +241,10 @@ void readAccountNames(FileLayer& files, RegisterFolder& folder) {
   }
 }
 
-bool looksLikeArchive(std::string_view name) {
-  return name.size() == ArchiveNameLength && name.starts_with(ArchivePrefix) &&
-         name.ends_with(ArchiveSuffix);
-}
-
 void readArchives(FileLayer& files, std::span<const std::string> fileNames,
                   RegisterFolder& folder) {
   for (const std::string& name : fileNames) {
-    if (!looksLikeArchive(name)) {
+    if (!isArchiveName(name)) {
       continue;
     }
     const auto monthEnd = archiveMonthEnd(name);
@@ -270,10 +265,15 @@ void readArchives(FileLayer& files, std::span<const std::string> fileNames,
 
 }  // namespace
 
+bool isArchiveName(std::string_view name) {
+  return name.size() == ArchiveNameLength && name.starts_with(ArchivePrefix) &&
+         name.ends_with(ArchiveSuffix);
+}
+
 RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames) {
   if (!files.exists(std::string(RegisterFileName)) && !files.exists(std::string(BalanceFileName)) &&
       std::none_of(fileNames.begin(), fileNames.end(),
-                   [](const std::string& name) { return looksLikeArchive(name); })) {
+                   [](const std::string& name) { return isArchiveName(name); })) {
     throw InputError("no checkreg, balance or archive file in this folder");
   }
   RegisterFolder folder;

@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/calendar.h"
@@ -43,6 +44,10 @@ struct RegisterFolder {
   // What was left out, for standard error.
   std::vector<std::string> warnings;
 };
+
+// "CHK" + four characters + ".ACV": the name of a monthly archive, whether or not the four
+// characters are a month.
+bool isArchiveName(std::string_view name);
 
 // Reads checkreg, balance and account.dat, and every archive among `fileNames` (the names of
 // the folder's files). A missing file is what the program takes it for (an empty register, a
