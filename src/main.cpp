@@ -43,11 +43,15 @@ int runProgram() {
     return EXIT_FAILURE;
   }
   tally::DiskFileLayer files(".");
-  const auto sink = tally::printerSinkFromEnvironment(std::getenv("TALLYMATE_PRINTER"));
+  tally::TerminalConsole console;
+  // A signal that asks the program to end cuts every wait on the printer short.
+  tally::PrinterWaits printerWaits;
+  printerWaits.endRequested = [&console] { return console.endRequested(); };
+  const auto sink =
+      tally::printerSinkFromEnvironment(std::getenv("TALLYMATE_PRINTER"), printerWaits);
   tally::Printer printer(*sink);
   const tally::SystemClock clock;
   tally::Session session(files, printer, clock);
-  tally::TerminalConsole console;
   tally::runSession(session, console);
   console.shutdown();
   printer.endJob();

@@ -83,6 +83,22 @@ TEST_F(CheckForm, PlainCheckSendsNoControlCodesButLineEnds) {
   }
 }
 
+// A payee file written by hand may hold tabs and escapes; the printer gets blanks for them,
+// and only the program's own double-strike sequence.
+TEST_F(CheckForm, ControlCharactersOfTheFieldsArePrintedAsBlanks) {
+  const AutoPayee written{
+      "ACME\tHARDWARE", "12\x1b[2J MAIN\x7fSTREET", "SPRINGFIELD\x1aIL", "SHE\rLVES\x0c", 12.5f, 5};
+  const AutoPayee blanked{
+      "ACME HARDWARE", "12 [2J MAIN STREET", "SPRINGFIELD IL", "SHE LVES ", 12.5f, 5};
+  StringPrinterSink blankedSink;
+  Printer blankedPrinter{blankedSink};
+  printCheckForm(blankedPrinter, blanked, "Jan 31, 2026", TwelveFifty, true);
+  const std::string bytes = print(written, "Jan 31, 2026", TwelveFifty, true);
+  EXPECT_EQ(bytes, blankedSink.output());
+  EXPECT_EQ(bytes.find('\x1b'), 0u);
+  EXPECT_EQ(bytes.find('\x1b', 1), std::string::npos);
+}
+
 TEST_F(CheckForm, WordsOfFiftyFiveCharactersGetNoFill) {
   const std::string words = "ONE THOUSAND ONE HUNDRED TWENTY ONE and 01/100 DOLLARS ";
   ASSERT_EQ(words.size(), 55u);

@@ -314,6 +314,21 @@ TEST_F(CheckPrinter, BoldRunWithoutChecksStillSwitchesDoubleStrikeOff) {
   EXPECT_EQ(f.printerSink.closeCount(), 1);
 }
 
+TEST_F(CheckPrinter, ControlCharactersOfAStoredPayeeBecomeBlanks) {
+  f.session.AutoPayees[3] =
+      AutoPayee{"TAB\tAND\x1b[1mBOLD", "1\x1b[2J MAIN ST", "TOWN\x1a", "R\x7f", 9, 5};
+  startRun();
+  f.console.typeLine("3");
+  f.console.type("Y");
+  f.console.typeLine("X");
+  EXPECT_EQ(runToEnd(), Screen::MainMenu);
+  EXPECT_EQ(f.printed(),
+            plainCheck("Jan 31, 2026", "   9.00", "** NINE DOLLARS " + std::string(39, '*'),
+                       AutoPayee{"TAB AND [1mBOLD", "1 [2J MAIN ST", "TOWN ", "R ", 9, 5}));
+  ASSERT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register[1].payee, "TAB AND [1mBOLD");
+}
+
 TEST_F(CheckPrinter, PlainRunSendsNoDoubleStrike) {
   startRun();
   f.console.typeLine("1");
@@ -350,6 +365,28 @@ TEST_F(OtherPayee, AsksTheFieldsOfTheCheck) {
   EXPECT_EQ(f.row(13), rowWith({{10, "Enter the Account Code <H for Help>: ? "}}));
   for (int row = 7; row <= 13; ++row) {
     expectColours(f, row, 1, 80, 7, 0);
+  }
+}
+
+// Only the amount in the money format stays where the amount was typed, however long it was.
+TEST_F(OtherPayee, TypedAmountIsErasedWhole) {
+  const std::string cases[] = {
+      "12.500000000", std::string(33, '0') + "12.5",  // ends in column 80
+      std::string(46, '0') + "12.5",                  // runs on to the next row
+  };
+  for (const std::string& typed : cases) {
+    SessionFixture g;
+    g.console.typeLine("101");
+    g.console.typeLine("Jan 31");
+    g.console.typeLine("q");
+    for (int field = 0; field < 4; ++field) {
+      g.console.typeLine("");
+    }
+    g.console.typeLine(typed);
+    EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter) << typed;
+    EXPECT_EQ(g.row(12), rowWith({{10, "Enter the Amount of this Check: $   12.50"}})) << typed;
+    EXPECT_EQ(g.row(13), rowWith({{10, "Enter the Account Code <H for Help>: ? "}})) << typed;
+    EXPECT_EQ(g.session.checks.currentCheck.amount, 12.5f) << typed;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "checks/check_screens.h"
 #include "console/virtual_console.h"
+#include "files/register_files.h"
 #include "files/register_line.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
@@ -80,17 +81,57 @@ TEST_F(CheckRefusals, RunDateOfTheWrongLength) {
   }
 }
 
-TEST_F(CheckRefusals, RunDateRefusedWhileTheNumberIsZeroAsksTheNumberAgain) {
+// A check numbered 0 would be lost: a register of that one entry reads back as empty.
+TEST_F(CheckRefusals, FirstCheckNumberOfZeroIsAskedAgain) {
+  for (const std::string zero : {"0", "", "-0", "0.0", "0E5"}) {
+    SessionFixture g;
+    g.console.typeLine(zero);
+    EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter) << zero;
+    EXPECT_EQ(g.row(7), rowWith({{10, " Enter the First Check Number in the Printer:  ? " + zero}}))
+        << zero;
+    EXPECT_EQ(g.trimmedRow(8), "Redo from start") << zero;
+    EXPECT_EQ(g.trimmedRow(9), "?") << zero;
+    EXPECT_EQ(g.session.checks.nextCheckNumber, 0) << zero;
+  }
+}
+
+TEST_F(CheckRefusals, ACheckAfterARefusedZeroIsKeptOverARestart) {
   f.console.typeLine("0");
+  f.console.typeLine("7");
   f.console.typeLine("Jan 31");
-  f.console.typeLine("D");
-  f.console.typeLine("Jan");
-  f.console.typeLine("102");
-  f.console.typeLine("Feb 28");
+  f.console.typeLine("1");
+  f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
-  EXPECT_EQ(f.session.checks.checkRunDate, "Feb 28, 2026");
+  ASSERT_TRUE(saveRegisterFiles(f.session));
+
+  SessionParts restarted(f.files);
+  loadRegisterFiles(restarted.session);
+  ASSERT_EQ(restarted.session.entryCount, 1);
+  EXPECT_EQ(restarted.session.Register[1].docNumber, 7);
+  EXPECT_EQ(restarted.session.balance, 1000 - 45.5f);
+}
+
+// Counting up from -1 reaches 0: the number is asked again before that check is confirmed.
+TEST_F(CheckRefusals, CountingUpToZeroAsksTheNumberAgain) {
+  f.console.typeLine("-1");
+  f.console.typeLine("Jan 31");
+  f.console.typeLine("1");
+  f.console.type("Y");
+  f.console.typeLine("1");
+  f.console.typeLine("0");
+  f.console.typeLine("5");
+  f.console.type("Y");
+  f.console.typeLine("X");
+  EXPECT_EQ(run(), Screen::MainMenu);
+  ASSERT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register[1].docNumber, -1);
+  EXPECT_EQ(f.session.Register[2].docNumber, 5);
+  EXPECT_EQ(f.session.checks.nextCheckNumber, 6);
+  // The run date is kept: the confirmation follows the question at once.
+  EXPECT_EQ(f.session.checks.checkRunDate, "Jan 31, 2026");
+  const std::string& printed = f.printed();
+  EXPECT_NE(printed.find("Jan 31, 2026"), printed.rfind("Jan 31, 2026"));
 }
 
 // A printed check shows its writing screen during the one-second pause after it.
@@ -241,6 +282,13 @@ TEST_F(CheckRefusals, FailingPrinterKeepsTheCheckBooked) {
   EXPECT_EQ(f.session.entryCount, 1);
   EXPECT_EQ(f.session.balance, 954.5f);
   EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
+  // When the run ends, the user is told that its checks did not come out of the printer.
+  ASSERT_FALSE(f.console.pauseSnapshots().empty());
+  const auto& last = f.console.pauseSnapshots().back();
+  EXPECT_EQ(last.seconds, PrintJobLostPause);
+  EXPECT_EQ(last.screen.rowText(3), rowWith({{27, " Automatic Check Printer "}}));
+  EXPECT_EQ(last.screen.rowText(22), rowWith({{10, " Printer Output NOT Printed "}}));
+  expectMessage(last.screen, 22, 10, " Printer Output NOT Printed ");
 }
 
 }  // namespace

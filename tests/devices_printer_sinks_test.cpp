@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -15,11 +20,105 @@ namespace fs = std::filesystem;
 
 using test::readFile;
 
+using std::chrono::milliseconds;
+using SteadyClock = std::chrono::steady_clock;
+
 class PrinterSinks : public ::testing::Test {
  protected:
   const test::TemporaryFolder temporary_{"tallymate-printer"};
   const fs::path folder_ = temporary_.path();
 };
+
+// Short limits, so that a printer that hangs costs the test a moment only.
+PrinterWaits shortWaits() {
+  PrinterWaits waits;
+  waits.stallLimit = milliseconds{300};
+  waits.exitLimit = milliseconds{300};
+  return waits;
+}
+
+milliseconds since(SteadyClock::time_point start) {
+  return std::chrono::duration_cast<milliseconds>(SteadyClock::now() - start);
+}
+
+// Each test runs in a process of its own: after a job no child of it is left, not even a
+// zombie.
+bool noChildLeft() {
+  return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD;
+}
+
+// More than any pipe holds, so that a reader that stops is met.
+const std::string ManyPages(1 << 20, 'x');
+
+struct HangingCommand {
+  const char* command;
+  bool jobFits;  // the job fits the pipe, so only the end of the job waits
+};
+
+// Each hangs at a different wait; every one costs the job and a bounded time, and the command
+// is gone afterwards. The SIGKILL after the grace ends one that ignores SIGTERM.
+TEST_F(PrinterSinks, ACommandThatHangsCostsTheJobAndABoundedWait) {
+  const HangingCommand cases[] = {
+      {"sleep 1000", false},                               // never reads, never exits
+      {"head -c 100 >/dev/null; sleep 1000", false},       // reads a little, then stops
+      {"cat >/dev/null; sleep 1000", true},                // reads all, never exits
+      {"trap '' TERM; cat >/dev/null; sleep 1000", true},  // and ignores SIGTERM
+  };
+  const PrinterWaits waits = shortWaits();
+  for (const HangingCommand& hanging : cases) {
+    SCOPED_TRACE(hanging.command);
+    CommandPrinterSink sink(hanging.command, waits);
+    Printer printer(sink);
+    const auto start = SteadyClock::now();
+    printer.text(hanging.jobFits ? "a short job" : ManyPages);
+    EXPECT_FALSE(printer.endJob());
+    EXPECT_LT(since(start),
+              waits.stallLimit + waits.exitLimit + CommandTerminateGrace + milliseconds{700});
+    EXPECT_TRUE(noChildLeft());
+  }
+}
+
+TEST_F(PrinterSinks, ARequestToEndCutsTheWaitsShort) {
+  for (const bool jobFits : {false, true}) {
+    SCOPED_TRACE(jobFits ? "waiting for the end" : "waiting to write");
+    const auto start = SteadyClock::now();
+    PrinterWaits waits;
+    waits.stallLimit = waits.exitLimit = milliseconds{60000};
+    waits.endRequested = [start] { return since(start) > milliseconds{200}; };
+    CommandPrinterSink sink("sleep 1000", waits);
+    Printer printer(sink);
+    printer.text(jobFits ? "a short job" : ManyPages);
+    EXPECT_FALSE(printer.endJob());
+    EXPECT_LT(since(start), milliseconds{1500});
+    EXPECT_TRUE(noChildLeft());
+  }
+}
+
+// A FIFO whose reader stops loses the rest of the job after one bounded wait; one whose reader
+// left fails the write at once, with no SIGPIPE to end the program.
+TEST_F(PrinterSinks, AFifoWhoseReaderStopsOrLeavesCostsOnlyTheJob) {
+  const fs::path path = folder_ / "printer.fifo";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  for (const bool readerLeaves : {false, true}) {
+    SCOPED_TRACE(readerLeaves ? "the reader leaves" : "the reader stops");
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const PrinterWaits waits = shortWaits();
+    FilePrinterSink sink(path, waits);
+    ASSERT_TRUE(sink.open());
+    if (readerLeaves) {
+      ::close(reader);
+    }
+    const auto start = SteadyClock::now();
+    EXPECT_FALSE(sink.write(ManyPages));
+    EXPECT_FALSE(sink.write("more")) << "the rest of the job is lost";
+    sink.close();
+    EXPECT_LT(since(start), waits.stallLimit + milliseconds{500});
+    if (!readerLeaves) {
+      ::close(reader);
+    }
+  }
+}
 
 TEST_F(PrinterSinks, AFileSinkAppendsEveryJob) {
   const fs::path path = folder_ / "printer.prn";

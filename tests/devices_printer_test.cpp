@@ -150,5 +150,26 @@ TEST_F(PrinterStream, FailuresOfTheSinkLoseOnlyThatPiece) {
   EXPECT_EQ(sink.closeCount(), 1);
 }
 
+TEST_F(PrinterStream, EndingAJobSaysWhetherItWasPrintedWhole) {
+  EXPECT_TRUE(printer.endJob()) << "no job: nothing lost";
+  printer.text("whole");
+  EXPECT_TRUE(printer.endJob());
+
+  sink.failWrites(true);
+  printer.text("lost");
+  sink.failWrites(false);
+  printer.text("kept");
+  EXPECT_FALSE(printer.endJob()) << "a piece was lost";
+
+  sink.failOpens(true);
+  printer.text("lost");
+  sink.failOpens(false);
+  printer.text("kept");
+  EXPECT_FALSE(printer.endJob()) << "the job opened late, its start lost";
+
+  printer.text("whole again");
+  EXPECT_TRUE(printer.endJob()) << "every job is judged by itself";
+}
+
 }  // namespace
 }  // namespace tally

@@ -172,6 +172,17 @@ TEST(ExportCommand, AnArchiveNotNamedForAMonthIsLeftOutAndSaidSo) {
   EXPECT_NE(run.errors.find("CHK1326.ACV: left out"), std::string::npos);
 }
 
+TEST(ExportCommand, AccountNamesMayBeWrittenInUtf8OrInCodePage437) {
+  for (const std::string& names :
+       {std::string("\xC3\x89picerie\r\n"), std::string("\x90picerie\r\n")}) {
+    const TemporaryFolder folder("export-names");
+    writeFiles(folder.path(), {{"checkreg", Good}, {"account.dat", names}});
+    const ProgramRun run = runExport(folder.path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("    Expenses:\u00c9picerie  "), std::string::npos) << run.output;
+  }
+}
+
 TEST(ExportCommand, ARegisterFileReadsNoMoreEntriesThanTheProgramDoes) {
   const TemporaryFolder folder("export-long-register");
   std::string lines;

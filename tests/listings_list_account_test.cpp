@@ -245,6 +245,21 @@ TEST(ListAccountPages, SixteenthEntryStandsAloneOnTheSecondPage) {
   EXPECT_EQ(f.console.column(), 78);
 }
 
+// An account name of 22 characters ends in column 80, which the next page blanks as well.
+TEST(ListAccountPages, TheNextPageBlanksWholeRows) {
+  ListingFixture f;
+  f.addChecks(16);
+  f.session.AccountNames[2] = "Water & Sewer Supplies";
+  f.session.Register[2].accountCode = 2;
+  f.console.type("Nx");
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::ListAccount), Screen::ListAccount);
+  EXPECT_EQ(f.row(8), ListingFixture::checkRow(16));
+  for (int row = 9; row <= 23; ++row) {
+    EXPECT_EQ(f.row(row), Blank) << "row " << row;
+    expectColours(f, row, 1, 80, 7, 0);
+  }
+}
+
 TEST(ListAccountPages, ZeroAtAPageWaitEndsTheListing) {
   ListingFixture f;
   f.addChecks(40);

@@ -204,5 +204,32 @@ TEST(PrintAccountFailures, PrinterThatFailsIsNotWaitedFor) {
   EXPECT_EQ(g.printed(), "");
 }
 
+// A register that did not reach the printer whole is said, below the alignment prompt; one
+// that did leaves the screen as it was, with no pause.
+TEST(PrintAccountFailures, AJobNotPrintedWholeIsSaid) {
+  for (const bool failing : {true, false}) {
+    SCOPED_TRACE(failing ? "failing printer" : "working printer");
+    PrintFixture f;
+    f.addEntry(1, 1, 1, "A");
+    f.printerSink.failWrites(failing);
+    EXPECT_EQ(f.runOne(Screen::PrintAccount), Screen::MainMenu);
+    if (!failing) {
+      EXPECT_TRUE(f.console.pauseSnapshots().empty());
+      EXPECT_EQ(f.console.beeps(), 0);
+      EXPECT_EQ(f.trimmedRow(22), "");
+      continue;
+    }
+    ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
+    const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
+    EXPECT_EQ(pause.seconds, PrintJobLostPause);
+    EXPECT_EQ(pause.beeps, 1);
+    EXPECT_EQ(pause.screen.rowText(22), rowWith({{10, " Printer Output NOT Printed "}}));
+    expectColours(pause.screen, 22, 10, 37, 15, 4);
+    EXPECT_EQ(pause.screen.at(22, 38).bg, 0);
+    EXPECT_EQ(trimmedRow(pause.screen, 10), at(15, " Check Printer Alignment then Press any key"));
+    EXPECT_EQ(f.trimmedRow(22), "") << "erased after its pause";
+  }
+}
+
 }  // namespace
 }  // namespace tally::test

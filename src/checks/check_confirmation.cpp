@@ -24,6 +24,11 @@ bool fitsRegisterFile(float accountCode) {
 CheckStep confirmCheck(Session& session, Console& console) {
   CheckState& checks = session.checks;
   AutoPayee& check = checks.currentCheck;
+  // Counting up from a negative first number reaches 0, which no check may carry (a lone
+  // entry numbered 0 reads back as an empty register): the number is asked again first.
+  if (checks.nextCheckNumber == 0) {
+    askFirstCheckNumber(session, console);
+  }
   // A check is never written for nothing: a payee without an amount is asked for one.
   while (true) {
     drawCheckPrinterTitle(console);
@@ -41,7 +46,7 @@ CheckStep confirmCheck(Session& session, Console& console) {
       break;
     }
     console.write("Enter the Amount for this Check: ");
-    check.amount = promptNumber(console);
+    check.amount = promptAmount(console, session.balance, AmountEffect::Subtracts);
   }
   console.place(11, 20);
   console.write("From the ");

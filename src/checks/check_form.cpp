@@ -4,6 +4,7 @@
 
 #include "checks/amount_in_words.h"
 #include "console/numbers.h"
+#include "console/user_text.h"
 
 namespace tally {
 
@@ -44,11 +45,13 @@ void printCheckForm(Printer& printer, const AutoPayee& check, std::string_view c
   }
   printLine(printer, wordsLine);
   printer.lineEnd();
-  printLine(printer, blanks(AddressIndent) + check.name);
-  printLine(printer, blanks(AddressIndent) + check.address);
-  printLine(printer, blanks(AddressIndent) + check.cityStateZip);
+  // The fields come from a file the user wrote: a tab or an escape in them must not reach
+  // the printer, where an escape begins a printer command.
+  printLine(printer, blanks(AddressIndent) + blankControlCharacters(check.name));
+  printLine(printer, blanks(AddressIndent) + blankControlCharacters(check.address));
+  printLine(printer, blanks(AddressIndent) + blankControlCharacters(check.cityStateZip));
   printer.lineEnd();
-  printLine(printer, "  For: " + check.memo);
+  printLine(printer, "  For: " + blankControlCharacters(check.memo));
   for (int line = 0; line < TrailingEmptyLines; ++line) {
     printer.lineEnd();
   }

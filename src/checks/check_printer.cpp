@@ -32,7 +32,7 @@ CheckStep askFirstCheckNumber(Session& session, Console& console) {
   if (session.checks.nextCheckNumber == 0) {
     drawCheckPrinterTitle(console);
     writeAt(console, 7, 10, " Enter the First Check Number in the Printer:  ", 11, 0);
-    session.checks.nextCheckNumber = promptNumber(console);
+    session.checks.nextCheckNumber = promptNonZeroNumber(console);
   }
   return CheckStep::RunDate;
 }
@@ -50,12 +50,16 @@ CheckStep askRunDate(Session& session, Console& console) {
   return CheckStep::PayeeList;
 }
 
-void leaveCheckPrinter(Session& session) {
+void leaveCheckPrinter(Session& session, Console& console) {
   // Each bold check switched double strike on; it stays on until the run ends here.
   if (session.boldChecks == "Y") {
     session.printer.doubleStrikeOff();
   }
-  session.printer.endJob();
+  // The checks stay booked: only the paper is lost, and the user must know it.
+  if (!session.printer.endJob()) {
+    drawCheckPrinterTitle(console);
+    timedMessage(console, 22, 10, PrintJobLostMessage, PrintJobLostPause);
+  }
 }
 
 // The steps hand on to one another; the screen itself ends only by X at the payee list.
@@ -82,7 +86,7 @@ Screen checkPrinter(Session& session, Console& console) {
         step = writeCheck(session, console);
         break;
       case CheckStep::Leave:
-        leaveCheckPrinter(session);
+        leaveCheckPrinter(session, console);
         return Screen::MainMenu;
     }
   }

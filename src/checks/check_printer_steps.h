@@ -25,6 +25,7 @@ CheckStep choosePayee(Session& session, Console& console);
 CheckStep typeOtherPayee(Session& session, Console& console);
 CheckStep confirmCheck(Session& session, Console& console);
 CheckStep writeCheck(Session& session, Console& console);
-void leaveCheckPrinter(Session& session);
+// Ends the run's print job; a job not printed whole is said on the screen.
+void leaveCheckPrinter(Session& session, Console& console);
 
 }  // namespace tally

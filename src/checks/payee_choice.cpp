@@ -4,6 +4,7 @@
 #include "checks/check_printer_steps.h"
 #include "console/numbers.h"
 #include "console/screen_ops.h"
+#include "console/user_text.h"
 #include "entry/account_help_display.h"
 
 namespace tally {
@@ -11,6 +12,20 @@ namespace tally {
 namespace {
 
 constexpr int ListRows = 20;
+constexpr int AmountRow = 12;
+constexpr int AmountBlanksColumn = 41;
+
+// The amount is typed from column 44, after its prompt and "? ". Blanks from column 41 to
+// the end of the row erase it (45 of them would not fit and land on the next row); an
+// answer too long for the row ran on to the next one, and the cursor then stands two rows
+// down, where a refused answer would have left it three or more rows down.
+void eraseTypedAmount(Console& console, int rowAfterAnswer) {
+  blankAt(console, AmountRow, AmountBlanksColumn,
+          std::string(ScreenColumns - AmountBlanksColumn + 1, ' '));
+  if (rowAfterAnswer == AmountRow + 2) {
+    blankAt(console, AmountRow + 1, 1, std::string(ScreenColumns, ' '));
+  }
+}
 
 void drawPayeeList(const Session& session, Console& console) {
   drawCheckPrinterTitle(console);
@@ -28,6 +43,15 @@ void drawPayeeList(const Session& session, Console& console) {
   console.write("Q-Other Payee    ENTER X,D,Q or #: ");
   console.setColor(7, 0);
   console.write("  ");
+}
+
+// A stored payee as the check takes it: the register booked from it and the printed form
+// get blanks for the control characters a hand-written payee file may hold.
+AutoPayee withoutControlCharacters(AutoPayee payee) {
+  for (std::string* text : {&payee.name, &payee.address, &payee.cityStateZip, &payee.memo}) {
+    *text = blankControlCharacters(*text);
+  }
+  return payee;
 }
 
 }  // namespace
@@ -52,7 +76,8 @@ CheckStep choosePayee(Session& session, Console& console) {
       const double slot = roundHalfToEven(value);
       // Slot 0 is the empty payee that an empty or non-numeric answer gives.
       checks.currentCheck =
-          slot == 0 ? AutoPayee{} : session.AutoPayees[static_cast<std::size_t>(slot)];
+          slot == 0 ? AutoPayee{}
+                    : withoutControlCharacters(session.AutoPayees[static_cast<std::size_t>(slot)]);
       return CheckStep::Confirmation;
     }
   }
@@ -70,10 +95,10 @@ CheckStep typeOtherPayee(Session& session, Console& console) {
   console.place(10, 10);
   check.memo = lineInput(console, "This Check is Written For: ");
 
-  writeAt(console, 12, 10, "Enter the Amount of this Check: ");
-  check.amount = promptNumber(console);
-  blankAt(console, 12, 41);
-  writeAt(console, 12, 42, moneyText(check.amount));
+  writeAt(console, AmountRow, 10, "Enter the Amount of this Check: ");
+  check.amount = promptAmount(console, session.balance, AmountEffect::Subtracts);
+  eraseTypedAmount(console, console.row());
+  writeAt(console, AmountRow, 42, moneyText(check.amount));
 
   writeAt(console, 13, 10, "Enter the Account Code <H for Help>: ");
   std::string code = promptText(console);

@@ -1,5 +1,7 @@
 #include "console/screen_ops.h"
 
+#include <cmath>
+
 #include "console/keys.h"
 #include "console/numbers.h"
 
@@ -133,6 +135,29 @@ float promptWholeNumber(Console& console, std::string_view prompt) {
 
 std::string promptText(Console& console, std::string_view prompt) {
   return promptField<TextAnswer>(console, prompt, parseTextAnswer).value;
+}
+
+float promptNonZeroNumber(Console& console, std::string_view prompt) {
+  const auto parseNonZero = [](std::string_view line) {
+    NumberAnswer answer = parseNumberAnswer(line);
+    if (answer.error == AnswerError::None && answer.value == 0) {
+      answer.error = AnswerError::RedoFromStart;
+    }
+    return answer;
+  };
+  return promptField<NumberAnswer>(console, prompt, parseNonZero).value;
+}
+
+float promptAmount(Console& console, float total, AmountEffect effect, std::string_view prompt) {
+  const auto parseAmount = [total, effect](std::string_view line) {
+    NumberAnswer answer = parseNumberAnswer(line);
+    const float booked = effect == AmountEffect::Adds ? total + answer.value : total - answer.value;
+    if (answer.error == AnswerError::None && std::isfinite(total) && !std::isfinite(booked)) {
+      answer.error = AnswerError::Overflow;
+    }
+    return answer;
+  };
+  return promptField<NumberAnswer>(console, prompt, parseAmount).value;
 }
 
 void timedPause(Console& console, double seconds) {

@@ -50,6 +50,18 @@ std::string lineInput(Console& console, std::string_view prompt = {});
 float promptNumber(Console& console, std::string_view prompt = {});
 float promptWholeNumber(Console& console, std::string_view prompt = {});
 std::string promptText(Console& console, std::string_view prompt = {});
+// A number field where 0 is no answer either: it is refused with "Redo from start".
+float promptNonZeroNumber(Console& console, std::string_view prompt = {});
+
+// How an amount changes the running total it is booked against.
+enum class AmountEffect { Adds, Subtracts };
+// A number field for an amount booked against `total`: an answer that would carry the total
+// beyond the largest single (to an infinity) is refused with "Overflow" and "Redo from
+// start", as an answer beyond the largest single itself is. Rounding to cents cannot move an
+// amount across that edge (a single that large is a whole number), so the answer is tested
+// as typed.
+float promptAmount(Console& console, float total, AmountEffect effect,
+                   std::string_view prompt = {});
 
 void timedPause(Console& console, double seconds);
 // Beep; the message at its place in its colours with the line ended; 7 on 0; a pause; then

@@ -32,6 +32,10 @@ class TerminalConsole final : public Console {
   std::string readKey(bool showCursor) override;
   void pause(double seconds) override;
 
+  // True once a signal asked the program to end: its next wait for a key or a pause ends it.
+  // Long waits elsewhere (on a printer) ask this so as not to hold the ending up.
+  bool endRequested() const { return modes_.stopSignal() != 0; }
+
   // Shows the last frame and gives the terminal back as it was found. Doing it twice is
   // harmless; the console is not used after it.
   void shutdown();

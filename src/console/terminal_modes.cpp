@@ -71,10 +71,10 @@ constexpr std::array StopSignals = {SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGU
 // The faults the program causes itself, where it cannot go on: the terminal is restored from
 // the handler and the process dies of the signal. SIGXCPU too: it comes while the program
 // computes, not while it waits, and the hard limit that follows would kill it outright.
-// SIGXFSZ and SIGPIPE come from a write (a file over its size limit, a printer file that is a
-// FIFO whose reader went away) and end the program in the middle of what it was doing, as
-// they would uncaught; the files are written through temporary files, so none is left half
-// written. The printer command's pipe blocks SIGPIPE around its writes and never sees it.
+// SIGXFSZ and SIGPIPE come from a write (a file over its size limit, a pipe whose reader went
+// away) and end the program in the middle of what it was doing, as they would uncaught; the
+// files are written through temporary files, so none is left half written. The printer (a
+// command's pipe or a FIFO) blocks SIGPIPE around its writes and never sees it.
 constexpr std::array FatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
                                      SIGSYS,  SIGTRAP, SIGXCPU, SIGXFSZ, SIGPIPE};
 // Job control: the terminal is given back, the process stops, and once continued it takes

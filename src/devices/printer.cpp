@@ -60,12 +60,15 @@ void Printer::doubleStrikeOff() {
   text(DoubleStrikeOffBytes);
 }
 
-void Printer::endJob() {
+bool Printer::endJob() {
+  bool whole = !jobLost_;
   if (jobOpen_) {
-    sink_.close();
+    whole = sink_.close() && whole;
     jobOpen_ = false;
   }
+  jobLost_ = false;
   position_ = 0;
+  return whole;
 }
 
 void Printer::send(std::string_view bytes) {
@@ -76,8 +79,8 @@ void Printer::send(std::string_view bytes) {
   if (!jobOpen_) {
     jobOpen_ = sink_.open();
   }
-  if (jobOpen_) {
-    sink_.write(bytes);
+  if (!jobOpen_ || !sink_.write(bytes)) {
+    jobLost_ = true;
   }
 }
 

@@ -8,7 +8,8 @@
 namespace tally {
 
 // Where the printer stream goes. A job is opened on its first byte and closed at its end.
-// Failures are reported but never stop the printing: the piece that failed is lost.
+// Failures are reported but never stop the printing: the piece that failed is lost. No call
+// waits on the printer without a bound.
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
@@ -33,8 +34,10 @@ class Printer {
   void doubleStrikeOn();
   void doubleStrikeOff();
   // Ends the current print job (closes the file or the command); harmless without one. The
-  // next job starts at position 0.
-  void endJob();
+  // next job starts at position 0. False when some of the job's output was lost: the printer
+  // could not be opened, a write failed, or closing failed (a command that exited with a
+  // failure or had to be killed).
+  bool endJob();
 
   // The positions taken on the current line.
   int position() const { return position_; }
@@ -44,7 +47,12 @@ class Printer {
 
   PrinterSink& sink_;
   bool jobOpen_ = false;
+  bool jobLost_ = false;
   int position_ = 0;
 };
+
+// What the screens that end a print job show when it was not printed whole.
+inline constexpr std::string_view PrintJobLostMessage = " Printer Output NOT Printed ";
+inline constexpr double PrintJobLostPause = 3;
 
 }  // namespace tally

@@ -1,18 +1,14 @@
 #include "devices/printer_sinks.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <ctime>
+#include <optional>
 #include <string_view>
 #include <utility>
-
-#include "files/write_all.h"
 
 extern char** environ;
 
@@ -20,26 +16,13 @@ namespace tally {
 
 namespace {
 
-// Writes to a pipe with SIGPIPE blocked; a SIGPIPE raised by this write is taken back
-// before the mask is restored, so a reader that went away only fails the write.
-bool writeToPipe(int fd, std::string_view bytes) {
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  sigset_t previousMask;
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
-  sigset_t pending;
-  sigpending(&pending);
-  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
-
-  const bool written = writeAll(fd, bytes);
-  if (!written && errno == EPIPE && !alreadyPending) {
-    const timespec noWait{};
-    while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
-    }
+// Takes the outcome of one write: true when it was written; a write that waited in vain
+// gives up the rest of the job.
+bool tookWrite(WriteOutcome outcome, bool& givenUp) {
+  if (outcome == WriteOutcome::Stalled || outcome == WriteOutcome::Ended) {
+    givenUp = true;
   }
-  pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-  return written;
+  return outcome == WriteOutcome::Written;
 }
 
 class SpawnActions {
@@ -68,7 +51,8 @@ class SpawnAttributes {
 
 }  // namespace
 
-FilePrinterSink::FilePrinterSink(std::filesystem::path path) : path_(std::move(path)) {}
+FilePrinterSink::FilePrinterSink(std::filesystem::path path, PrinterWaits waits)
+    : path_(std::move(path)), waits_(std::move(waits)) {}
 
 FilePrinterSink::~FilePrinterSink() {
   close();
@@ -79,22 +63,14 @@ bool FilePrinterSink::open() {
     return true;
   }
   // Opened without waiting, so that a FIFO nobody reads fails at once instead of hanging the
-  // program; the writes themselves then wait as usual.
+  // program; the writes then wait for room a bounded time.
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd_ < 0) {
-    return false;
-  }
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    ::close(fd_);
-    fd_ = -1;
-    return false;
-  }
-  return true;
+  givenUp_ = false;
+  return fd_ >= 0;
 }
 
 bool FilePrinterSink::write(std::string_view bytes) {
-  return fd_ >= 0 && writeAll(fd_, bytes);
+  return fd_ >= 0 && !givenUp_ && tookWrite(writeWithinLimits(fd_, bytes, waits_), givenUp_);
 }
 
 bool FilePrinterSink::close() {
@@ -104,7 +80,8 @@ bool FilePrinterSink::close() {
   return ::close(std::exchange(fd_, -1)) == 0;
 }
 
-CommandPrinterSink::CommandPrinterSink(std::string command) : command_(std::move(command)) {}
+CommandPrinterSink::CommandPrinterSink(std::string command, PrinterWaits waits)
+    : command_(std::move(command)), waits_(std::move(waits)) {}
 
 CommandPrinterSink::~CommandPrinterSink() {
   close();
@@ -120,18 +97,28 @@ bool CommandPrinterSink::open() {
   }
   const int readEnd = ends[0];
   const int writeEnd = ends[1];
+  // This program's end of the pipe does not block, so that its writes wait only as long as
+  // they may; the command's end blocks as usual.
+  const int flags = ::fcntl(writeEnd, F_GETFL);
+  if (flags < 0 || ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK) < 0) {
+    ::close(readEnd);
+    ::close(writeEnd);
+    return false;
+  }
 
   SpawnActions actions;
   posix_spawn_file_actions_adddup2(actions.get(), readEnd, STDIN_FILENO);
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);
-  // The command gets the usual SIGPIPE, whatever this program does with it.
+  // The command gets the usual SIGPIPE, whatever this program does with it. Its group of its
+  // own can be ended whole, with whatever its shell started, and keeps it off the keyboard.
   SpawnAttributes attributes;
   sigset_t defaultSignals;
   sigemptyset(&defaultSignals);
   sigaddset(&defaultSignals, SIGPIPE);
   posix_spawnattr_setsigdefault(attributes.get(), &defaultSignals);
-  posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(attributes.get(), 0);
+  posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::string shell = "/bin/sh";
   std::string option = "-c";
@@ -146,11 +133,12 @@ bool CommandPrinterSink::open() {
   }
   pipe_ = writeEnd;
   child_ = child;
+  givenUp_ = false;
   return true;
 }
 
 bool CommandPrinterSink::write(std::string_view bytes) {
-  return pipe_ >= 0 && writeToPipe(pipe_, bytes);
+  return pipe_ >= 0 && !givenUp_ && tookWrite(writeWithinLimits(pipe_, bytes, waits_), givenUp_);
 }
 
 bool CommandPrinterSink::close() {
@@ -158,24 +146,29 @@ bool CommandPrinterSink::close() {
     return false;
   }
   ::close(std::exchange(pipe_, -1));
-  int status = 0;
-  pid_t waited = -1;
-  do {
-    waited = ::waitpid(child_, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  child_ = -1;
-  return waited >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const pid_t child = std::exchange(child_, -1);
+  std::optional<int> status;
+  if (!givenUp_ && !waits_.endRequested()) {
+    status = reapWithin(child, waits_.exitLimit, waits_);
+  }
+  if (!status) {
+    // Whatever it did, it did not end in time: the job is not taken as printed.
+    terminateAndReap(child);
+    return false;
+  }
+  return !givenUp_ && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
-std::unique_ptr<PrinterSink> printerSinkFromEnvironment(const char* value) {
+std::unique_ptr<PrinterSink> printerSinkFromEnvironment(const char* value, PrinterWaits waits) {
   const std::string_view setting = value == nullptr ? std::string_view{} : value;
   if (setting.empty()) {
-    return std::make_unique<FilePrinterSink>(DefaultPrinterFile);
+    return std::make_unique<FilePrinterSink>(DefaultPrinterFile, std::move(waits));
   }
   if (setting.front() == '|') {
-    return std::make_unique<CommandPrinterSink>(std::string(setting.substr(1)));
+    return std::make_unique<CommandPrinterSink>(std::string(setting.substr(1)), std::move(waits));
   }
-  return std::make_unique<FilePrinterSink>(std::filesystem::path(std::string(setting)));
+  return std::make_unique<FilePrinterSink>(std::filesystem::path(std::string(setting)),
+                                           std::move(waits));
 }
 
 }  // namespace tally

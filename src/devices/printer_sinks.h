@@ -9,15 +9,18 @@
 #include <string>
 
 #include "devices/printer.h"
+#include "devices/printer_wait.h"
 
 namespace tally {
 
 inline constexpr const char* DefaultPrinterFile = "printer.prn";
 
-// Appends every job to one file, created when missing.
+// Appends every job to one file, created when missing. A FIFO (or a device) that takes
+// nothing for the stall limit loses the rest of the job.
 class FilePrinterSink final : public PrinterSink {
  public:
-  explicit FilePrinterSink(std::filesystem::path path = DefaultPrinterFile);
+  explicit FilePrinterSink(std::filesystem::path path = DefaultPrinterFile,
+                           PrinterWaits waits = {});
   FilePrinterSink(const FilePrinterSink&) = delete;
   FilePrinterSink& operator=(const FilePrinterSink&) = delete;
   ~FilePrinterSink() override;
@@ -28,33 +31,41 @@ class FilePrinterSink final : public PrinterSink {
 
  private:
   std::filesystem::path path_;
+  PrinterWaits waits_;
   int fd_ = -1;
+  // Set when a write waited in vain: the rest of the job is not waited for again.
+  bool givenUp_ = false;
 };
 
-// Runs `/bin/sh -c command` for each job and writes the job to its standard input. The
-// command's own output is discarded, so that it cannot disturb the screen. A command that
-// cannot start, stops reading or fails costs the job's output and nothing else: a closed
-// pipe gives failed writes, never a SIGPIPE.
+// Runs `/bin/sh -c command` for each job, in a process group of its own, and writes the job
+// to its standard input. The command's own output is discarded, so that it cannot disturb the
+// screen. A command that cannot start, stops reading or fails costs the job's output and
+// nothing else: a closed pipe gives failed writes, never a SIGPIPE; one that takes nothing
+// for the stall limit loses the rest of the job.
 class CommandPrinterSink final : public PrinterSink {
  public:
-  explicit CommandPrinterSink(std::string command);
+  explicit CommandPrinterSink(std::string command, PrinterWaits waits = {});
   CommandPrinterSink(const CommandPrinterSink&) = delete;
   CommandPrinterSink& operator=(const CommandPrinterSink&) = delete;
   ~CommandPrinterSink() override;
 
   bool open() override;
   bool write(std::string_view bytes) override;
-  // Closes the pipe and waits for the command to end; true when it exited with status 0.
+  // Closes the pipe and waits for the command to end, at most the exit limit; then the
+  // command and its group are ended (at once after a write waited in vain, or when the
+  // program is asked to end). True when it exited by itself with status 0.
   bool close() override;
 
  private:
   std::string command_;
+  PrinterWaits waits_;
   int pipe_ = -1;
   pid_t child_ = -1;
+  bool givenUp_ = false;
 };
 
 // The sink named by a setting: empty or missing gives the file printer.prn in the working
 // folder, "|command" a command, anything else the file of that name.
-std::unique_ptr<PrinterSink> printerSinkFromEnvironment(const char* value);
+std::unique_ptr<PrinterSink> printerSinkFromEnvironment(const char* value, PrinterWaits waits = {});
 
 }  // namespace tally

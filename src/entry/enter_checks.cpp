@@ -96,7 +96,7 @@ Screen enterChecks(Session& session, Console& console) {
     check.payee = lineInput(console);
 
     console.place(AmountRow, AmountColumn);
-    const float typedAmount = promptNumber(console);
+    const float typedAmount = promptAmount(console, session.balance, AmountEffect::Subtracts);
     blankAt(console, AmountRow, AmountColumn);
     writeAt(console, AmountRow, AmountColumn, moneyText(typedAmount));
     check.amount = roundToCents(typedAmount);

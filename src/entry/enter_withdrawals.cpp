@@ -104,7 +104,7 @@ Screen nextWithdrawals(Session& session, Console& console) {
     }
 
     console.place(AmountRow, AmountColumn);
-    const float typedAmount = promptNumber(console);
+    const float typedAmount = promptAmount(console, session.balance, AmountEffect::Subtracts);
     if (typedAmount == 0) {
       --session.entryCount;
       return quitWithdrawals(session);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/user_text.h"
 #include "files/field_reader.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
@@ -229,7 +230,8 @@ void readBalance(FileLayer& files, RegisterFolder& folder) {
 }
 
 void readAccountNames(FileLayer& files, RegisterFolder& folder) {
-  const auto contents = readIfPresent(files, std::string(AccountNameFileName));
+  // The user writes this file: in UTF-8 or in code page 437, as the program reads it.
+  const auto contents = userFileToCp437(readIfPresent(files, std::string(AccountNameFileName)));
   if (!contents) {
     return;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/numbers.h"
+#include "console/user_text.h"
 #include "files/field_reader.h"
 #include "files/file_layer.h"
 #include "files/register_line.h"
@@ -135,7 +136,7 @@ bool loadRegisterFiles(Session& session) {
 }
 
 void loadAutoPayees(Session& session) {
-  const auto contents = readFile(session, AutoPayeeFileName);
+  const auto contents = userFileToCp437(readFile(session, AutoPayeeFileName));
   if (!contents) {
     return;
   }
@@ -148,7 +149,7 @@ void loadAutoPayees(Session& session) {
 }
 
 void loadAccountNames(Session& session) {
-  const auto contents = readFile(session, AccountNameFileName);
+  const auto contents = userFileToCp437(readFile(session, AccountNameFileName));
   if (!contents) {
     return;
   }

@@ -72,13 +72,14 @@ bool fitsOnPage(int row, const RegisterEntry& entry, std::string_view accountNam
   return scratch.row() - 1 <= LastEntryRow;
 }
 
-// Each row: blanks by tab up to column 10, then 70 blanks, so columns 1 to 79. Row 23 is
-// blanked too, since an entry of two rows may have reached it.
+// Each row whole: blanks by tab up to column 10, then 71 blanks, so columns 1 to 80, where
+// an account name of 22 characters ends. Row 23 is blanked too, since an entry of two rows
+// may have reached it.
 void blankEntryRows(Console& console) {
   for (int row = LastEntryRow; row >= FirstEntryRow; --row) {
     console.place(row, 1);
     console.tab(10);
-    console.write(std::string(70, ' '));
+    console.write(std::string(ScreenColumns - 10 + 1, ' '));
   }
 }
 

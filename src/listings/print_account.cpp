@@ -87,7 +87,9 @@ Screen printAccount(Session& session, Console& console) {
     }
   }
   session.printer.formFeed();
-  session.printer.endJob();
+  if (!session.printer.endJob()) {
+    timedMessage(console, 22, 10, PrintJobLostMessage, PrintJobLostPause);
+  }
 
   return session.returnContext == 1 ? Screen::RectifyMenu : Screen::MainMenu;
 }
