@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing tallymate need, when missing.
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
+packages=(g++ cmake make libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+  hledger ledger python3)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \

@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <span>
 #include <string_view>
 
 #include "console/terminal_console.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
+#include "export/export_command.h"
 #include "files/disk_file_layer.h"
+#include "files/folder_lock.h"
 #include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
@@ -29,12 +33,21 @@ constexpr std::string_view Help =
     "The printer output is appended to printer.prn; TALLYMATE_PRINTER names another\n"
     "file, or a command when it begins with '|' (for example '|lp -o raw').\n"
     "\n"
+    "tallymate export [--format journal|csv] [-o FILE] writes the register and its\n"
+    "archives for hledger, ledger or a spreadsheet (see tallymate export --help).\n"
+    "\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
 int runProgram() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("tallymate: standard input and output must be a terminal\n", stderr);
+    return EXIT_FAILURE;
+  }
+  // Two copies in one folder would save over each other's work.
+  const tally::FolderClaim claim = tally::claimFolder(".");
+  if (const std::string refusal = tally::claimRefusal(claim); !refusal.empty()) {
+    std::fputs(refusal.c_str(), stderr);
     return EXIT_FAILURE;
   }
   tally::DiskFileLayer files(".");
@@ -56,6 +69,9 @@ int runProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "export") {
+    return tally::runExport(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)));
+  }
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     std::fwrite(Help.data(), 1, Help.size(), stdout);
     return EXIT_SUCCESS;

@@ -29,6 +29,12 @@ class PrinterSinks : public ::testing::Test {
   const fs::path folder_ = temporary_.path();
 };
 
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 // Short limits, so that a printer that hangs costs the test a moment only.
 PrinterWaits shortWaits() {
   PrinterWaits waits;
@@ -131,6 +137,18 @@ TEST_F(PrinterSinks, AFileSinkAppendsEveryJob) {
   printer.lineEnd();
   printer.endJob();
   EXPECT_EQ(readFile(path), "first\r\nsecond\r\n");
+}
+
+// What was printed is as private as the register it came from.
+TEST_F(PrinterSinks, ANewPrinterFileIsPrivateToTheUser) {
+  const fs::path path = folder_ / "printer.prn";
+  FilePrinterSink sink(path);
+  Printer printer(sink);
+  printer.text("cheque");
+  printer.endJob();
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600 & ~currentUmask());
 }
 
 TEST_F(PrinterSinks, AFileThatCannotBeOpenedLosesTheOutputOnly) {

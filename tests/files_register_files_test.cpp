@@ -170,19 +170,115 @@ const LoadCase loadCases[] = {
      "000002,01,1,\"B\"\r\n",
      1},
     {"200 records", registerFileOf(200), 200},
-    {"201 records stop at 200", registerFileOf(201), 200},
+    {"200 records and empty lines after them", registerFileOf(200) + "\r\n\r\n", 200},
     {"a truncated last record still counts", "000001,01,1,\"A\"\r\n0000", 2},
     {"LF line ends", "000001,01,1,\"A\"\n000002,01,1,\"B\"\n", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RegisterFileLoading, ::testing::ValuesIn(loadCases), CaseName{});
 
-TEST_F(RegisterFiles, LoadStopsAtTheLastSlot) {
+// Taking the first 200 entries would let the next save cut off the rest for good.
+TEST_F(RegisterFiles, ARegisterFileLongerThanTheRegisterIsNeverTakenOrWrittenOver) {
   files.put("checkreg", registerFileOf(250));
+  files.put("balance", "12\r\n");
+  const StoredRegister read = readRegisterFiles(files);
+  EXPECT_FALSE(read.entries);
+  EXPECT_EQ(read.balance, 12);
+  EXPECT_EQ(read.unreadable,
+            (std::vector<UnreadableFile>{{"checkreg", FileTrouble::TooManyEntries, 250}}));
+
+  addEntry({1, 1, 1, "kept"});
+  EXPECT_FALSE(loadRegisterFiles(session));
+  EXPECT_EQ(session.entryCount, 1) << "the register stays as it was";
+  EXPECT_EQ(session.balance, 12);
+  EXPECT_TRUE(session.dataFilesUnreadable);
+  EXPECT_FALSE(saveRegisterFiles(session));
+  EXPECT_EQ(files.contents("checkreg"), registerFileOf(250));
+  EXPECT_EQ(files.contents("balance"), "12\r\n");
+}
+
+// An editor leaves empty lines at the end of a file it saved; none of them is a record.
+struct TrailingLinesCase {
+  const char* name;
+  std::string ending;
+};
+
+class TrailingEmptyLines : public RegisterFiles,
+                           public ::testing::WithParamInterface<TrailingLinesCase> {};
+
+TEST_P(TrailingEmptyLines, AreNoRecordsOfAnyDataFile) {
+  const std::string ending = GetParam().ending;
+  files.put("checkreg", registerFileOf(2) + ending);
+  EXPECT_TRUE(loadRegisterFiles(session));
+  EXPECT_EQ(session.entryCount, 2);
+  files.put("checkreg", ending);
+  EXPECT_TRUE(loadRegisterFiles(session));
+  EXPECT_EQ(session.entryCount, 0);
+
+  // Slots and names past the last record keep what they held.
+  const AutoPayee earlier{"Old", "Road", "City", "Memo", 9, 9};
+  session.AutoPayees[2] = earlier;
+  files.put("autochk.dat", "Gas Co,1 Pipe Rd,Town,Gas,35.5,13\r\n" + ending);
+  loadAutoPayees(session);
+  EXPECT_EQ(session.AutoPayees[1], (AutoPayee{"Gas Co", "1 Pipe Rd", "Town", "Gas", 35.5f, 13}));
+  EXPECT_EQ(session.AutoPayees[2], earlier);
+  session.AccountNames[3] = "Kept";
+  files.put("account.dat", "Rent\r\nFood\r\n" + ending);
+  loadAccountNames(session);
+  EXPECT_EQ(session.AccountNames[2], "Food");
+  EXPECT_EQ(session.AccountNames[3], "Kept");
+}
+
+const TrailingLinesCase trailingLinesCases[] = {
+    {"one empty line", "\r\n"},      {"three empty lines", "\r\n\r\n\r\n"},
+    {"a line of blanks", "   \r\n"}, {"blanks without a line end", "  "},
+    {"LF line ends", "\n\n"},        {"empty lines before a Ctrl-Z", "\r\n\r\n\x1a\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, TrailingEmptyLines, ::testing::ValuesIn(trailingLinesCases),
+                         CaseName{});
+
+TEST_F(RegisterFiles, EmptyLinesBeforeTheLastRecordStayFields) {
+  files.put("account.dat", "Rent\r\n\r\nFood\r\n\r\n");
+  loadAccountNames(session);
+  EXPECT_EQ(session.AccountNames[2], "");
+  EXPECT_EQ(session.AccountNames[3], "Food");
+  files.put("checkreg", "000001,01,1,\"A\"\r\n\r\n000002,01,1,\"B\"\r\n\r\n");
   loadRegisterFiles(session);
-  ASSERT_EQ(session.entryCount, MaxEntries);
-  EXPECT_EQ(session.Register[200].docNumber, 200);
-  EXPECT_EQ(session.Register[0], RegisterEntry{}) << "slot 0 is never filled";
+  EXPECT_EQ(session.entryCount, 3) << "the empty line between is read as it always was";
+}
+
+// The readers work on a file layer alone: a folder read without any session.
+TEST_F(RegisterFiles, TheFilesAreReadWithoutASession) {
+  files.put("checkreg", registerFileOf(2) + "\r\n");
+  files.put("balance", "-7.5\r\n");
+  files.put("CHK1126.ACV", "000003,05,12.5,\"X\"\r\n000004,05");
+  const StoredRegister stored = readRegisterFiles(files);
+  ASSERT_TRUE(stored.entries);
+  EXPECT_EQ(stored.entries->size(), 2u);
+  EXPECT_EQ(stored.entries->at(1).docNumber, 2);
+  EXPECT_EQ(stored.balance, -7.5f);
+  EXPECT_TRUE(stored.readable());
+
+  const DataFile archive = readDataFile(files, "CHK1126.ACV");
+  ASSERT_TRUE(archive.contents);
+  const RegisterRecords records = readRegisterRecords(*archive.contents);
+  ASSERT_EQ(records.entries.size(), 2u);
+  EXPECT_EQ(records.entries[0], (RegisterEntry{3, 5, 12.5f, "X"}));
+  EXPECT_EQ(records.entries[1], (RegisterEntry{4, 5, 0, ""}));
+  EXPECT_TRUE(records.lastRecordPartial);
+
+  const DataFile missing = readDataFile(files, "CHK1226.ACV");
+  EXPECT_FALSE(missing.contents);
+  EXPECT_FALSE(missing.unreadable) << "a missing file is no trouble";
+  FaultyFileLayer faulty(files);
+  faulty.failFromOperation(1);
+  EXPECT_EQ(readDataFile(faulty, "CHK1126.ACV").unreadable,
+            (UnreadableFile{"CHK1126.ACV", FileTrouble::CannotBeRead}));
+  const StoredRegister unreadable = readRegisterFiles(faulty);
+  EXPECT_FALSE(unreadable.entries);
+  EXPECT_FALSE(unreadable.balance);
+  EXPECT_EQ(unreadable.unreadable.size(), 2u);
 }
 
 TEST_F(RegisterFiles, FieldsOfATruncatedRecordKeepTheirValues) {

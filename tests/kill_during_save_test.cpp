@@ -417,8 +417,9 @@ class KillDuringSave : public testing::Test {
 
     for (const auto& entry : fs::directory_iterator(folder_)) {
       const std::string name = entry.path().filename().string();
+      // The lock file stays by design: the claim on the folder is its lock, not the file.
       if (name != tally::RegisterFileName && name != tally::BalanceFileName &&
-          name != ArchiveName) {
+          name != ArchiveName && name != "tallymate.lock") {
         ADD_FAILURE() << "left behind: " << name;
         ++counts.leftovers;
       }
@@ -475,8 +476,8 @@ TEST_F(KillDuringSave, EveryKillLeavesTheOldFilesOrTheNewOnesAndEveryEntryOnce) 
     std::cout << "[ kills    ] " << c.name << ": " << counts.kills << " kills, pairs mixed "
               << counts.mixedPairs << ", entries lost " << counts.lostEntries << ", duplicated "
               << counts.duplicatedEntries << ", files left " << counts.leftovers
-              << " (old files kept " << counts.oldFiles
-              << ", a commit marker found at the start " << counts.commitsFinished << ")\n";
+              << " (old files kept " << counts.oldFiles << ", a commit marker found at the start "
+              << counts.commitsFinished << ")\n";
     total.kills += counts.kills;
     total.mixedPairs += counts.mixedPairs;
     total.lostEntries += counts.lostEntries;

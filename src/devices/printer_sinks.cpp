@@ -64,7 +64,7 @@ bool FilePrinterSink::open() {
   }
   // Opened without waiting, so that a FIFO nobody reads fails at once instead of hanging the
   // program; the writes then wait for room a bounded time.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
   givenUp_ = false;
   return fd_ >= 0;
 }

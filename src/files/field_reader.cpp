@@ -35,6 +35,21 @@ float clampToSingle(double value) {
 
 }  // namespace
 
+std::string_view withoutTrailingEmptyLines(std::string_view contents) {
+  const std::string_view text = beforeEndMark(contents);
+  const std::size_t last = text.find_last_not_of(" \r\n");
+  if (last == std::string_view::npos) {
+    return text.substr(0, 0);
+  }
+  const std::size_t lineEnd = text.find_first_of("\r\n", last + 1);
+  if (lineEnd == std::string_view::npos) {
+    return text;
+  }
+  const bool crLf =
+      text[lineEnd] == CarriageReturn && lineEnd + 1 < text.size() && text[lineEnd + 1] == LineFeed;
+  return text.substr(0, lineEnd + (crLf ? 2 : 1));
+}
+
 FieldReader::FieldReader(std::string_view contents) : contents_(beforeEndMark(contents)) {}
 
 bool FieldReader::atLineEnd() const {

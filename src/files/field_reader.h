@@ -11,6 +11,12 @@ namespace tally {
 
 inline constexpr char EndOfFileMark = 26;  // Ctrl-Z
 
+// The contents up to the end of the file (a Ctrl-Z or the physical end) without the empty
+// lines, or lines of blanks only, that follow the last line holding anything: an editor leaves
+// such lines behind, and read as fields they would make a record of zeros. The line end of the
+// last line that holds something is kept.
+std::string_view withoutTrailingEmptyLines(std::string_view contents);
+
 // Blanks are the space character only. A line end is CR LF, or a lone LF or a lone CR (files
 // edited on other systems). A Ctrl-Z ends the file as the physical end does. The contents
 // must outlive the reader.

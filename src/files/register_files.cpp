@@ -1,13 +1,10 @@
 #include "files/register_files.h"
 
-#include <optional>
 #include <string>
 
 #include "console/numbers.h"
 #include "console/user_text.h"
 #include "files/field_reader.h"
-#include "files/file_commit.h"
-#include "files/file_layer.h"
 #include "files/register_line.h"
 
 namespace tally {
@@ -16,19 +13,9 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-std::optional<std::string> readFile(Session& session, std::string_view name) {
-  return session.files.read(std::string(name));
-}
-
 void readText(FieldReader& reader, std::string& into) {
   if (auto text = reader.readText()) {
     into = std::move(*text);
-  }
-}
-
-void readNumber(FieldReader& reader, float& into) {
-  if (auto number = reader.readNumber()) {
-    into = *number;
   }
 }
 
@@ -50,96 +37,99 @@ void readAutoPayee(FieldReader& reader, AutoPayee& payee) {
   }
 }
 
-// A file that exists but cannot be read is not taken as missing: its contents are kept on
-// the disk, and the register in memory stays as it was.
-bool unreadable(Session& session, std::string_view name) {
-  return session.files.exists(std::string(name));
-}
-
-bool loadRegister(Session& session) {
-  const auto contents = readFile(session, RegisterFileName);
-  if (!contents) {
-    if (unreadable(session, RegisterFileName)) {
-      return false;
-    }
-    session.entryCount = 0;
-    return true;
+// The register of a register file that could be read, or why it cannot be used.
+void takeRegister(StoredRegister& result, const std::string& contents,
+                  std::span<const RegisterEntry> earlier) {
+  RegisterRecords records = readRegisterRecords(contents, earlier);
+  const auto count = static_cast<int>(records.entries.size());
+  // Taking the first MaxEntries and saving them later would cut off the rest for good.
+  if (count > MaxEntries) {
+    result.unreadable.push_back(
+        {std::string(RegisterFileName), FileTrouble::TooManyEntries, count});
+    return;
   }
-  session.entryCount = 0;
-  FieldReader reader(*contents);
-  // A file without any record: the first read would already fail.
-  if (!reader.hasMore()) {
-    return true;
+  const bool onlyAnEmptyRecord = count == 1 && records.entries.front().docNumber == 0;
+  if (onlyAnEmptyRecord) {
+    records.entries.clear();
   }
-  int count = 0;
-  do {
-    ++count;
-    readRegisterRecord(reader, session.Register[static_cast<std::size_t>(count)]);
-  } while (reader.hasMore() && count < MaxEntries);
-  const bool onlyAnEmptyRecord = count == 1 && session.Register[1].docNumber == 0;
-  session.entryCount = onlyAnEmptyRecord ? 0 : count;
-  return true;
-}
-
-bool loadBalance(Session& session) {
-  const auto contents = readFile(session, BalanceFileName);
-  if (!contents) {
-    return !unreadable(session, BalanceFileName);
-  }
-  FieldReader reader(*contents);
-  readNumber(reader, session.balance);
-  return true;
+  result.entries = std::move(records.entries);
 }
 
 }  // namespace
 
-std::array<FileUpdate, 2> registerFileUpdates(const Session& session) {
+RegisterRecords readRegisterRecords(std::string_view contents,
+                                    std::span<const RegisterEntry> earlier) {
+  RegisterRecords records;
+  FieldReader reader(withoutTrailingEmptyLines(contents));
+  // A file without any record: the first read would already fail.
+  if (!reader.hasMore()) {
+    return records;
+  }
+  do {
+    const std::size_t index = records.entries.size();
+    RegisterEntry& entry =
+        records.entries.emplace_back(index < earlier.size() ? earlier[index] : RegisterEntry{});
+    records.lastRecordPartial = !readRegisterRecord(reader, entry);
+  } while (reader.hasMore());
+  return records;
+}
+
+StoredRegister readRegisterFiles(FileLayer& files, std::span<const RegisterEntry> earlier) {
+  StoredRegister result;
+  DataFile registerFile = readDataFile(files, std::string(RegisterFileName));
+  if (registerFile.contents) {
+    takeRegister(result, *registerFile.contents, earlier);
+  } else if (registerFile.unreadable) {
+    result.unreadable.push_back(std::move(*registerFile.unreadable));
+  } else {
+    result.entries.emplace();
+  }
+
+  DataFile balanceFile = readDataFile(files, std::string(BalanceFileName));
+  if (balanceFile.contents) {
+    FieldReader reader(*balanceFile.contents);
+    result.balance = reader.readNumber();
+  } else if (balanceFile.unreadable) {
+    result.unreadable.push_back(std::move(*balanceFile.unreadable));
+  }
+  return result;
+}
+
+std::array<FileUpdate, 2> registerFileUpdates(float balance,
+                                              std::span<const RegisterEntry> entries) {
   std::string registerText;
-  for (int index = 1; index <= session.entryCount && index <= MaxEntries; ++index) {
-    registerText += registerLine(session.Register[static_cast<std::size_t>(index)]);
+  for (const RegisterEntry& entry : entries) {
+    registerText += registerLine(entry);
   }
-  return {
-      FileUpdate{std::string(BalanceFileName), numberText(session.balance) + std::string(LineEnd)},
-      FileUpdate{std::string(RegisterFileName), std::move(registerText)}};
+  return {FileUpdate{std::string(BalanceFileName), numberText(balance) + std::string(LineEnd)},
+          FileUpdate{std::string(RegisterFileName), std::move(registerText)}};
 }
 
-bool saveRegisterFiles(const Session& session) {
-  if (session.dataFilesUnreadable) {
-    return false;
-  }
-  return commitFiles(session.files, registerFileUpdates(session));
+bool saveRegisterFiles(FileLayer& files, float balance, std::span<const RegisterEntry> entries) {
+  return commitFiles(files, registerFileUpdates(balance, entries));
 }
 
-bool loadRegisterFiles(Session& session) {
-  const bool registerRead = loadRegister(session);
-  const bool balanceRead = loadBalance(session);
-  if (!registerRead || !balanceRead) {
-    session.dataFilesUnreadable = true;
-  }
-  return registerRead && balanceRead;
-}
-
-void loadAutoPayees(Session& session) {
-  const auto contents = userFileToCp437(readFile(session, AutoPayeeFileName));
+void readAutoPayees(FileLayer& files, AutoPayeeTable& payees) {
+  const auto contents = userFileToCp437(files.read(std::string(AutoPayeeFileName)));
   if (!contents) {
     return;
   }
-  FieldReader reader(*contents);
+  FieldReader reader(withoutTrailingEmptyLines(*contents));
   int count = 0;
   do {
     ++count;
-    readAutoPayee(reader, session.AutoPayees[static_cast<std::size_t>(count)]);
+    readAutoPayee(reader, payees[static_cast<std::size_t>(count)]);
   } while (reader.hasMore() && count < MaxAutoPayees);
 }
 
-void loadAccountNames(Session& session) {
-  const auto contents = userFileToCp437(readFile(session, AccountNameFileName));
+void readAccountNames(FileLayer& files, AccountNameTable& names) {
+  const auto contents = userFileToCp437(files.read(std::string(AccountNameFileName)));
   if (!contents) {
     return;
   }
-  FieldReader reader(*contents);
+  FieldReader reader(withoutTrailingEmptyLines(*contents));
   for (std::size_t index = 1; index <= AccountNameSlots; ++index) {
-    readText(reader, session.AccountNames[index]);
+    readText(reader, names[index]);
   }
 }
 

@@ -1,13 +1,20 @@
-// The data files of the session: the register file and the balance, the payee file and the
-// account names. A missing, truncated or malformed file never stops the session; what could
-// not be read keeps its previous value.
+// The data files of the program: the register file and the balance, the payee file and the
+// account names, read into values and written from them through a file layer. A missing,
+// truncated or malformed file never stops the reading; what could not be read keeps its
+// previous value.
 #pragma once
 
 #include <array>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "files/data_file.h"
 #include "files/file_commit.h"
-#include "session/session.h"
+#include "files/file_layer.h"
+#include "session/register_model.h"
 
 namespace tally {
 
@@ -16,31 +23,56 @@ inline constexpr std::string_view BalanceFileName = "balance";
 inline constexpr std::string_view AutoPayeeFileName = "autochk.dat";
 inline constexpr std::string_view AccountNameFileName = "account.dat";
 
+// The records of a register or archive file. Every record is read before the end of the file
+// is tested, so a file that holds anything has at least one; the empty lines after the last
+// line are not records. Record k starts as earlier[k - 1] (or empty past its end), so that
+// the fields of a truncated last record keep those values.
+struct RegisterRecords {
+  std::vector<RegisterEntry> entries;
+  // The last record ended before its payee: some of its fields are earlier values.
+  bool lastRecordPartial = false;
+};
+RegisterRecords readRegisterRecords(std::string_view contents,
+                                    std::span<const RegisterEntry> earlier = {});
+
+// The register and the balance as `checkreg` and `balance` hold them.
+struct StoredRegister {
+  // The register, entry 1 first. Nothing when the register file exists but cannot be used;
+  // empty when it is missing, holds no record or a single record numbered 0.
+  std::optional<std::vector<RegisterEntry>> entries;
+  // Nothing when the balance file is missing, empty or unreadable.
+  std::optional<float> balance;
+  // The files that are there but could not be used, the register file first: unreadable
+  // ones, and a register file of more than MaxEntries records (`records` tells how many).
+  std::vector<UnreadableFile> unreadable;
+
+  bool readable() const { return unreadable.empty(); }
+};
+
+// Reads `checkreg`, then `balance`. `earlier` is the register the reading replaces (entry 1
+// first): the fields of a truncated last record keep its values.
+StoredRegister readRegisterFiles(FileLayer& files, std::span<const RegisterEntry> earlier = {});
+
 // The contents of `balance` and of `checkreg` (one register line per entry, nothing for an
-// empty register) for the session as it stands.
-std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
+// empty register).
+std::array<FileUpdate, 2> registerFileUpdates(float balance,
+                                              std::span<const RegisterEntry> entries);
 
 // Writes `balance` and `checkreg` as one commit: both new or both old, even after a kill.
 // Returns whether both were written.
-// Writes nothing, and returns false, once a data file could not be read.
-bool saveRegisterFiles(const Session& session);
+bool saveRegisterFiles(FileLayer& files, float balance, std::span<const RegisterEntry> entries);
 
-// Reads `checkreg` into the Register and entryCount, then `balance` into balance. A record is
-// read before the end of the file is tested; the fields of a record that cannot be read keep
-// their values. No record, or a single record with document number 0, is an empty register;
-// so is a missing register file. At most MaxEntries records are read; the rest is ignored.
-// A missing or empty balance file leaves balance as it was.
-// A register or balance file that exists but cannot be read (a permission, a folder of that
-// name) is not taken as missing: the register and balance stay as they were, the session is
-// marked so that no save writes over that file, and the result is false.
-bool loadRegisterFiles(Session& session);
+// Slot 0 of both tables exists and is never filled.
+using AutoPayeeTable = std::array<AutoPayee, MaxAutoPayees + 1>;
+using AccountNameTable = std::array<std::string, AccountNameSlots + 1>;
 
-// Reads `autochk.dat` into AutoPayees from slot 1 on, six fields a record, at most
-// MaxAutoPayees records. Slots the file does not reach keep their contents.
-void loadAutoPayees(Session& session);
+// Reads `autochk.dat` into payee slots 1 on, six fields a record, at most MaxAutoPayees
+// records. Slots the file does not reach, and the fields of a truncated last record, keep
+// their contents.
+void readAutoPayees(FileLayer& files, AutoPayeeTable& payees);
 
-// Reads `account.dat`: one text field for each of AccountNames 1 to 50. Names the file does
-// not hold keep their values (empty at start-up); more than 50 fields are ignored.
-void loadAccountNames(Session& session);
+// Reads `account.dat`: one text field for each of names 1 to 50. Names the file does not
+// hold keep their values; more than 50 fields are ignored.
+void readAccountNames(FileLayer& files, AccountNameTable& names);
 
 }  // namespace tally

@@ -1,9 +1,11 @@
 #include <string>
 
+#include "console/screen_ops.h"
 #include "devices/shell.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
 #include "listings/listing_screens.h"
+#include "session/session_screens.h"
 
 namespace tally {
 
@@ -12,7 +14,10 @@ Screen sortCheckFile(Session& session, Console& console) {
   // The register in memory stays as it is unless the sorted file is in place: reading back
   // an unsorted or old file would lose what the save could not write. A sorted file that
   // cannot be read back leaves the register as it is too.
-  if (saveRegisterFiles(session) && sortFileLines(session.files, std::string(RegisterFileName))) {
+  if (!saveRegisterFiles(session)) {
+    // Nothing is sorted either: the sort works on the saved file.
+    timedMessage(console, 17, 10, NotSavedMessage, NotSavedPause);
+  } else if (sortFileLines(session.files, std::string(RegisterFileName))) {
     loadRegisterFiles(session);
   }
   return session.returnContext == ReturnContext::RectifySort ? Screen::RectifyMenu

@@ -4,7 +4,6 @@
 
 #include "console/numbers.h"
 #include "console/screen_ops.h"
-#include "files/register_files.h"
 #include "session/session_screens.h"
 
 namespace tally {
@@ -66,8 +65,10 @@ Screen mainMenu(Session& session, Console& console) {
   }
 }
 
-Screen manualFileOutput(Session& session, Console&) {
-  saveRegisterFiles(session);
+Screen manualFileOutput(Session& session, Console& console) {
+  if (!saveRegisterFiles(session)) {
+    timedMessage(console, 17, 10, NotSavedMessage, NotSavedPause);
+  }
   return Screen::MainMenu;
 }
 

@@ -4,9 +4,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "checks/check_state.h"
 #include "entry/entry_state.h"
+#include "files/data_file.h"
+#include "files/file_commit.h"
 #include "reconcile/reconcile_state.h"
 #include "session/clock.h"
 #include "session/register_model.h"
@@ -32,8 +35,11 @@ struct Session {
   std::string boldChecks = "N";
   ReturnContext returnContext = ReturnContext::MainMenu;
   std::string keyPressed;
-  // Set when checkreg or balance exists but could not be read: saving would destroy it.
+  // Set when checkreg or balance exists but could not be read, or checkreg holds more
+  // entries than the register: saving would destroy what the file holds.
   bool dataFilesUnreadable = false;
+  // Those files, and why, as the last load found them, for the notice at start-up.
+  std::vector<UnreadableFile> unreadableFiles;
 
   EntryState entry;
   ReconcileState reconcile;
@@ -50,5 +56,23 @@ struct Session {
   // code without a slot.
   const std::string& accountName(float accountCode) const;
 };
+
+// The data files applied to the session and written from it; files/register_files.h reads and
+// writes them without a session.
+
+// Reads `checkreg` into the Register and entryCount, then `balance` into balance. A missing
+// register file is an empty register; a missing or empty balance file leaves balance as it
+// was. A register or balance file that is there but cannot be used (unreadable, or a register
+// of more than MaxEntries entries) leaves the register, or the balance, as it was, and marks
+// the session so that no save writes over it; the result is then false.
+bool loadRegisterFiles(Session& session);
+// Writes `balance` and `checkreg` from the session; writes nothing, and returns false, once a
+// data file could not be used. Returns whether both were written.
+bool saveRegisterFiles(const Session& session);
+// The contents of `balance` and `checkreg` for the session as it stands.
+std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
+// Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames.
+void loadAutoPayees(Session& session);
+void loadAccountNames(Session& session);
 
 }  // namespace tally

@@ -1,15 +1,22 @@
 // The spine of the program: start-up, the main menu, Manual File Output and the end.
 #pragma once
 
+#include <string_view>
+
 #include "console/console.h"
 #include "session/screen.h"
 #include "session/session.h"
 
 namespace tally {
 
+// Said, as a timed message at row 17, column 10, when a save that the user asked for failed.
+inline constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
+inline constexpr double NotSavedPause = 2;
+
 // Title screen, the data files, the bold-printing question.
 Screen startup(Session& session, Console& console);
 Screen mainMenu(Session& session, Console& console);
+// Saves and goes back to the main menu; a save that fails is said by a timed message.
 Screen manualFileOutput(Session& session, Console& console);
 // Saves and ends the program; when the save fails, asks first whether to end without it and
 // otherwise goes back to the main menu, so that the session's work is not lost unseen.

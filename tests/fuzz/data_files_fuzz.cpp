@@ -61,6 +61,8 @@ struct Round {
   std::unique_ptr<Program> program = std::make_unique<Program>();
   std::string registerFile;
   std::string balanceFile;
+  // False when the load found a file it could not use, which no save may then write over.
+  bool saved = false;
 };
 
 Round loadAndSave(const std::string& registerFile, const std::string& balanceFile) {
@@ -69,10 +71,17 @@ Round loadAndSave(const std::string& registerFile, const std::string& balanceFil
   tally::Session& session = round.program->session;
   files.put(std::string(tally::RegisterFileName), registerFile);
   files.put(std::string(tally::BalanceFileName), balanceFile);
-  tally::loadRegisterFiles(session);
+  const bool usable = tally::loadRegisterFiles(session);
   require(session.entryCount >= 0 && session.entryCount <= tally::MaxEntries,
           "entryCount outside 0 to MaxEntries");
+  if (!usable) {
+    require(!tally::saveRegisterFiles(session), "a save wrote over a file it could not use");
+    require(files.contents(std::string(tally::RegisterFileName)) == registerFile,
+            "a register file that could not be used was changed");
+    return round;
+  }
   require(tally::saveRegisterFiles(session), "the save failed in memory");
+  round.saved = true;
   require(files.names().size() == 2, "the save left a temporary file or lost a file");
   round.registerFile = files.contents(std::string(tally::RegisterFileName));
   round.balanceFile = files.contents(std::string(tally::BalanceFileName));
@@ -129,6 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What the first session read and saved, a second one reads back; from then on nothing
   // changes any more, to the byte.
   const Round first = loadAndSave(contents, contents);
+  if (!first.saved) {
+    return 0;
+  }
   const Round second = loadAndSave(first.registerFile, first.balanceFile);
   checkReadBack(first.program->session, second.program->session);
   const Round third = loadAndSave(second.registerFile, second.balanceFile);

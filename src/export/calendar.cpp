@@ -1,0 +1,78 @@
+#include "export/calendar.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tally {
+
+namespace {
+
+constexpr int PivotYear = 69;
+constexpr std::string_view ArchivePrefix = "CHK";
+constexpr std::string_view ArchiveSuffix = ".ACV";
+
+bool isDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+
+int twoDigits(std::string_view text) {
+  return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+}  // namespace
+
+int fullYear(int twoDigitYear) {
+  return twoDigitYear >= PivotYear ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+}
+
+int daysInMonth(int year, int month) {
+  static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : Days[month - 1];
+}
+
+std::optional<ExportDate> withdrawalDate(double documentNumber) {
+  if (!(documentNumber >= 10100 && documentNumber <= 123199) ||
+      documentNumber != std::floor(documentNumber)) {
+    return std::nullopt;
+  }
+  const int number = static_cast<int>(documentNumber);
+  const ExportDate date{fullYear(number % 100), number / 10000, number / 100 % 100};
+  if (date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > daysInMonth(date.year, date.month)) {
+    return std::nullopt;
+  }
+  return date;
+}
+
+std::optional<ExportDate> archiveMonthEnd(std::string_view archiveName) {
+  if (archiveName.size() != ArchivePrefix.size() + 4 + ArchiveSuffix.size() ||
+      !archiveName.starts_with(ArchivePrefix) || !archiveName.ends_with(ArchiveSuffix)) {
+    return std::nullopt;
+  }
+  const std::string_view monthYear = archiveName.substr(ArchivePrefix.size(), 4);
+  for (const char ch : monthYear) {
+    if (!isDigit(ch)) {
+      return std::nullopt;
+    }
+  }
+  const int month = twoDigits(monthYear);
+  if (month < 1 || month > 12) {
+    return std::nullopt;
+  }
+  const int year = fullYear(twoDigits(monthYear.substr(2)));
+  return ExportDate{year, month, daysInMonth(year, month)};
+}
+
+ExportDate firstOfNextMonth(ExportDate date) {
+  return date.month == 12 ? ExportDate{date.year + 1, 1, 1}
+                          : ExportDate{date.year, date.month + 1, 1};
+}
+
+std::string isoDate(ExportDate date) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+}  // namespace tally

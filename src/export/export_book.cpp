@@ -1,0 +1,222 @@
+#include "export/export_book.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "console/cp437.h"
+#include "console/numbers.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view AutomaticDepositMarker = "~~ AUTOMATIC ~~";
+// Archived service charges are numbered 125000 + index: the cleared range less the offset.
+constexpr double ArchivedServiceChargeBase = ServiceChargeBase - ClearedOffset;
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string toUtf8(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    cp437::appendCharacter(out, static_cast<unsigned char>(ch));
+  }
+  return out;
+}
+
+struct Classified {
+  DocumentKind kind;
+  DocumentStatus status;
+  // The number in the form an archive holds it.
+  double number;
+  // Without every offset of clearing: what tells the kind.
+  double base;
+};
+
+// Kinds are told by the document number, as everywhere in the program. Only a cleared
+// deposit and an automatic deposit share their numbers; the payee marker the program gives
+// an automatic deposit tells them apart.
+Classified classify(const RegisterEntry& entry, bool archived) {
+  double number = entry.docNumber;
+  bool cleared = archived;
+  if (!archived && number >= ClearedOffset) {
+    cleared = true;
+    number -= ClearedOffset;
+  }
+  if (!cleared) {
+    const DocumentKind kind = number < CheckNumberLimit ? DocumentKind::Check
+                              : number < DepositBase    ? DocumentKind::AutomaticWithdrawal
+                                                        : DocumentKind::Deposit;
+    return {kind, DocumentStatus::Pending, number, number};
+  }
+  // A service charge or an automatic deposit cleared once more carries the offset twice.
+  double base = number;
+  while (base >= ClearedOffset) {
+    base -= ClearedOffset;
+  }
+  DocumentKind kind = DocumentKind::Deposit;
+  if (base < CheckNumberLimit) {
+    kind = DocumentKind::Check;
+  } else if (base < ArchivedServiceChargeBase) {
+    kind = DocumentKind::AutomaticWithdrawal;
+  } else if (base < DepositBase) {
+    kind = DocumentKind::ServiceCharge;
+  } else if (trimmed(entry.payee) == AutomaticDepositMarker) {
+    kind = DocumentKind::AutomaticDeposit;
+  }
+  return {kind, DocumentStatus::Cleared, number, base};
+}
+
+// One level below Expenses or Income: a colon would make a sub-account, a semicolon begins
+// a comment for hledger, and two blanks end an account name.
+std::string accountLeaf(std::string_view name) {
+  std::string leaf;
+  for (const char ch : name) {
+    const char mapped = ch == ':' ? '-' : ch == ';' ? ',' : ch;
+    if (mapped == ' ' && (leaf.empty() || leaf.back() == ' ')) {
+      continue;
+    }
+    leaf += mapped;
+  }
+  while (!leaf.empty() && leaf.back() == ' ') {
+    leaf.pop_back();
+  }
+  return leaf;
+}
+
+class BookBuilder {
+ public:
+  BookBuilder(const RegisterFolder& folder, ExportDate today) : folder_(folder) {
+    registerDate_ =
+        folder.archives.empty() ? today : firstOfNextMonth(folder.archives.back().monthEnd);
+  }
+
+  ExportBook build() {
+    for (const ArchiveFile& archive : folder_.archives) {
+      for (const SourceRecord& record : archive.records) {
+        add(record, archive.name, archive.monthEnd, true);
+      }
+    }
+    for (const SourceRecord& record : folder_.registerRecords) {
+      add(record, "checkreg", registerDate_, false);
+    }
+    nameAccounts();
+    std::stable_sort(book_.documents.begin(), book_.documents.end(),
+                     [](const Document& a, const Document& b) { return a.date < b.date; });
+
+    book_.balanceCents = toCents(folder_.balance);
+    long long documentCents = 0;
+    for (const Document& document : book_.documents) {
+      documentCents += document.cents;
+    }
+    book_.openingCents = book_.balanceCents - documentCents;
+    book_.openingDate = book_.documents.empty() ? registerDate_ : book_.documents.front().date;
+
+    std::set<std::string> accounts{std::string(CheckingAccount), std::string(OpeningAccount)};
+    for (const Document& document : book_.documents) {
+      accounts.insert(document.account);
+    }
+    book_.accounts.assign(accounts.begin(), accounts.end());
+    return std::move(book_);
+  }
+
+ private:
+  void add(const SourceRecord& record, const std::string& file, ExportDate undated, bool archived) {
+    const RegisterEntry& entry = record.entry;
+    const Classified classified = classify(entry, archived);
+    Document document;
+    document.kind = classified.kind;
+    document.status = classified.status;
+    document.date = undated;
+    document.number = numberText(static_cast<float>(classified.number));
+    if (document.kind == DocumentKind::AutomaticWithdrawal) {
+      if (const auto date = withdrawalDate(classified.base)) {
+        document.date = *date;
+        // mmddyy as it was typed: 010327, not 10327.
+        document.number.insert(0, 6 - std::min<std::size_t>(document.number.size(), 6), '0');
+      }
+    }
+    document.accountCode = static_cast<int>(roundHalfToEven(entry.accountCode));
+    if (document.accountCode >= 1 && document.accountCode <= AccountNameSlots) {
+      document.accountName =
+          toUtf8(trimmed(folder_.accountNames[static_cast<std::size_t>(document.accountCode)]));
+    }
+    document.payee = toUtf8(trimmed(entry.payee));
+    const long long cents = toCents(entry.amount);
+    document.cents = isIncome(document.kind) ? cents : -cents;
+    document.sourceFile = file;
+    document.sourceLine = record.line;
+    book_.documents.push_back(std::move(document));
+  }
+
+  // The account.dat name below Expenses or Income, "Code 17" where the file gives none. A
+  // name that account.dat gives several codes gets the code added, so that no two codes mix
+  // and an account keeps its name from one export to the next.
+  void nameAccounts() {
+    const auto leafOf = [this](int code) {
+      std::string leaf;
+      if (code >= 1 && code <= AccountNameSlots) {
+        leaf = accountLeaf(toUtf8(trimmed(folder_.accountNames[static_cast<std::size_t>(code)])));
+      }
+      return leaf.empty() ? "Code " + std::to_string(code) : leaf;
+    };
+    std::map<std::string, std::set<int>> codesOfLeaf;
+    for (int code = 1; code <= AccountNameSlots; ++code) {
+      codesOfLeaf[leafOf(code)].insert(code);
+    }
+    for (const Document& document : book_.documents) {
+      codesOfLeaf[leafOf(document.accountCode)].insert(document.accountCode);
+    }
+    for (Document& document : book_.documents) {
+      std::string leaf = leafOf(document.accountCode);
+      if (codesOfLeaf[leaf].size() > 1) {
+        leaf += " (code " + std::to_string(document.accountCode) + ")";
+      }
+      document.account = std::string(isIncome(document.kind) ? "Income:" : "Expenses:") + leaf;
+    }
+  }
+
+  const RegisterFolder& folder_;
+  ExportDate registerDate_;
+  ExportBook book_;
+};
+
+}  // namespace
+
+std::string_view kindName(DocumentKind kind) {
+  switch (kind) {
+    case DocumentKind::Check:
+      return "check";
+    case DocumentKind::Deposit:
+      return "deposit";
+    case DocumentKind::AutomaticWithdrawal:
+      return "automatic withdrawal";
+    case DocumentKind::ServiceCharge:
+      return "service charge";
+    case DocumentKind::AutomaticDeposit:
+      return "automatic deposit";
+  }
+  return "check";
+}
+
+bool isIncome(DocumentKind kind) {
+  return kind == DocumentKind::Deposit || kind == DocumentKind::AutomaticDeposit;
+}
+
+long long toCents(float amount) {
+  return static_cast<long long>(std::floor(static_cast<double>(amount) * 100 + 0.5));
+}
+
+ExportBook buildBook(const RegisterFolder& folder, ExportDate today) {
+  return BookBuilder(folder, today).build();
+}
+
+}  // namespace tally

@@ -1,0 +1,63 @@
+// The documents of a register folder as an accounting book: each with its kind, status, date,
+// accounts and signed amount in cents, and the opening balance that makes the checking
+// account come to the folder's balance.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/calendar.h"
+#include "export/folder_reader.h"
+
+namespace tally {
+
+enum class DocumentKind { Check, Deposit, AutomaticWithdrawal, ServiceCharge, AutomaticDeposit };
+enum class DocumentStatus { Cleared, Pending };
+
+// "check", "deposit", "automatic withdrawal", "service charge", "automatic deposit".
+std::string_view kindName(DocumentKind kind);
+bool isIncome(DocumentKind kind);
+
+inline constexpr std::string_view CheckingAccount = "Assets:Checking";
+inline constexpr std::string_view OpeningAccount = "Equity:Opening Balances";
+
+struct Document {
+  DocumentKind kind = DocumentKind::Check;
+  DocumentStatus status = DocumentStatus::Pending;
+  ExportDate date;
+  // The document's own number: the check number, the withdrawal's mmddyy, the deposit's
+  // number, without the offset of a cleared document.
+  std::string number;
+  // Rounded to a whole number, as the summary takes it.
+  int accountCode = 0;
+  // The name account.dat gives the code, in UTF-8; empty when it gives none.
+  std::string accountName;
+  // The account of the other posting: "Expenses:Groceries", "Income:Deposits".
+  std::string account;
+  // In UTF-8, without the blanks around it.
+  std::string payee;
+  // How the document changes the checking account: a check is negative, a deposit positive.
+  long long cents = 0;
+  std::string sourceFile;
+  int sourceLine = 0;
+};
+
+struct ExportBook {
+  // Ordered by date; documents of one date keep the order of the archives and the register.
+  std::vector<Document> documents;
+  long long balanceCents = 0;
+  // The balance less every document: what the folder no longer shows.
+  long long openingCents = 0;
+  // The date of the earliest document, so that the opening balance comes first.
+  ExportDate openingDate;
+  // Every account a posting names, sorted.
+  std::vector<std::string> accounts;
+};
+
+// `today` dates the open documents when the folder holds no archive.
+ExportBook buildBook(const RegisterFolder& folder, ExportDate today);
+
+// An amount in cents by the program's rounding: floor(amount * 100 + 0.5).
+long long toCents(float amount);
+
+}  // namespace tally

@@ -1,0 +1,43 @@
+// `tallymate export`: the register folder out to a journal for hledger and ledger, or to CSV.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "session/clock.h"
+
+namespace tally {
+
+enum class ExportFormat { Journal, Csv };
+
+struct ExportOptions {
+  ExportFormat format = ExportFormat::Journal;
+  std::optional<std::string> outputPath;
+  bool help = false;
+};
+
+// The options, or the text of a usage error.
+std::variant<ExportOptions, std::string> parseExportArguments(
+    std::span<const std::string_view> arguments);
+
+struct ExportResult {
+  // 0, or 1 when the folder could not be read.
+  int status = 0;
+  // The journal or the CSV; empty on failure.
+  std::string text;
+  // For standard error: the failure, or what was left out.
+  std::string messages;
+};
+
+// Reads the register folder and writes nothing.
+ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFormat format,
+                                  const Clock& clock);
+
+// The subcommand; `arguments` are those after "export". Returns the exit status.
+int runExport(std::span<char* const> arguments);
+
+}  // namespace tally

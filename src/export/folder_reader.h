@@ -1,0 +1,58 @@
+// Reads the data files of a register folder for the export, without a session: the register
+// file, the balance, the account names and every monthly archive. Unlike the program, which
+// takes any bytes as some record, the export refuses a line it would misread.
+#pragma once
+
+#include <array>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/calendar.h"
+#include "files/file_layer.h"
+#include "session/register_model.h"
+
+namespace tally {
+
+// A file of the folder that cannot be read or holds a line that is not a record; the message
+// names the file and, for a bad line, the line ("checkreg, line 3: ...").
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SourceRecord {
+  RegisterEntry entry;
+  int line = 0;
+};
+
+struct ArchiveFile {
+  std::string name;
+  ExportDate monthEnd;
+  std::vector<SourceRecord> records;
+};
+
+struct RegisterFolder {
+  std::vector<SourceRecord> registerRecords;
+  float balance = 0;
+  // Slot 0 stays empty, as in the session.
+  std::array<std::string, AccountNameSlots + 1> accountNames{};
+  // In the order of their months.
+  std::vector<ArchiveFile> archives;
+  // What was left out, for standard error.
+  std::vector<std::string> warnings;
+};
+
+// "CHK" + four characters + ".ACV": the name of a monthly archive, whether or not the four
+// characters are a month.
+bool isArchiveName(std::string_view name);
+
+// Reads checkreg, balance and account.dat, and every archive among `fileNames` (the names of
+// the folder's files). A missing file is what the program takes it for (an empty register, a
+// balance of 0, empty names); a folder without checkreg, balance and archives is an error.
+// Throws InputError.
+RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames);
+
+}  // namespace tally

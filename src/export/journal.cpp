@@ -1,0 +1,88 @@
+#include "export/journal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tally {
+
+namespace {
+
+constexpr std::size_t AccountColumnWidth = 44;
+constexpr std::size_t AmountWidth = 14;
+constexpr std::string_view Indent = "    ";
+
+// Characters, not bytes, so that names with accents line up.
+std::size_t displayWidth(std::string_view utf8) {
+  std::size_t width = 0;
+  for (const char ch : utf8) {
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
+      ++width;
+    }
+  }
+  return width;
+}
+
+void appendPosting(std::string& out, std::string_view account, long long cents) {
+  out += Indent;
+  out += account;
+  const std::string amount = dollarText(cents);
+  const std::size_t used = displayWidth(account) + amount.size();
+  // At least two blanks: they end the account name.
+  out.append(
+      used + 2 < AccountColumnWidth + AmountWidth ? AccountColumnWidth + AmountWidth - used : 2,
+      ' ');
+  out += amount;
+  out += '\n';
+}
+
+// A semicolon would begin a comment for hledger and cut the description short.
+std::string description(const Document& document) {
+  std::string text = document.payee.empty() ? std::string(kindName(document.kind)) : document.payee;
+  for (char& ch : text) {
+    if (ch == ';') {
+      ch = ',';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string dollarText(long long cents) {
+  const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(cents));
+  char text[48];
+  std::snprintf(text, sizeof text, "%s$%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100,
+                magnitude % 100);
+  return text;
+}
+
+std::string journalText(const ExportBook& book) {
+  std::string out =
+      "; The register of a tallymate folder: its monthly archives, its open and cleared\n"
+      "; documents, and an opening balance for what the folder no longer holds.\n"
+      "\n"
+      "commodity $\n"
+      "tag source\n"
+      "tag line\n";
+  for (const std::string& account : book.accounts) {
+    out += "account " + account + "\n";
+  }
+
+  out += "\n" + isoDate(book.openingDate) + " * Opening balance\n";
+  out += std::string(Indent) + "; source: balance\n";
+  appendPosting(out, CheckingAccount, book.openingCents);
+  appendPosting(out, OpeningAccount, -book.openingCents);
+
+  for (const Document& document : book.documents) {
+    out += "\n" + isoDate(document.date);
+    out += document.status == DocumentStatus::Cleared ? " * (" : " ! (";
+    out += document.number + ") " + description(document) + "\n";
+    out += std::string(Indent) + "; source: " + document.sourceFile + "\n";
+    out += std::string(Indent) + "; line: " + std::to_string(document.sourceLine) + "\n";
+    appendPosting(out, document.account, -document.cents);
+    appendPosting(out, CheckingAccount, document.cents);
+  }
+  return out;
+}
+
+}  // namespace tally

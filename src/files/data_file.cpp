@@ -1,0 +1,61 @@
+#include "files/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "files/disk_file_layer.h"
+
+namespace tally {
+
+namespace {
+
+// The same open as the disk layer's read, so that the answer is the reason it failed.
+FileTrouble findTroubleOnDisk(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    return errno == EACCES || errno == EPERM ? FileTrouble::PermissionDenied
+                                             : FileTrouble::CannotBeRead;
+  }
+  struct stat status {};
+  const bool known = ::fstat(fd, &status) == 0;
+  ::close(fd);
+  if (!known) {
+    return FileTrouble::CannotBeRead;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return FileTrouble::IsAFolder;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return FileTrouble::NotARegularFile;
+  }
+  if (static_cast<std::size_t>(status.st_size) > MaxReadableFileSize) {
+    return FileTrouble::TooLarge;
+  }
+  return FileTrouble::CannotBeRead;
+}
+
+}  // namespace
+
+FileTrouble findTrouble(FileLayer& files, const std::string& name) {
+  if (const auto* disk = dynamic_cast<const DiskFileLayer*>(&files)) {
+    return findTroubleOnDisk(disk->folder() / name);
+  }
+  return FileTrouble::CannotBeRead;
+}
+
+DataFile readDataFile(FileLayer& files, const std::string& name) {
+  DataFile file;
+  file.contents = files.read(name);
+  // A file that is there but cannot be read is not taken as missing: what it holds is only
+  // out of reach, not gone.
+  if (!file.contents && files.exists(name)) {
+    file.unreadable = UnreadableFile{name, findTrouble(files, name)};
+  }
+  return file;
+}
+
+}  // namespace tally

@@ -1,0 +1,203 @@
+// The export subcommand from outside: its arguments, -o FILE written whole or not at all, and
+// bad input reported with its file and line, exit status 1 and nothing written.
+#include <gtest/gtest.h>
+
+#include "support/case_name.h"
+#include "support/export_folders.h"
+#include "support/program_run.h"
+#include "support/temporary_folder.h"
+
+namespace tally::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProgramRun runExport(const fs::path& folder, std::vector<std::string> arguments = {}) {
+  arguments.insert(arguments.begin(), {TALLYMATE_BINARY, "export"});
+  return runProgramIn(folder, arguments);
+}
+
+TEST(ExportCommand, HelpUsageAndTheProgramsHelp) {
+  const TemporaryFolder folder("export-arguments");
+  const ProgramRun help = runExport(folder.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("tallymate export | hledger -f - bal"), std::string::npos);
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--format", "xml"}, {"-x"}, {"-o"}, {"--format"}}) {
+    const ProgramRun usage = runExport(folder.path(), arguments);
+    EXPECT_EQ(usage.status, 2) << arguments.front();
+    EXPECT_NE(usage.errors.find("usage: tallymate export"), std::string::npos) << usage.errors;
+    EXPECT_EQ(usage.output, "");
+  }
+  const ProgramRun programHelp = runProgramIn(folder.path(), {TALLYMATE_BINARY, "--help"});
+  EXPECT_NE(programHelp.output.find("tallymate export"), std::string::npos);
+}
+
+TEST(ExportCommand, TheReadmeExamplePipesIntoHledger) {
+  const TemporaryFolder folder("export-pipe");
+  writeFiles(folder.path(), exampleFolder());
+  const ProgramRun run = runProgramIn(
+      folder.path(),
+      {"sh", "-c",
+       std::string("'") + TALLYMATE_BINARY + "' export | hledger -f - bal Assets:Checking"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("$3127.46  Assets:Checking"), std::string::npos) << run.output;
+}
+
+TEST(ExportCommand, OutputFileIsWrittenWholeAndNeverOverADataFile) {
+  const TemporaryFolder folder("export-output");
+  const TemporaryFolder elsewhere("export-output-elsewhere");
+  writeFiles(folder.path(), exampleFolder());
+  const FolderFiles before = folderFiles(folder.path());
+  const std::string journal = runExport(folder.path()).output;
+  ASSERT_FALSE(journal.empty());
+
+  const fs::path target = elsewhere.path() / "register.journal";
+  writeFiles(elsewhere.path(), {{"register.journal", "an older export"}});
+  const ProgramRun written = runExport(folder.path(), {"-o", target.string()});
+  EXPECT_EQ(written.status, 0) << written.errors;
+  EXPECT_EQ(readFile(target), journal);
+  EXPECT_EQ(folderFiles(elsewhere.path()), (FolderFiles{{"register.journal", journal}}))
+      << "no temporary file is left";
+
+  const ProgramRun csv = runExport(folder.path(), {"--format=csv", "-o", target.string()});
+  EXPECT_EQ(csv.status, 0) << csv.errors;
+  EXPECT_EQ(readFile(target).substr(0, 5), "date,");
+
+  fs::create_symlink(folder.path() / "checkreg", elsewhere.path() / "link");
+  for (const std::string& name :
+       std::vector<std::string>{"checkreg", "CHK1126.ACV", "./balance", "autochk.dat",
+                                "CHK0127.ACV", (elsewhere.path() / "link").string()}) {
+    const ProgramRun refused = runExport(folder.path(), {"-o", name});
+    EXPECT_EQ(refused.status, 1) << name;
+    EXPECT_NE(refused.errors.find("is a data file of this folder"), std::string::npos) << name;
+  }
+  const ProgramRun unwritable =
+      runExport(folder.path(), {"-o", (elsewhere.path() / "missing" / "out.journal").string()});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.errors.find("cannot be written"), std::string::npos) << unwritable.errors;
+  EXPECT_EQ(folderFiles(folder.path()), before);
+}
+
+struct BadInput {
+  std::string name;
+  FolderFiles files;
+  std::string message;
+};
+
+void PrintTo(const BadInput& badInput, std::ostream* out) {
+  *out << badInput.name;
+}
+
+class ExportBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(ExportBadInput, NamesTheFileAndLineAndWritesNothing) {
+  const TemporaryFolder folder("export-bad");
+  const TemporaryFolder elsewhere("export-bad-output");
+  writeFiles(folder.path(), GetParam().files);
+  const FolderFiles before = folderFiles(folder.path());
+
+  const ProgramRun toStandardOutput = runExport(folder.path());
+  EXPECT_EQ(toStandardOutput.status, 1);
+  EXPECT_EQ(toStandardOutput.output, "");
+  EXPECT_EQ(toStandardOutput.errors, "tallymate export: " + GetParam().message + "\n");
+
+  const ProgramRun toFile =
+      runExport(folder.path(), {"-o", (elsewhere.path() / "out.journal").string()});
+  EXPECT_EQ(toFile.status, 1);
+  EXPECT_EQ(toFile.errors, toStandardOutput.errors);
+  EXPECT_TRUE(folderFiles(elsewhere.path()).empty()) << "no output file, no temporary file";
+  EXPECT_EQ(folderFiles(folder.path()), before);
+}
+
+const std::string Good = "001041,01,84.12,\"Corner Market       \"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExportBadInput,
+    ::testing::Values(
+        BadInput{"amount not a number",
+                 {{"checkreg", Good + "001042,02,abc,\"Rent\"\r\n"}},
+                 "checkreg, line 2: the amount is not a number: \"abc\""},
+        BadInput{"decimal comma",
+                 {{"checkreg", Good + Good + "001043,05,12,50,\"Water\"\r\n"}},
+                 "checkreg, line 3: a comma after the payee (a payee with commas needs double "
+                 "quotes)"},
+        BadInput{"unclosed quote",
+                 {{"checkreg", "001041,01,84.12,\"Corner Market\r\n" + Good}},
+                 "checkreg, line 1: the payee's double quote is not closed"},
+        BadInput{"empty line in the middle",
+                 {{"checkreg", Good + "\r\n" + Good}},
+                 "checkreg, line 2: an empty line before the end of the file"},
+        BadInput{"three fields",
+                 {{"checkreg", "001041,01,84.12\r\n"}},
+                 "checkreg, line 1: the line ends after the amount"},
+        BadInput{"text after the payee",
+                 {{"checkreg", "001041,01,84.12,\"A\" B\r\n"}},
+                 "checkreg, line 1: unexpected text after the payee"},
+        BadInput{"lines ended by line feeds alone",
+                 {{"checkreg", "001041,01,1,\"A\"\n001042,01,1,\"B\"\n001043,,1,\"C\"\n"}},
+                 "checkreg, line 3: the account code is missing"},
+        BadInput{"amount out of range",
+                 {{"checkreg", "001041,01,1E+20,\"A\"\r\n"}},
+                 "checkreg, line 1: the amount is out of range"},
+        BadInput{"archive line",
+                 {{"checkreg", Good}, {"CHK1126.ACV", Good + "garbage\r\n"}},
+                 "CHK1126.ACV, line 2: the document number is not a number: \"garbage\""},
+        BadInput{"balance not a number",
+                 {{"checkreg", Good}, {"balance", "twelve\r\n"}},
+                 "balance, line 1: the balance is not a number"},
+        BadInput{"no register files",
+                 {{"account.dat", "Groceries\r\n"}},
+                 "no checkreg, balance or archive file in this folder"}),
+    CaseName{});
+
+TEST(ExportCommand, AnUnreadableFileIsAnError) {
+  const TemporaryFolder folder("export-unreadable");
+  writeFiles(folder.path(), {{"balance", "10\r\n"}});
+  fs::create_directory(folder.path() / "checkreg");
+  const ProgramRun run = runExport(folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "tallymate export: checkreg: cannot be read\n");
+}
+
+TEST(ExportCommand, AnArchiveNotNamedForAMonthIsLeftOutAndSaidSo) {
+  const TemporaryFolder folder("export-not-a-month");
+  writeFiles(folder.path(), {{"balance", "10\r\n"}, {"CHKab12.ACV", Good}, {"CHK1326.ACV", Good}});
+  const ProgramRun run = runExport(folder.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.find("Corner Market"), std::string::npos);
+  EXPECT_NE(run.errors.find("CHKab12.ACV: left out, its name is not a month (mmyy)"),
+            std::string::npos);
+  EXPECT_NE(run.errors.find("CHK1326.ACV: left out"), std::string::npos);
+}
+
+TEST(ExportCommand, AccountNamesMayBeWrittenInUtf8OrInCodePage437) {
+  for (const std::string& names :
+       {std::string("\xC3\x89picerie\r\n"), std::string("\x90picerie\r\n")}) {
+    const TemporaryFolder folder("export-names");
+    writeFiles(folder.path(), {{"checkreg", Good}, {"account.dat", names}});
+    const ProgramRun run = runExport(folder.path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("    Expenses:\u00c9picerie  "), std::string::npos) << run.output;
+  }
+}
+
+TEST(ExportCommand, ARegisterFileReadsNoMoreEntriesThanTheProgramDoes) {
+  const TemporaryFolder folder("export-long-register");
+  std::string lines;
+  for (int check = 1; check <= 201; ++check) {
+    lines += "00" + std::to_string(1000 + check) + ",01,1,\"A\"\r\n";
+  }
+  writeFiles(folder.path(), {{"checkreg", lines}, {"balance", "0\r\n"}});
+  const ProgramRun run = runExport(folder.path(), {"--format", "csv"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1 + 200);
+  EXPECT_EQ(run.output.find(",1201,"), std::string::npos);
+  EXPECT_EQ(run.errors,
+            "tallymate export: checkreg: lines 201 and after left out, as the program reads only "
+            "200 entries\n");
+}
+
+}  // namespace
+}  // namespace tally::test

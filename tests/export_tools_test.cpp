@@ -1,0 +1,261 @@
+// tallymate export read by the real hledger and ledger: the journal passes their checks, its
+// checking account comes to the folder's balance, and the accounts of each archived month to
+// what the program's own archive scan sums for Summary by Account.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "files/field_reader.h"
+#include "files/register_line.h"
+#include "summary/archive_scan.h"
+#include "support/case_name.h"
+#include "support/export_folders.h"
+#include "support/program_run.h"
+#include "support/temporary_folder.h"
+
+namespace tally::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Cents = long long;
+using CodeTotals = std::map<int, Cents>;
+using AccountTotals = std::map<std::string, Cents>;
+
+constexpr std::string_view Checking = "Assets:Checking";
+
+struct ToolCase {
+  std::string name;
+  std::function<FolderFiles()> folder;
+  // The archives named for a month, each compared with its summary.
+  std::vector<std::string> months;
+  // Account names below Expenses and Income where they are not account.dat's name as it stands.
+  std::map<int, std::string> leaves;
+};
+
+void PrintTo(const ToolCase& toolCase, std::ostream* out) {
+  *out << toolCase.name;
+}
+
+// "$-1695.24", "$12.00", "0".
+Cents centsOf(std::string text) {
+  std::erase(text, '$');
+  return std::llround(std::stod(text) * 100);
+}
+
+AccountTotals parseLines(const std::string& text, char separator, bool quoted) {
+  AccountTotals totals;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (quoted) {
+      std::erase(line, '"');
+    }
+    const std::size_t at = line.rfind(separator);
+    if (at == std::string::npos || line == "account,balance") {
+      continue;
+    }
+    totals[line.substr(0, at)] += centsOf(line.substr(at + 1));
+  }
+  return totals;
+}
+
+AccountTotals hledgerTotals(const fs::path& journal, const std::string& query) {
+  std::vector<std::string> command = {"hledger", "-f",  journal.string(), "bal", "-N",
+                                      "-O",      "csv", "--flat"};
+  if (!query.empty()) {
+    command.push_back(query);
+  }
+  const ProgramRun run = runProgramIn(journal.parent_path(), command);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  return parseLines(run.output, ',', true);
+}
+
+AccountTotals ledgerTotals(const fs::path& journal, const std::string& query) {
+  std::vector<std::string> command = {
+      "ledger", "-f",         journal.string(),   "bal",
+      "--flat", "--no-total", "--balance-format", "%(account)\t%(display_total)\n"};
+  if (!query.empty()) {
+    command.push_back(query);
+  }
+  const ProgramRun run = runProgramIn(journal.parent_path(), command);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  return parseLines(run.output, '\t', false);
+}
+
+// The balance file as the program reads it, to the cent by the program's rounding.
+Cents balanceCents(const FolderFiles& files) {
+  const auto found = files.find("balance");
+  if (found == files.end()) {
+    return 0;
+  }
+  FieldReader reader(found->second);
+  return static_cast<Cents>(std::floor(reader.readNumber().value_or(0) * 100.0 + 0.5));
+}
+
+std::vector<RegisterEntry> recordsOf(const std::string& contents) {
+  std::vector<RegisterEntry> records;
+  FieldReader reader(contents);
+  RegisterEntry record;
+  while (reader.hasMore() && readRegisterRecord(reader, record)) {
+    records.push_back(record);
+  }
+  return records;
+}
+
+// What Summary by Account totals for each code of one archive, in cents.
+CodeTotals summaryTotals(const std::string& archive) {
+  SummaryState state;
+  clearScanTables(state);
+  state.summaryChoice = 1;
+  EXPECT_TRUE(scanArchive(state, archive));
+  CodeTotals totals;
+  for (int code = 0; code <= SummaryAccountSlots; ++code) {
+    const Cents cents = std::llround(state.accountTotals[static_cast<std::size_t>(code)] * 100.0);
+    if (cents != 0) {
+      totals[code] = cents;
+    }
+  }
+  return totals;
+}
+
+class ExportThroughTools : public ::testing::TestWithParam<ToolCase> {
+ protected:
+  // The name below Expenses or Income that the journal gives a code.
+  std::string leafOf(int code) const {
+    if (const auto found = GetParam().leaves.find(code); found != GetParam().leaves.end()) {
+      return found->second;
+    }
+    if (code >= 1 && code <= static_cast<int>(names_.size())) {
+      return names_[static_cast<std::size_t>(code - 1)];
+    }
+    return "Code " + std::to_string(code);
+  }
+
+  void readAccountNames(const FolderFiles& files) {
+    const auto found = files.find("account.dat");
+    if (found == files.end()) {
+      return;
+    }
+    FieldReader reader(found->second);
+    while (auto name = reader.readText()) {
+      names_.push_back(*name);
+    }
+  }
+
+  // The tool's accounts of one month as Summary by Account sees them: per code, the amounts
+  // as the archive holds them, so an expense counts as it stands and a deposit turned round.
+  CodeTotals perCode(const AccountTotals& accounts, const std::string& archive) const {
+    std::map<std::string, int> codeOfLeaf;
+    for (const RegisterEntry& record : recordsOf(archive)) {
+      const int code = static_cast<int>(std::nearbyint(record.accountCode));
+      codeOfLeaf[leafOf(code)] = code;
+    }
+    CodeTotals totals;
+    for (const auto& [account, cents] : accounts) {
+      if (account == Checking) {
+        continue;
+      }
+      const bool income = account.starts_with("Income:");
+      EXPECT_TRUE(income || account.starts_with("Expenses:")) << account;
+      const std::string leaf = account.substr(account.find(':') + 1);
+      const auto code = codeOfLeaf.find(leaf);
+      if (code == codeOfLeaf.end()) {
+        ADD_FAILURE() << "no code has the account " << account;
+        continue;
+      }
+      if (code->second >= 0 && code->second <= SummaryAccountSlots) {
+        totals[code->second] += income ? -cents : cents;
+      }
+    }
+    std::erase_if(totals, [](const auto& total) { return total.second == 0; });
+    return totals;
+  }
+
+  std::vector<std::string> names_;
+};
+
+TEST_P(ExportThroughTools, BalancesAndMonthsAgree) {
+  const FolderFiles files = GetParam().folder();
+  readAccountNames(files);
+  const TemporaryFolder folder("export-folder");
+  writeFiles(folder.path(), files);
+  const FolderFiles before = folderFiles(folder.path());
+
+  const ProgramRun exported = runProgramIn(folder.path(), {TALLYMATE_BINARY, "export"});
+  ASSERT_EQ(exported.status, 0) << exported.errors;
+  EXPECT_EQ(folderFiles(folder.path()), before) << "the export writes nothing into the folder";
+
+  const TemporaryFolder tools("export-tools");
+  const fs::path journal = tools.path() / "register.journal";
+  writeFiles(tools.path(), {{"register.journal", exported.output}});
+
+  const ProgramRun hledgerCheck = runProgramIn(
+      tools.path(), {"hledger", "-f", journal.string(), "check", "--strict", "ordereddates"});
+  EXPECT_EQ(hledgerCheck.status, 0) << hledgerCheck.errors << exported.output;
+  const ProgramRun ledgerCheck =
+      runProgramIn(tools.path(), {"ledger", "--pedantic", "-f", journal.string(), "bal"});
+  EXPECT_EQ(ledgerCheck.status, 0) << ledgerCheck.errors;
+  EXPECT_EQ(ledgerCheck.errors, "");
+
+  const Cents balance = balanceCents(files);
+  EXPECT_EQ(hledgerTotals(journal, "")[std::string(Checking)], balance);
+  EXPECT_EQ(ledgerTotals(journal, "")[std::string(Checking)], balance);
+
+  for (const std::string& month : GetParam().months) {
+    SCOPED_TRACE(month);
+    const std::string& archive = files.at(month);
+    const CodeTotals summary = summaryTotals(archive);
+    EXPECT_FALSE(summary.empty());
+    EXPECT_EQ(perCode(hledgerTotals(journal, "tag:source=^" + month + "$"), archive), summary);
+    EXPECT_EQ(perCode(ledgerTotals(journal, "%source=" + month), archive), summary);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ExportThroughTools,
+    ::testing::Values(ToolCase{"examples", exampleFolder, {"CHK1126.ACV"}, {}},
+                      ToolCase{"four months typed into the program, February missing",
+                               generatedFolder,
+                               {"CHK0127.ACV", "CHK0327.ACV", "CHK0427.ACV"},
+                               {}},
+                      ToolCase{"every kind with odd payees and account names",
+                               oddFolder,
+                               {"CHK1026.ACV", "CHK1226.ACV"},
+                               {{2, "Rent- Home"},
+                                {3, "Caf\u00e9"},
+                                {4, "Spaced Out"},
+                                {5, "Code 5"},
+                                {6, "Semi,colon"},
+                                {7, "Shared (code 7)"},
+                                {8, "Shared (code 8)"}}},
+                      ToolCase{"a register without archives or names",
+                               [] {
+                                 return FolderFiles{
+                                     {"checkreg",
+                                      "001001,01,10,\"A\"\r\n150002,50,99.5,\"<< DEPOSIT >>\"\r\n"},
+                                     {"balance", "-12.3\r\n"}};
+                               },
+                               {},
+                               {}},
+                      ToolCase{"archives without a register or balance",
+                               [] {
+                                 return FolderFiles{{"CHK0199.ACV", "000001,01,10,\"A\"\r\n"},
+                                                    {"CHK0100.ACV", "000002,02,20,\"B\"\r\n"}};
+                               },
+                               {"CHK0199.ACV", "CHK0100.ACV"},
+                               {}},
+                      ToolCase{"an empty register",
+                               [] {
+                                 return FolderFiles{
+                                     {"checkreg", "000000,00,0,\"                    \"\r\n"},
+                                     {"balance", "250\r\n"}};
+                               },
+                               {},
+                               {}}),
+    CaseName{});
+
+}  // namespace
+}  // namespace tally::test

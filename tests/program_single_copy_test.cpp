@@ -1,0 +1,109 @@
+// One copy of the built program per working folder: a second copy started beside a working
+// one says which process holds the folder and ends at once, touching nothing; the claim ends
+// with the first copy, however it ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "files/folder_lock.h"
+#include "support/temporary_folder.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tally::test::readFile;
+using tally::test::shellQuoted;
+using tally::test::TmuxSession;
+
+// The regular files of a folder and their contents.
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = readFile(entry.path());
+  }
+  return files;
+}
+
+class SingleCopy : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tally::test::tmuxAvailable()) {
+      GTEST_SKIP() << "tmux is not installed";
+    }
+    fs::create_directory(work_);
+    for (const auto& entry : fs::directory_iterator(fs::path(TALLYMATE_SOURCE_DIR) / "examples")) {
+      fs::copy_file(entry.path(), work_ / entry.path().filename());
+    }
+  }
+
+  // A copy of the program in a terminal of its own; its shell writes the terminal settings
+  // before and after it, and its exit status.
+  std::unique_ptr<TmuxSession> start(const std::string& name) {
+    const std::string command = "cd " + shellQuoted(work_.string()) + "; stty -g >" +
+                                file(name + ".before") + "; " + shellQuoted(TALLYMATE_BINARY) +
+                                "; echo $? >" + file(name + ".status") + "; stty -g >" +
+                                file(name + ".after") + "; exec sleep 120";
+    auto session = std::make_unique<TmuxSession>((folder_ / (name + ".socket")).string(), command);
+    EXPECT_TRUE(session->started());
+    return session;
+  }
+
+  std::string file(const std::string& name) const { return shellQuoted((folder_ / name).string()); }
+
+  const tally::test::TemporaryFolder temporary_{"tallymate-single-copy"};
+  const fs::path folder_ = temporary_.path();
+  const fs::path work_ = folder_ / "work";
+};
+
+TEST_F(SingleCopy, ASecondCopyNamesTheFirstAndEndsUntilTheFirstIsGone) {
+  auto first = start("first");
+  ASSERT_TRUE(first->waitForText("PRESS ANY KEY TO CONTINUE")) << first->screenText();
+  first->sendKeys({"x"});
+  ASSERT_TRUE(first->waitForText("Do you want bold printing")) << first->screenText();
+  const auto filesBefore = filesIn(work_);
+
+  auto second = start("second");
+  EXPECT_EQ(second->waitForFile(folder_ / "second.status"), "1\n") << second->screenText();
+  const std::string said = second->screenText();
+  const std::string opening = "tallymate: another copy of tallymate (process ";
+  const std::size_t at = said.find(opening);
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::size_t pidStart = at + opening.size();
+  const std::string pid = said.substr(pidStart, said.find(')', pidStart) - pidStart);
+  EXPECT_EQ(said.substr(pidStart + pid.size(), 28), ") is working in this folder\n");
+  EXPECT_EQ(readFile("/proc/" + pid + "/comm"), "tallymate\n") << "the PID named is the first copy";
+  // It ended before it took the terminal: the settings are as they were, nothing was drawn.
+  EXPECT_EQ(second->waitForFile(folder_ / "second.after"), readFile(folder_ / "second.before"));
+  EXPECT_EQ(said.find("TALLYMATE"), std::string::npos) << said;
+  EXPECT_EQ(filesIn(work_), filesBefore) << "the second copy touched nothing";
+
+  // The first copy works on as before and can save.
+  first->sendKeys({"n"});
+  ASSERT_TRUE(first->waitForText("TALLYMATE MAIN MENU")) << first->screenText();
+  fs::remove(work_ / "balance");
+  first->sendKeys({"9"});
+  first->waitFor([this](const auto&) { return fs::exists(work_ / "balance"); });
+  EXPECT_TRUE(fs::exists(work_ / "balance")) << first->screenText();
+
+  // Killed outright, the first copy leaves its lock file, but not the claim.
+  ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL), 0);
+  EXPECT_EQ(first->waitForFile(folder_ / "first.status"), "137\n");
+  EXPECT_TRUE(fs::exists(work_ / std::string(tally::FolderLockFileName)));
+  auto third = start("third");
+  EXPECT_TRUE(third->waitForText("PRESS ANY KEY TO CONTINUE")) << third->screenText();
+  third->sendKeys({"x"});
+  ASSERT_TRUE(third->waitForText("Do you want bold printing")) << third->screenText();
+  third->sendKeys({"n"});
+  ASSERT_TRUE(third->waitForText("TALLYMATE MAIN MENU")) << third->screenText();
+  third->sendKeys({"e"});
+  EXPECT_EQ(third->waitForFile(folder_ / "third.status"), "0\n") << third->screenText();
+}
+
+}  // namespace
