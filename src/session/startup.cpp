@@ -51,14 +51,14 @@ void unreadableFilesNotice(Session& session, Console& console) {
   console.beep();
   int row = 6;
   for (const UnreadableFile& file : session.unreadableFiles) {
-    writeAt(console, row, 10, noticeLine(file), 15, 4);
+    writeAt(console, row, 10, noticeLine(file), palette::Alert);
     row += 2;
   }
   writeAt(console, row + 1, 10, "checkreg and balance will not be written over: the work of this");
   writeAt(console, row + 2, 10,
           "session cannot be saved, and E asks before it ends without saving.");
   writeAt(console, row + 3, 10, "Mend the file and start tallymate again to save.");
-  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", 15, 4);
+  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
   session.keyPressed = waitForKey(console);
 }
 
