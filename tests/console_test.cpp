@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "console/screen_ops.h"
 #include "console/virtual_console.h"
 #include "support/screen_asserts.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "console/numbers.h"
 #include "console/virtual_console.h"
+#include "core/numbers.h"
 #include "devices/printer.h"
 #include "files/disk_file_layer.h"
 #include "session/clock.h"

@@ -2,9 +2,9 @@
 
 #include "checks/check_printer_steps.h"
 #include "checks/check_screens.h"
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "devices/printer.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

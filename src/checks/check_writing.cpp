@@ -5,9 +5,9 @@
 #include "checks/amount_in_words.h"
 #include "checks/check_form.h"
 #include "checks/check_printer_steps.h"
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "devices/printer.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "checks/check_printer_steps.h"
-#include "console/numbers.h"
-#include "console/screen_ops.h"
-#include "console/user_text.h"
-#include "entry/account_help_display.h"
+#include "core/numbers.h"
+#include "core/user_text.h"
+#include "ui/account_help_display.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -103,7 +103,7 @@ CheckStep typeOtherPayee(Session& session, Console& console) {
   writeAt(console, 13, 10, "Enter the Account Code <H for Help>: ");
   std::string code = promptText(console);
   if (code == "H" || code == "h") {
-    showAccountHelpDisplay(session, console);
+    showAccountHelpDisplay(session.files, console);
     code = promptText(console, AccountCodePrompt);
   }
   check.accountCode = toSingle(numericValue(code));

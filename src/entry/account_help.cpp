@@ -1,14 +1,14 @@
 // The account help screen: the list of account codes and the code asked again, for the
 // check or the withdrawal being entered.
-#include "console/screen_ops.h"
-#include "entry/account_help_display.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
+#include "ui/account_help_display.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
 Screen accountHelp(Session& session, Console& console) {
-  showAccountHelpDisplay(session, console);
+  showAccountHelpDisplay(session.files, console);
   const bool forWithdrawal = session.entry.withdrawalHelp == 1;
   RegisterEntry& entry = session.current();
   while (true) {

@@ -1,10 +1,10 @@
 // Enter Checks: check number, payee, amount and account code, one check after another.
 #include <string>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

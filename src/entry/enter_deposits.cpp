@@ -1,8 +1,8 @@
 // Enter Deposits: an amount, its confirmation and the new balance, one deposit at a time.
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

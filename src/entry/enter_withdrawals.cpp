@@ -1,10 +1,10 @@
 // Enter Automatic Withdrawals: date, amount and account code, confirmed, one withdrawal per
 // date; and the store step that books a withdrawal, also after the account help screen.
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "entry/withdrawal_date.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

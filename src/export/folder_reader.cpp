@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/user_text.h"
+#include "core/user_text.h"
 #include "files/field_reader.h"
 #include "files/register_files.h"
 #include "files/register_line.h"

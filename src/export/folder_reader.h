@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/register_model.h"
 #include "export/calendar.h"
 #include "files/file_layer.h"
-#include "session/register_model.h"
 
 namespace tally {
 

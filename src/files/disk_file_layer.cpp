@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "files/write_all.h"
+#include "base/write_all.h"
 
 namespace tally {
 

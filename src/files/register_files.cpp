@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/numbers.h"
-#include "console/user_text.h"
+#include "core/numbers.h"
+#include "core/user_text.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"
 

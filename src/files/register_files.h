@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/register_model.h"
 #include "files/data_file.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
-#include "session/register_model.h"
 
 namespace tally {
 

@@ -1,10 +1,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "listings/listing_screens.h"
-#include "listings/page_wait.h"
+#include "ui/page_wait.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "devices/printer.h"
 #include "listings/listing_screens.h"
 #include "session/clock.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

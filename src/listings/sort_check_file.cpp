@@ -1,11 +1,11 @@
 #include <string>
 
-#include "console/screen_ops.h"
 #include "devices/shell.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
 #include "listings/listing_screens.h"
 #include "session/session_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -1,9 +1,9 @@
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "reconcile/reconcile_screens.h"
 #include "reconcile/screen_parts.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

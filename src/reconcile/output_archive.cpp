@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_ops.h"
 #include "reconcile/archive_file.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "console/screen_ops.h"
 #include "files/file_commit.h"
 #include "session/session_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

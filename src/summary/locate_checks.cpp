@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
-#include "listings/page_wait.h"
+#include "core/numbers.h"
 #include "summary/summary_screens.h"
+#include "ui/page_wait.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -1,9 +1,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "summary/summary_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "files/file_layer.h"
 #include "summary/archive_scan.h"
 #include "summary/summary_questions.h"
 #include "summary/summary_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

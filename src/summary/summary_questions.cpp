@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
-#include "session/register_model.h"
+#include "core/numbers.h"
+#include "core/register_model.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/screen_ops.h"
 #include "console/terminal_console.h"
+#include "ui/screen_ops.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "console/screen_ops.h"
+#include "ui/screen_ops.h"
 
 #include <cmath>
 
 #include "console/keys.h"
-#include "console/numbers.h"
+#include "core/numbers.h"
 
 namespace tally {
 

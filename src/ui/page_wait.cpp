@@ -1,8 +1,8 @@
-#include "listings/page_wait.h"
+#include "ui/page_wait.h"
 
 #include <string>
 
-#include "console/screen_ops.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
