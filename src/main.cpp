@@ -3,17 +3,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/terminal_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
 #include "export/export_command.h"
 #include "files/disk_file_layer.h"
 #include "files/folder_lock.h"
-#include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
 

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "files/disk_file_layer.h"
@@ -18,7 +19,6 @@
 #include "files/register_files.h"
 #include "files/register_line.h"
 #include "reconcile/archive_file.h"
-#include "session/clock.h"
 #include "session/session.h"
 #include "support/case_name.h"
 #include "support/temporary_folder.h"

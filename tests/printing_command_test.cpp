@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "console/virtual_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
-#include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"

@@ -19,10 +19,10 @@
 
 #include "console/keys.h"
 #include "console/virtual_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "files/register_files.h"
-#include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"

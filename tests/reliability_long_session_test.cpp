@@ -18,9 +18,9 @@
 
 #include "console/virtual_console.h"
 #include "core/numbers.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "files/disk_file_layer.h"
-#include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "console/virtual_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
 #include "devices/string_printer_sink.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
-#include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/faulty_file_layer.h"

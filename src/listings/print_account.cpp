@@ -1,9 +1,9 @@
 #include <string>
 
 #include "core/numbers.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "listings/listing_screens.h"
-#include "session/clock.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

@@ -8,11 +8,11 @@
 
 #include "checks/check_state.h"
 #include "core/register_model.h"
+#include "devices/clock.h"
 #include "entry/entry_state.h"
 #include "files/data_file.h"
 #include "files/file_commit.h"
 #include "reconcile/reconcile_state.h"
-#include "session/clock.h"
 #include "session/return_context.h"
 #include "summary/summary_state.h"
 

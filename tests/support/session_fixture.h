@@ -6,10 +6,10 @@
 #include <string>
 
 #include "console/virtual_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "files/file_layer.h"
-#include "session/clock.h"
 #include "session/screen.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
