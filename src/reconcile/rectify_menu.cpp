@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/cp437_literal.h"
 #include "core/numbers.h"
 #include "reconcile/reconcile_screens.h"
 #include "ui/screen_ops.h"
@@ -11,25 +12,14 @@ namespace tally {
 namespace {
 
 constexpr std::array<std::string_view, 16> MenuBox = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xBB ",
-    "\xBA  RECTIFY STATEMENT MENU \xBA ",
-    "\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xB9 ",
-    "\xBA                         \xBA ",
-    "\xBA  1. Remove Returned     \xBA ",
-    "\xBA     Documents           \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  2. Balance Statement   \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  3. Print Account       \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  4. Output Archive File \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  0. RETURN to Main Menu \xBA ",
-    "\xBA                         \xBA ",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xBC ",
+    "╔═════════════════════════╗ "_cp437, "║  RECTIFY STATEMENT MENU ║ "_cp437,
+    "╠═════════════════════════╣ "_cp437, "║                         ║ "_cp437,
+    "║  1. Remove Returned     ║ "_cp437, "║     Documents           ║ "_cp437,
+    "║                         ║ "_cp437, "║  2. Balance Statement   ║ "_cp437,
+    "║                         ║ "_cp437, "║  3. Print Account       ║ "_cp437,
+    "║                         ║ "_cp437, "║  4. Output Archive File ║ "_cp437,
+    "║                         ║ "_cp437, "║  0. RETURN to Main Menu ║ "_cp437,
+    "║                         ║ "_cp437, "╚═════════════════════════╝ "_cp437,
 };
 
 constexpr int BoxColumn = 25;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437_literal.h"
 #include "core/numbers.h"
 #include "files/file_layer.h"
 #include "summary/archive_scan.h"
@@ -16,21 +17,12 @@ namespace tally {
 namespace {
 
 constexpr std::array<std::string_view, 12> MenuBox = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xBB ",
-    "\xBA   RETURN SUMMARY MENU   \xBA ",
-    "\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xB9 ",
-    "\xBA                         \xBA ",
-    "\xBA  1. Summary by Account  \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  2. Locate Checks for   \xBA ",
-    "\xBA     Selected Account    \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  0. RETURN to Main Menu \xBA ",
-    "\xBA                         \xBA ",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xBC ",
+    "╔═════════════════════════╗ "_cp437, "║   RETURN SUMMARY MENU   ║ "_cp437,
+    "╠═════════════════════════╣ "_cp437, "║                         ║ "_cp437,
+    "║  1. Summary by Account  ║ "_cp437, "║                         ║ "_cp437,
+    "║  2. Locate Checks for   ║ "_cp437, "║     Selected Account    ║ "_cp437,
+    "║                         ║ "_cp437, "║  0. RETURN to Main Menu ║ "_cp437,
+    "║                         ║ "_cp437, "╚═════════════════════════╝ "_cp437,
 };
 
 constexpr int BoxColumn = 25;
