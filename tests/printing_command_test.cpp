@@ -11,9 +11,9 @@
 #include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
-#include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
+#include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
@@ -47,13 +47,7 @@ class PrintingThroughACommand : public testing::Test {
       ++session.entryCount;
       session.current() = entry;
     }
-    Screen screen = first;
-    try {
-      while (screen != Screen::Exit) {
-        screen = screenFunction(screen)(session, console);
-      }
-    } catch (const ScriptEnded&) {
-    }
+    runUntilKeysEnd(session, console, first);
     finalEntryCount = session.entryCount;
     finalBalance = session.balance;
     printer.endJob();

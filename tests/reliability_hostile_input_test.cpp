@@ -23,7 +23,6 @@
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "files/register_files.h"
-#include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
 #include "support/month_script.h"
