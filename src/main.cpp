@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "console/terminal_console.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::string_view Usage = "usage: tallymate [--help | --version]\n";
+constexpr std::string_view Usage = "usage: tallymate [-h | --help | --version]\n";
 
 constexpr std::string_view Help =
     "tallymate keeps the register of one checking account in the current folder:\n"
@@ -29,8 +30,19 @@ constexpr std::string_view Help =
     "The printer output is appended to printer.prn; TALLYMATE_PRINTER names another\n"
     "file, or a command when it begins with '|' (for example '|lp -o raw').\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  -h, --help  show this text\n"
+    "  --version   show the version\n";
+
+// Writes `text` to the standard output; a text that cannot be written all (a full disk, a
+// closed pipe) is a failure, said on the standard error.
+int printText(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+    std::perror("tallymate: standard output");
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
 
 int runProgram() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
@@ -52,13 +64,12 @@ int runProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::fwrite(Help.data(), 1, Help.size(), stdout);
-    return EXIT_SUCCESS;
+  const std::string_view argument = argc == 2 ? argv[1] : "";
+  if (argument == "--help" || argument == "-h") {
+    return printText(Help);
   }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::printf("tallymate %s\n", TALLYMATE_VERSION);
-    return EXIT_SUCCESS;
+  if (argument == "--version") {
+    return printText(std::string("tallymate ") + TALLYMATE_VERSION + "\n");
   }
   if (argc > 1) {
     std::fwrite(Usage.data(), 1, Usage.size(), stderr);
