@@ -6,9 +6,10 @@ set -euo pipefail
 # The fuzz targets: clang and its libFuzzer runtime.
 packages=(g++ cmake make libgtest-dev libbenchmark-dev tmux luit locales clang libclang-rt-14-dev)
 # Printing through a spooler in the tests: a CUPS scheduler of the tests' own, its text filter
-# and PDF printer, and pdftotext. Taken without their recommended packages, which would bring
-# a system printing service the tests do not use.
-printing_packages=(cups-daemon cups-client cups-filters printer-driver-cups-pdf poppler-utils)
+# (with a monospaced font) and generic PDF printer, pdftotext and python3 to read the PDF back.
+# Taken without their recommended packages, which would bring a system printing service the
+# tests do not use.
+printing_packages=(cups-daemon cups-client cups-filters fonts-dejavu-core poppler-utils python3)
 
 missing_from() {
   for package in "$@"; do
