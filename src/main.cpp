@@ -3,10 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/charset.h"
 #include "console/terminal_console.h"
+#include "console/terminal_type.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
 #include "files/disk_file_layer.h"
@@ -49,12 +53,19 @@ int runProgram() {
     std::fputs("tallymate: standard input and output must be a terminal\n", stderr);
     return EXIT_FAILURE;
   }
+  const std::vector<std::filesystem::path> terminfo = tally::terminfoFolders();
+  if (const std::string problem = tally::terminalProblem(std::getenv("TERM"), terminfo);
+      !problem.empty()) {
+    std::fprintf(stderr, "tallymate: %s\n", problem.c_str());
+    return EXIT_FAILURE;
+  }
   tally::DiskFileLayer files(".");
   const auto sink = tally::printerSinkFromEnvironment(std::getenv("TALLYMATE_PRINTER"));
   tally::Printer printer(*sink);
   const tally::SystemClock clock;
   tally::Session session(files, printer, clock);
-  tally::TerminalConsole console;
+  tally::TerminalConsole console(STDIN_FILENO, STDOUT_FILENO,
+                                 tally::terminalCharsetFromEnvironment());
   tally::runSession(session, console);
   console.shutdown();
   printer.endJob();

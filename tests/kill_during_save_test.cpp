@@ -26,8 +26,8 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "devices/printer.h"
@@ -189,7 +189,9 @@ class ProgramInPty {
     std::fflush(nullptr);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
-      if (chdir(folder.c_str()) == 0) {
+      // The program asks for a terminal type that can place its cursor, whatever the test's
+      // own environment holds.
+      if (chdir(folder.c_str()) == 0 && setenv("TERM", "xterm", 1) == 0) {
         execl(TALLYMATE_BINARY, TALLYMATE_BINARY, static_cast<char*>(nullptr));
       }
       _exit(127);
