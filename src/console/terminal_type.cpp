@@ -127,7 +127,8 @@ std::string terminalProblem(const char* term, std::span<const fs::path> folders)
                              ") cannot place its cursor and clear its screen, which the screen "
                              "needs; run tallymate in a terminal that can, such as xterm or the "
                              "Linux console";
-  if (name == "dumb") {
+  // The generic types, known also where no description of them is installed.
+  if (name == "dumb" || name == "unknown") {
     return cannot;
   }
   // A name that would reach out of the folders is not looked up.
