@@ -156,7 +156,11 @@ PrivateSpooler::~PrivateSpooler() {
 }
 
 int PrivateSpooler::run(std::vector<std::string> arguments) const {
-  arguments.insert(arguments.begin(), {"env", "CUPS_SERVER=" + server()});
+  // What the commands say (lpadmin warns that printer drivers are deprecated) goes to the log.
+  arguments.insert(
+      arguments.begin(),
+      {"env", "CUPS_SERVER=" + server(), "sh", "-c",
+       "exec \"$@\" 2>>" + shellQuoted((folder_ / "log" / "commands").string()), "sh"});
   return runCommand(arguments).status;
 }
 
@@ -198,7 +202,8 @@ std::vector<fs::path> PrivateSpooler::waitForJobs(const std::string& queue, std:
 }
 
 std::string PrivateSpooler::log() const {
-  return readFile(folder_ / "log" / "error_log") + readFile(folder_ / "log" / "cupsd.out");
+  return readFile(folder_ / "log" / "error_log") + readFile(folder_ / "log" / "cupsd.out") +
+         readFile(folder_ / "log" / "commands");
 }
 
 }  // namespace tally::test

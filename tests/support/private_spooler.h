@@ -40,7 +40,7 @@ class PrivateSpooler {
   // `timeoutMilliseconds`; returns the job files written by then, in the order of the jobs.
   std::vector<std::filesystem::path> waitForJobs(const std::string& queue, std::size_t count,
                                                  int timeoutMilliseconds = 30000);
-  // The scheduler's error log (for failure messages).
+  // The scheduler's error log and what the commands said (for failure messages).
   std::string log() const;
 
  private:
