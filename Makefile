@@ -1,30 +1,43 @@
 # Thin wrapper over CMake; see README.md.
+#
+# Only `make run`, `make test` and `make deps` install the Debian packages the
+# build needs (scripts/install-deps.sh); `make`, `make install` and `make uninstall` never do.
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` installs below a staging folder.
 BUILD ?= build
 PREFIX ?= /usr/local
+DESTDIR ?=
 CMAKE_EXTRA ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The project's own builds treat warnings as errors.
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTALLYMATE_WERROR=ON
 
-# Debian packages the build needs are installed when missing (see scripts/install-deps.sh).
-.PHONY: all deps run test install bench clean format
+.PHONY: all build deps run test install uninstall bench clean format
 
-all: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_EXTRA) >/dev/null
+all: build
+
+build:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(CMAKE_EXTRA) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: all
+run: deps build
 	@if [ ! -d demo ]; then mkdir -p demo && cp examples/* demo/; fi
 	cd demo && ../$(BUILD)/tallymate
 
-test: all
+test: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=ON $(CMAKE_EXTRA) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALLYMATE_BENCH=ON -DTALLYMATE_TESTS=OFF >/dev/null
+bench:
+	cmake -S . -B build-bench $(CMAKE_FLAGS) -DTALLYMATE_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	cmake --build build-bench -j $(JOBS) --target tallymate_bench
 	./build-bench/tallymate_bench
 
-install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
 deps:
 	@bash scripts/install-deps.sh

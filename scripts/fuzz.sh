@@ -31,7 +31,7 @@ if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/pr
 fi
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTALLYMATE_FUZZ=ON -DTALLYMATE_TESTS=OFF >/dev/null
+  -DTALLYMATE_FUZZ=ON -DTALLYMATE_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
   --target "${targets[@]/#/fuzz_}"
 

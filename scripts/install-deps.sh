@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing tallymate need, when missing.
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
-  hledger ledger python3)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
-    || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
+# The build: g++, cmake, make. The tests: GoogleTest; tmux for the program in a real terminal;
+# luit and locales for a terminal in another character set. The benchmarks: Google Benchmark.
+# The fuzz targets: clang and its libFuzzer runtime.
+packages=(g++ cmake make libgtest-dev libbenchmark-dev tmux luit locales clang libclang-rt-14-dev)
+# The export tests: the accounting tools that read its journal, and python3 for its CSV.
+packages+=(hledger ledger python3)
+# Printing through a spooler in the tests: a CUPS scheduler of the tests' own, its text filter
+# (with a monospaced font) and generic PDF printer, pdftotext and python3 to read the PDF back.
+# Taken without their recommended packages, which would bring a system printing service the
+# tests do not use.
+printing_packages=(cups-daemon cups-client cups-filters fonts-dejavu-core poppler-utils python3)
+
+missing_from() {
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+      || echo "$package"
+  done
+}
+mapfile -t missing < <(missing_from "${packages[@]}")
+mapfile -t missing_printing < <(missing_from "${printing_packages[@]}")
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_printing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]} ${missing_printing[*]}"
   if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  install=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
+  if [ ${#missing[@]} -gt 0 ]; then
+    "${install[@]}" "${missing[@]}"
+  fi
+  if [ ${#missing_printing[@]} -gt 0 ]; then
+    "${install[@]}" --no-install-recommends "${missing_printing[@]}"
+  fi
 fi

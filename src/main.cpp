@@ -3,11 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/charset.h"
 #include "console/terminal_console.h"
+#include "console/terminal_type.h"
 #include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
@@ -19,7 +23,7 @@
 
 namespace {
 
-constexpr std::string_view Usage = "usage: tallymate [--help | --version]\n";
+constexpr std::string_view Usage = "usage: tallymate [-h | --help | --version]\n";
 
 constexpr std::string_view Help =
     "tallymate keeps the register of one checking account in the current folder:\n"
@@ -36,12 +40,29 @@ constexpr std::string_view Help =
     "tallymate export [--format journal|csv] [-o FILE] writes the register and its\n"
     "archives for hledger, ledger or a spreadsheet (see tallymate export --help).\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  -h, --help  show this text\n"
+    "  --version   show the version\n";
+
+// Writes `text` to the standard output; a text that cannot be written all (a full disk, a
+// closed pipe) is a failure, said on the standard error.
+int printText(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+    std::perror("tallymate: standard output");
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
 
 int runProgram() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("tallymate: standard input and output must be a terminal\n", stderr);
+    return EXIT_FAILURE;
+  }
+  const std::vector<std::filesystem::path> terminfo = tally::terminfoFolders();
+  if (const std::string problem = tally::terminalProblem(std::getenv("TERM"), terminfo);
+      !problem.empty()) {
+    std::fprintf(stderr, "tallymate: %s\n", problem.c_str());
     return EXIT_FAILURE;
   }
   // Two copies in one folder would save over each other's work.
@@ -51,7 +72,8 @@ int runProgram() {
     return EXIT_FAILURE;
   }
   tally::DiskFileLayer files(".");
-  tally::TerminalConsole console;
+  tally::TerminalConsole console(STDIN_FILENO, STDOUT_FILENO,
+                                 tally::terminalCharsetFromEnvironment());
   // A signal that asks the program to end cuts every wait on the printer short.
   tally::PrinterWaits printerWaits;
   printerWaits.endRequested = [&console] { return console.endRequested(); };
@@ -72,13 +94,12 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "export") {
     return tally::runExport(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)));
   }
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::fwrite(Help.data(), 1, Help.size(), stdout);
-    return EXIT_SUCCESS;
+  const std::string_view argument = argc == 2 ? argv[1] : "";
+  if (argument == "--help" || argument == "-h") {
+    return printText(Help);
   }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::printf("tallymate %s\n", TALLYMATE_VERSION);
-    return EXIT_SUCCESS;
+  if (argument == "--version") {
+    return printText(std::string("tallymate ") + TALLYMATE_VERSION + "\n");
   }
   if (argc > 1) {
     std::fwrite(Usage.data(), 1, Usage.size(), stderr);

@@ -155,7 +155,9 @@ class ProgramInPty {
     std::fflush(nullptr);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
-      if (chdir(folder.c_str()) == 0) {
+      // The program asks for a terminal type that can place its cursor, whatever the test's
+      // own environment holds.
+      if (chdir(folder.c_str()) == 0 && setenv("TERM", "xterm", 1) == 0) {
         execl(TALLYMATE_BINARY, TALLYMATE_BINARY, static_cast<char*>(nullptr));
       }
       _exit(127);

@@ -46,8 +46,11 @@ std::string sizeNotice(int columns, int rows) {
          std::to_string(columns) + "x" + std::to_string(rows) + ". Please enlarge it.";
 }
 
-TerminalConsole::TerminalConsole(int inputFd, int outputFd)
+TerminalConsole::TerminalConsole(int inputFd, int outputFd, const std::string& charset)
     : inputFd_(inputFd), outputFd_(outputFd), modes_(inputFd, outputFd) {
+  if (!charset.empty()) {
+    charset_ = TerminalCharset::open(charset);
+  }
   measureTerminal();
 }
 
@@ -173,8 +176,15 @@ void TerminalConsole::readInput() {
     measureTerminal();
     keep = largeEnough();
   }
-  for (ssize_t i = 0; i < count; ++i) {
-    for (std::string& key : decoder_.feed(bytes[static_cast<std::size_t>(i)])) {
+  std::string_view typed(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<std::size_t>(count));
+  std::string converted;
+  if (charset_) {
+    converted = charset_->fromTerminal(typed);
+    typed = converted;
+  }
+  for (const char byte : typed) {
+    for (std::string& key : decoder_.feed(static_cast<unsigned char>(byte))) {
       if (keep) {
         typeAhead_.push_back(std::move(key));
       }
@@ -242,6 +252,11 @@ void TerminalConsole::stopProgram(int signal) {
 }
 
 bool TerminalConsole::send(std::string_view bytes) {
+  std::string converted;
+  if (charset_) {
+    converted = charset_->toTerminal(bytes);
+    bytes = converted;
+  }
   while (!bytes.empty()) {
     const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) {

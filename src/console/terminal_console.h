@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/charset.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/presenter.h"
@@ -16,8 +18,9 @@ namespace tally {
 
 class TerminalConsole final : public Console {
  public:
-  // Takes over the terminal: keys are read from `inputFd`, the screen is written to `outputFd`.
-  explicit TerminalConsole(int inputFd = 0, int outputFd = 1);
+  // Takes over the terminal: keys are read from `inputFd`, the screen is written to `outputFd`,
+  // both in UTF-8, or in `charset` when one is named (see TerminalCharset).
+  explicit TerminalConsole(int inputFd = 0, int outputFd = 1, const std::string& charset = "");
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -62,6 +65,8 @@ class TerminalConsole final : public Console {
   TerminalModes modes_;
   Presenter presenter_;
   KeyDecoder decoder_;
+  // Empty for a UTF-8 terminal.
+  std::optional<TerminalCharset> charset_;
   std::deque<std::string> typeAhead_;
   SteadyClock::time_point decoderTime_ = SteadyClock::now();
   // The terminal's size; 0 where it cannot be asked.
