@@ -50,17 +50,21 @@ TEST(EnterWithdrawals, BooksAWithdrawalAfterConfirmation) {
   auto rows = withdrawalScreen();
   rows[9] = DateLabel + "  ? 0";
   expectScreen(f, rows);
-  expectColours(f, 3, 25, 53, 0, 2);
-  expectColours(f, 3, 54, 80, 7, 0);
-  expectColours(f, 5, 21, 57, 15, 4);
-  expectColours(f, 5, 58, 80, 7, 0);
-  expectColours(f, 9, 10, 40, 3, 0);
-  expectColours(f, 9, 41, 80, 7, 0);
-  expectColours(f, 11, 10, 33, 3, 0);
-  expectColours(f, 13, 10, 42, 3, 0);
-  expectColours(f, 13, 43, 80, 7, 0);
-  expectColours(f, 15, 1, 80, 7, 0);
-  expectColours(f, 22, 1, 80, 7, 0);
+  expectColourMask(f, {
+                          "",
+                          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                          "........................TTTTTTTTTTTTTTTTTTTTTTTTTTTTT",
+                          "",
+                          "....................AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                          "",
+                          "",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                      });
 }
 
 TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
