@@ -20,7 +20,8 @@ inline constexpr float ServiceChargeAccount = 48;
 inline constexpr float AutoWithdrawalAccount = 49;
 inline constexpr float DepositAccount = 50;
 
-// An automatic withdrawal is numbered by its date, mmddyy: 12/31/99 is the latest.
+// An automatic withdrawal is numbered by its date, mmddyy: from 01/01/00 to 12/31/99.
+inline constexpr float EarliestWithdrawalDate = 10100;
 inline constexpr float LatestWithdrawalDate = 123199;
 
 // The bounds of the balance statement's totals, each compared exclusively: open checks and

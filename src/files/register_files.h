@@ -74,5 +74,7 @@ void readAutoPayees(FileLayer& files, AutoPayeeTable& payees);
 // Reads `account.dat`: one text field for each of names 1 to 50. Names the file does not
 // hold keep their values; more than 50 fields are ignored.
 void readAccountNames(FileLayer& files, AccountNameTable& names);
+// The same from the contents of the file, in UTF-8 or in code page 437 as the user wrote it.
+void readAccountNames(std::string_view contents, AccountNameTable& names);
 
 }  // namespace tally

@@ -6,6 +6,7 @@
 
 #include "base/cp437_literal.h"
 #include "core/numbers.h"
+#include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "summary/archive_scan.h"
 #include "summary/summary_questions.h"
@@ -74,7 +75,7 @@ Screen summaryMenu(Session& session, Console& console) {
       continue;
     }
     summary.monthYear = std::move(*month);
-    summary.summaryFileName = "CHK" + summary.monthYear + ".ACV";
+    summary.summaryFileName = archiveName(summary.monthYear);
     // The whole file is read at once, so nothing stays open when the scan fails.
     const std::optional<std::string> archive = session.files.read(summary.summaryFileName);
     if (!archive || !scanArchive(summary, *archive)) {
