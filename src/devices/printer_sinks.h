@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "devices/printer.h"
 #include "devices/printer_wait.h"
 
@@ -32,7 +33,7 @@ class FilePrinterSink final : public PrinterSink {
  private:
   std::filesystem::path path_;
   PrinterWaits waits_;
-  int fd_ = -1;
+  UniqueFd fd_;
   // Set when a write waited in vain: the rest of the job is not waited for again.
   bool givenUp_ = false;
 };
@@ -59,7 +60,7 @@ class CommandPrinterSink final : public PrinterSink {
  private:
   std::string command_;
   PrinterWaits waits_;
-  int pipe_ = -1;
+  UniqueFd pipe_;
   pid_t child_ = -1;
   bool givenUp_ = false;
 };
