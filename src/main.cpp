@@ -84,7 +84,9 @@ int runProgram() {
   tally::Session session(files, printer, clock);
   tally::runSession(session, console);
   console.shutdown();
-  printer.endJob();
+  // The screen is gone: a last job that is lost can no longer be said. Every screen that
+  // prints ends its own job and says so there.
+  static_cast<void>(printer.endJob());
   return EXIT_SUCCESS;
 }
 

@@ -132,10 +132,10 @@ TEST_F(PrinterSinks, AFileSinkAppendsEveryJob) {
   Printer printer(sink);
   printer.text("first");
   printer.lineEnd();
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   printer.text("second");
   printer.lineEnd();
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(readFile(path), "first\r\nsecond\r\n");
 }
 
@@ -145,7 +145,7 @@ TEST_F(PrinterSinks, ANewPrinterFileIsPrivateToTheUser) {
   FilePrinterSink sink(path);
   Printer printer(sink);
   printer.text("cheque");
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600 & ~currentUmask());
@@ -157,7 +157,7 @@ TEST_F(PrinterSinks, AFileThatCannotBeOpenedLosesTheOutputOnly) {
   EXPECT_FALSE(sink.write("x"));
   Printer printer(sink);
   printer.text("lost");
-  printer.endJob();
+  EXPECT_FALSE(printer.endJob());
   EXPECT_EQ(printer.position(), 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(PrinterSinks, AFifoThatNobodyReadsFailsAtOnce) {
   Printer printer(sink);
   printer.text("lost");
   printer.lineEnd();
-  printer.endJob();
+  EXPECT_FALSE(printer.endJob());
 }
 
 TEST_F(PrinterSinks, ACommandReceivesTheJobOnItsInput) {
@@ -180,11 +180,11 @@ TEST_F(PrinterSinks, ACommandReceivesTheJobOnItsInput) {
   printer.doubleStrikeOn();
   printer.text("Pay to the order of");
   printer.lineEnd();
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(readFile(out), "\x1bGPay to the order of\r\n") << "complete once the job has ended";
 
   printer.text("again");
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(readFile(out), "again") << "every job runs the command anew";
 }
 
@@ -217,7 +217,7 @@ TEST_F(PrinterSinks, ACommandThatStopsReadingDoesNotStopThePrinter) {
     printer.text(line);
     printer.lineEnd();
   }
-  printer.endJob();
+  EXPECT_FALSE(printer.endJob());
   EXPECT_EQ(printer.position(), 0);
 }
 

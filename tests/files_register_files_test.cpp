@@ -124,7 +124,7 @@ TEST_F(RegisterFiles, SaveAndLoadGiveBackTheRegisterAsTheFileKeepsIt) {
     addEntry(entry);
   }
   session.balance = -1234.56f;
-  saveRegisterFiles(session);
+  EXPECT_TRUE(saveRegisterFiles(session));
   session.entryCount = 0;
   session.balance = 0;
   loadRegisterFiles(session);
@@ -306,7 +306,7 @@ TEST_F(RegisterFiles, BalanceIsReadAsOneNumber) {
 
 TEST_F(RegisterFiles, SavedBalanceComesBackWithSevenDigits) {
   session.balance = 123456.78f;
-  saveRegisterFiles(session);
+  EXPECT_TRUE(saveRegisterFiles(session));
   session.balance = 0;
   loadRegisterFiles(session);
   EXPECT_EQ(session.balance, 123456.8f);

@@ -50,7 +50,8 @@ class PrintingThroughACommand : public testing::Test {
     runUntilKeysEnd(session, console, first);
     finalEntryCount = session.entryCount;
     finalBalance = session.balance;
-    printer.endJob();
+    // Each test checks what the command received, whether the job was lost or not.
+    static_cast<void>(printer.endJob());
   }
 
   std::filesystem::path folder_;

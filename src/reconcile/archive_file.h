@@ -17,6 +17,6 @@ namespace tally {
 // read, the files cannot be written, or the register files may not be written over (a data
 // file could not be read), the register and the files are left as they were and false is
 // returned.
-bool archiveClearedEntries(Session& session, const std::string& name);
+[[nodiscard]] bool archiveClearedEntries(Session& session, const std::string& name);
 
 }  // namespace tally

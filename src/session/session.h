@@ -68,7 +68,7 @@ struct Session {
 bool loadRegisterFiles(Session& session);
 // Writes `balance` and `checkreg` from the session; writes nothing, and returns false, once a
 // data file could not be used. Returns whether both were written.
-bool saveRegisterFiles(const Session& session);
+[[nodiscard]] bool saveRegisterFiles(const Session& session);
 // The contents of `balance` and `checkreg` for the session as it stands.
 std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
 // Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames.
