@@ -82,7 +82,14 @@ int runProgram() {
   tally::Printer printer(*sink);
   const tally::SystemClock clock;
   tally::Session session(files, printer, clock);
-  tally::runSession(session, console);
+  try {
+    tally::runSession(session, console);
+  } catch (const tally::ProgramEnd& end) {
+    // A signal, or a terminal that went away, ended a wait: the terminal is given back
+    // already, and a print job still open goes to the printer as far as it got.
+    sink->abandon();
+    return end.status();
+  }
   console.shutdown();
   // The screen is gone: a last job that is lost can no longer be said. Every screen that
   // prints ends its own job and says so there.

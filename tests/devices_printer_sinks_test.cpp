@@ -236,4 +236,26 @@ TEST_F(PrinterSinks, TheSettingChoosesTheSink) {
 }
 
 }  // namespace
+// The program ends at once in the middle of a check run: the command keeps what it got and
+// finishes on its own, neither waited for nor stopped.
+TEST_F(PrinterSinks, AnAbandonedJobIsLeftToTheCommand) {
+  const fs::path out = folder_ / "out.txt";
+  const fs::path done = folder_ / "done";
+  const auto started = std::chrono::steady_clock::now();
+  {
+    CommandPrinterSink sink("cat > '" + out.string() + "'; sleep 1; touch '" + done.string() + "'");
+    ASSERT_TRUE(sink.open());
+    ASSERT_TRUE(sink.write("first check"));
+    sink.abandon();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900))
+      << "nothing is waited for";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(done) && std::chrono::steady_clock::now() < deadline) {
+    ::usleep(20000);
+  }
+  EXPECT_TRUE(fs::exists(done)) << "the command was not stopped";
+  EXPECT_EQ(readFile(out), "first check");
+}
+
 }  // namespace tally

@@ -250,7 +250,7 @@ bool TerminalConsole::largeEnough() const {
 
 void TerminalConsole::stopProgram(int signal) {
   shutdown();
-  std::exit(128 + signal);
+  throw ProgramEnd(128 + signal);
 }
 
 bool TerminalConsole::send(std::string_view bytes) {

@@ -16,6 +16,9 @@ class PrinterSink {
   [[nodiscard]] virtual bool open() = 0;
   [[nodiscard]] virtual bool write(std::string_view bytes) = 0;
   [[nodiscard]] virtual bool close() = 0;
+  // The program ends at once, in the middle of a job: what was sent stays with the printer
+  // as it is, with nothing waited for and nothing stopped.
+  virtual void abandon() {}
 };
 
 class Printer {

@@ -157,6 +157,11 @@ bool CommandPrinterSink::close() {
   return !givenUp_ && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
+void CommandPrinterSink::abandon() {
+  static_cast<void>(pipe_.reset());
+  child_ = -1;
+}
+
 std::unique_ptr<PrinterSink> printerSinkFromEnvironment(const char* value, PrinterWaits waits) {
   const std::string_view setting = value == nullptr ? std::string_view{} : value;
   if (setting.empty()) {

@@ -56,6 +56,9 @@ class CommandPrinterSink final : public PrinterSink {
   // command and its group are ended (at once after a write waited in vain, or when the
   // program is asked to end). True when it exited by itself with status 0.
   bool close() override;
+  // Closes the pipe, so that the command sees the end of its input, and leaves the command to
+  // finish the job on its own.
+  void abandon() override;
 
  private:
   std::string command_;

@@ -87,14 +87,8 @@ void drawScreen(tally::Console& console) {
   console.write("#");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::ofstream(argv[1]) << ::getpid() << '\n';
-  }
-  tally::TerminalConsole console;
-  drawScreen(console);
+// Echoes keys until q; i shows the cursor at an input line, or hides it again.
+void runDemo(tally::TerminalConsole& console) {
   bool showCursor = false;
   for (;;) {
     if (showCursor) {
@@ -104,13 +98,28 @@ int main(int argc, char** argv) {
     }
     const std::string key = console.readKey(showCursor);
     if (key == "q") {
-      break;
+      return;
     }
     if (key == "i") {
       showCursor = !showCursor;
     }
     console.place(13, 1);
     console.write(("Key: " + keyName(key) + std::string(20, ' ')).substr(0, 30));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::ofstream(argv[1]) << ::getpid() << '\n';
+  }
+  tally::TerminalConsole console;
+  drawScreen(console);
+  try {
+    runDemo(console);
+  } catch (const tally::ProgramEnd& end) {
+    return end.status();
   }
   console.setColor(7, 0);
   console.clear();
