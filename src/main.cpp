@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/charset.h"
+#include "console/program_end.h"
 #include "console/terminal_console.h"
 #include "console/terminal_type.h"
 #include "devices/clock.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/cp437_literal.h"
 #include "console/keys.h"
 #include "console/terminal_console.h"
 #include "ui/screen_ops.h"
@@ -63,16 +64,17 @@ std::string keyName(const std::string& key) {
 }
 
 void drawScreen(tally::Console& console) {
+  using tally::operator""_cp437;
   tally::screenHeader(console);
   // A box in code page 437: corners, edges, a divider and a tee at the bottom.
   console.place(4, 10);
-  console.write("\xC9" + std::string(20, '\xCD') + "\xBB");
+  console.write("╔════════════════════╗"_cp437);
   console.place(5, 10);
-  console.write("\xBA Main Menu          \xBA");
+  console.write("║ Main Menu          ║"_cp437);
   console.place(6, 10);
-  console.write("\xCC" + std::string(20, '\xCD') + "\xB9");
+  console.write("╠════════════════════╣"_cp437);
   console.place(7, 10);
-  console.write("\xC8" + std::string(10, '\xCD') + "\xCA" + std::string(9, '\xCD') + "\xBC");
+  console.write("╚══════════╩═════════╝"_cp437);
   console.place(9, 10);
   console.setColor(14, 4);
   console.write(" Yellow on red ");
