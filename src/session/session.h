@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checks/check_state.h"
+#include "console/screen_ops.h"
 #include "entry/entry_state.h"
 #include "files/data_file.h"
 #include "files/file_commit.h"
@@ -54,6 +55,9 @@ struct Session {
   // The name of an account code, rounded to a whole number (halves to even); empty for a
   // code without a slot.
   const std::string& accountName(float accountCode) const;
+  // What a new amount is booked against: the balance, and the sum of the sizes of the
+  // register's amounts, which bounds every total the reconciliation makes of them.
+  std::array<BookedTotal, 2> bookingTotals(AmountEffect effect) const;
 };
 
 // The data files applied to the session and written from it; files/register_files.h reads and
