@@ -77,5 +77,42 @@ TEST_P(AmountOverflow, AnAmountThatFitsIsBookedAndTheSaveReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(AmountPrompts, AmountOverflow, testing::ValuesIn(Cases), CaseName{});
 
+// The balance has room, but the register's totals (the outstanding and cleared totals of the
+// Balance Statement) would not: one amount as large as the booking is already there.
+struct TotalOverflowCase {
+  std::string name;
+  Screen screen;
+  float presentNumber;  // a deposit (above 150000) or a check, of 3e38
+  std::string before;
+  std::string overflowing;
+  int promptRow;
+};
+
+const TotalOverflowCase TotalCases[] = {
+    {"EnterChecks", Screen::EnterChecks, 150001, "101\nA\n", "3e38", 16},
+    {"EnterDeposits", Screen::EnterDeposits, 101, "", "1e38", 9},
+    {"ServiceCharge", Screen::RemoveReturned, 150001, "0\n", "3e38", 10},
+};
+
+class RegisterTotalOverflow : public testing::TestWithParam<TotalOverflowCase> {};
+
+TEST_P(RegisterTotalOverflow, IsRefusedAtThePrompt) {
+  const TotalOverflowCase& c = GetParam();
+  SessionFixture f;
+  const bool deposit = c.presentNumber > 150000;
+  f.addEntry(c.presentNumber, deposit ? 50 : 1, 3e38F, "PRESENT");
+  const float balance = deposit ? 3e38F : -3e38F;
+  f.session.balance = balance;
+  f.console.type(c.before + c.overflowing + "\n");
+  f.runUntilKeysEnd(c.screen);
+  EXPECT_NE(f.row(c.promptRow).find(c.overflowing), std::string::npos);
+  EXPECT_EQ(f.row(c.promptRow + 1).substr(0, 9), "Overflow ");
+  // Nothing is booked.
+  EXPECT_EQ(f.session.balance, balance);
+}
+
+INSTANTIATE_TEST_SUITE_P(AmountPrompts, RegisterTotalOverflow, testing::ValuesIn(TotalCases),
+                         CaseName{});
+
 }  // namespace
 }  // namespace tally::test

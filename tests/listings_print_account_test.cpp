@@ -107,6 +107,16 @@ TEST(PrintAccountOutput, OneEntry) {
             "\x0c\r\n");
 }
 
+TEST(PrintAccountOutput, ControlCharactersOfPayeesAndNamesArePrintedAsBlanks) {
+  PrintFixture f;
+  f.session.AccountNames[7] = "Car\x1b(0\tfuel\x7f";
+  f.addEntry(101, 7, 3, "PA\x1bYEE\x01\x0c");
+  f.runOne(Screen::PrintAccount);
+  EXPECT_NE(f.printed().find(entryLine("   101", "   3.00", "PA YEE  ", "Car (0 fuel ")),
+            std::string::npos)
+      << f.printed();
+}
+
 TEST(PrintAccountOutput, FiftyOneEntriesMakeTwoPages) {
   PrintFixture f;
   f.session.balance = -1234.5f;

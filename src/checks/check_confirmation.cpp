@@ -46,7 +46,7 @@ CheckStep confirmCheck(Session& session, Console& console) {
       break;
     }
     console.write("Enter the Amount for this Check: ");
-    check.amount = promptAmount(console, session.balance, AmountEffect::Subtracts);
+    check.amount = promptAmount(console, session.bookingTotals(AmountEffect::Subtracts));
   }
   console.place(11, 20);
   console.write("From the ");

@@ -96,7 +96,7 @@ CheckStep typeOtherPayee(Session& session, Console& console) {
   check.memo = lineInput(console, "This Check is Written For: ");
 
   writeAt(console, AmountRow, 10, "Enter the Amount of this Check: ");
-  check.amount = promptAmount(console, session.balance, AmountEffect::Subtracts);
+  check.amount = promptAmount(console, session.bookingTotals(AmountEffect::Subtracts));
   eraseTypedAmount(console, console.row());
   writeAt(console, AmountRow, 42, moneyText(check.amount));
 

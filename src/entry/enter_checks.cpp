@@ -95,7 +95,7 @@ Screen enterChecks(Session& session, Console& console) {
     check.payee = lineInput(console);
 
     console.place(AmountRow, AmountColumn);
-    const float typedAmount = promptAmount(console, session.balance, AmountEffect::Subtracts);
+    const float typedAmount = promptAmount(console, session.bookingTotals(AmountEffect::Subtracts));
     blankAt(console, AmountRow, AmountColumn);
     writeAt(console, AmountRow, AmountColumn, moneyText(typedAmount));
     check.amount = roundToCents(typedAmount);

@@ -51,7 +51,7 @@ Screen enterDeposits(Session& session, Console& console) {
     }
     blankAt(console, AmountRow, AmountColumn);
     console.place(AmountRow, AmountColumn);
-    const float typedAmount = promptAmount(console, session.balance, AmountEffect::Adds);
+    const float typedAmount = promptAmount(console, session.bookingTotals(AmountEffect::Adds));
     if (typedAmount == 0) {
       return Screen::MainMenu;
     }

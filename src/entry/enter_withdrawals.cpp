@@ -102,7 +102,7 @@ Screen nextWithdrawals(Session& session, Console& console) {
     }
 
     console.place(AmountRow, AmountColumn);
-    const float typedAmount = promptAmount(console, session.balance, AmountEffect::Subtracts);
+    const float typedAmount = promptAmount(console, session.bookingTotals(AmountEffect::Subtracts));
     if (typedAmount == 0) {
       --session.entryCount;
       return quitWithdrawals(session);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/numbers.h"
+#include "core/user_text.h"
 #include "devices/clock.h"
 #include "devices/printer.h"
 #include "listings/listing_screens.h"
@@ -59,10 +60,12 @@ void printEntry(const Session& session, const RegisterEntry& entry) {
   printer.text(formatNumber("######", entry.docNumber));
   printer.tab(22);
   printer.text(formatNumber("####.##", entry.amount));
+  // A hand-edited register or account.dat may hold control characters; sent raw, an escape
+  // would start a printer command.
   printer.tab(34);
-  printer.text(entry.payee);
+  printer.text(blankControlCharacters(entry.payee));
   printer.tab(59);
-  printer.text(session.accountName(entry.accountCode));
+  printer.text(blankControlCharacters(session.accountName(entry.accountCode)));
   printer.lineEnd();
 }
 

@@ -118,8 +118,8 @@ void bookServiceCharge(Session& session, Console& console) {
   screenHeader(console);
   screenTitle(console, 26, " Remove Returned Documents ");
   console.place(10, 15);
-  state.serviceCharge = roundToCents(promptAmount(console, session.balance, AmountEffect::Subtracts,
-                                                  "Enter Amount of Service Charge: "));
+  state.serviceCharge = roundToCents(promptAmount(
+      console, session.bookingTotals(AmountEffect::Subtracts), "Enter Amount of Service Charge: "));
   eraseToRowEnd(console, 10, 47);
   writeAt(console, 10, 47, moneyText(state.serviceCharge));
   if (state.serviceCharge == 0) {
@@ -139,7 +139,7 @@ void bookAutomaticDeposits(Session& session, Console& console) {
   while (true) {
     writeAt(console, 13, 15, "Enter Automatic Deposit:            ");
     console.place(13, 41);
-    state.autoDeposit = promptAmount(console, session.balance, AmountEffect::Adds);
+    state.autoDeposit = promptAmount(console, session.bookingTotals(AmountEffect::Adds));
     if (state.autoDeposit == 0) {
       return;
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/numbers.h"
+
 namespace tally {
 
 const std::string& Session::accountName(float accountCode) const {
@@ -10,6 +12,14 @@ const std::string& Session::accountName(float accountCode) const {
     return AccountNames[0];
   }
   return AccountNames[static_cast<std::size_t>(slot)];
+}
+
+std::array<BookedTotal, 2> Session::bookingTotals(AmountEffect effect) const {
+  double sizes = 0;
+  for (int index = 1; index <= entryCount && index <= MaxEntries; ++index) {
+    sizes += std::fabs(static_cast<double>(Register[static_cast<std::size_t>(index)].amount));
+  }
+  return {BookedTotal{balance, effect}, BookedTotal{toSingle(sizes), AmountEffect::AddsSize}};
 }
 
 }  // namespace tally

@@ -15,6 +15,7 @@
 #include "reconcile/reconcile_state.h"
 #include "session/return_context.h"
 #include "summary/summary_state.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -55,6 +56,9 @@ struct Session {
   // The name of an account code, rounded to a whole number (halves to even); empty for a
   // code without a slot.
   const std::string& accountName(float accountCode) const;
+  // What a new amount is booked against: the balance, and the sum of the sizes of the
+  // register's amounts, which bounds every total the reconciliation makes of them.
+  std::array<BookedTotal, 2> bookingTotals(AmountEffect effect) const;
 };
 
 // The data files applied to the session and written from it; files/register_files.h reads and

@@ -148,11 +148,20 @@ float promptNonZeroNumber(Console& console, std::string_view prompt) {
 }
 
 float promptAmount(Console& console, float total, AmountEffect effect, std::string_view prompt) {
-  const auto parseAmount = [total, effect](std::string_view line) {
+  const BookedTotal booked{total, effect};
+  return promptAmount(console, std::span(&booked, 1), prompt);
+}
+
+float promptAmount(Console& console, std::span<const BookedTotal> totals, std::string_view prompt) {
+  const auto parseAmount = [totals](std::string_view line) {
     NumberAnswer answer = parseNumberAnswer(line);
-    const float booked = effect == AmountEffect::Adds ? total + answer.value : total - answer.value;
-    if (answer.error == AnswerError::None && std::isfinite(total) && !std::isfinite(booked)) {
-      answer.error = AnswerError::Overflow;
+    for (const auto& [total, effect] : totals) {
+      const float booked = effect == AmountEffect::Adds        ? total + answer.value
+                           : effect == AmountEffect::Subtracts ? total - answer.value
+                                                               : total + std::fabs(answer.value);
+      if (answer.error == AnswerError::None && std::isfinite(total) && !std::isfinite(booked)) {
+        answer.error = AnswerError::Overflow;
+      }
     }
     return answer;
   };
