@@ -381,6 +381,18 @@ class NumberReader {
 
 }  // namespace
 
+float afterBooking(const BookedTotal& booked, float amount) {
+  switch (booked.effect) {
+    case AmountEffect::Adds:
+      return booked.total + amount;
+    case AmountEffect::Subtracts:
+      return booked.total - amount;
+    case AmountEffect::AddsSize:
+      return booked.total + std::fabs(amount);
+  }
+  return booked.total;
+}
+
 float roundToCents(float amount) {
   return toSingle(std::floor(static_cast<double>(amount) * 100.0 + 0.5) / 100.0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checks/check_state.h"
+#include "core/numbers.h"
 #include "core/register_model.h"
 #include "devices/clock.h"
 #include "entry/entry_state.h"
@@ -15,7 +16,6 @@
 #include "reconcile/reconcile_state.h"
 #include "session/return_context.h"
 #include "summary/summary_state.h"
-#include "ui/screen_ops.h"
 
 namespace tally {
 

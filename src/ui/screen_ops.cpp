@@ -155,11 +155,9 @@ float promptAmount(Console& console, float total, AmountEffect effect, std::stri
 float promptAmount(Console& console, std::span<const BookedTotal> totals, std::string_view prompt) {
   const auto parseAmount = [totals](std::string_view line) {
     NumberAnswer answer = parseNumberAnswer(line);
-    for (const auto& [total, effect] : totals) {
-      const float booked = effect == AmountEffect::Adds        ? total + answer.value
-                           : effect == AmountEffect::Subtracts ? total - answer.value
-                                                               : total + std::fabs(answer.value);
-      if (answer.error == AnswerError::None && std::isfinite(total) && !std::isfinite(booked)) {
+    for (const BookedTotal& booked : totals) {
+      if (answer.error == AnswerError::None && std::isfinite(booked.total) &&
+          !std::isfinite(afterBooking(booked, answer.value))) {
         answer.error = AnswerError::Overflow;
       }
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "core/numbers.h"
 #include "ui/palette.h"
 
 namespace tally {
@@ -54,13 +55,6 @@ std::string promptText(Console& console, std::string_view prompt = {});
 // A number field where 0 is no answer either: it is refused with "Redo from start".
 float promptNonZeroNumber(Console& console, std::string_view prompt = {});
 
-// How an amount changes the running total it is booked against. AddsSize adds the amount's
-// size, as a total of the sizes of many amounts does.
-enum class AmountEffect { Adds, Subtracts, AddsSize };
-struct BookedTotal {
-  float total;
-  AmountEffect effect;
-};
 // A number field for an amount booked against `total`: an answer that would carry the total
 // beyond the largest single (to an infinity) is refused with "Overflow" and "Redo from
 // start", as an answer beyond the largest single itself is. Rounding to cents cannot move an
