@@ -6,10 +6,10 @@
 
 #include "console/presenter.h"
 #include "console/virtual_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "frame_cost.h"
-#include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "console/charset.h"
+#include "console/program_end.h"
 #include "console/terminal_console.h"
 #include "console/terminal_type.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
 #include "export/export_command.h"
 #include "files/disk_file_layer.h"
 #include "files/folder_lock.h"
-#include "session/clock.h"
 #include "session/dispatcher.h"
 #include "session/session.h"
 
@@ -82,9 +83,18 @@ int runProgram() {
   tally::Printer printer(*sink);
   const tally::SystemClock clock;
   tally::Session session(files, printer, clock);
-  tally::runSession(session, console);
+  try {
+    tally::runSession(session, console);
+  } catch (const tally::ProgramEnd& end) {
+    // A signal, or a terminal that went away, ended a wait: the terminal is given back
+    // already, and a print job still open goes to the printer as far as it got.
+    sink->abandon();
+    return end.status();
+  }
   console.shutdown();
-  printer.endJob();
+  // The screen is gone: a last job that is lost can no longer be said. Every screen that
+  // prints ends its own job and says so there.
+  static_cast<void>(printer.endJob());
   return EXIT_SUCCESS;
 }
 

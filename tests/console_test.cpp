@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "console/screen_ops.h"
 #include "console/virtual_console.h"
 #include "support/screen_asserts.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 namespace {
@@ -154,7 +154,7 @@ TEST(DrawBox, EachLineAtTheColumnInTheBoxColours) {
   VirtualConsole console;
   const std::string_view box[] = {"\xC9\xCD\xCD\xBB", "\xBA  \xBA", "\xC8\xCD\xCD\xBC"};
   console.place(20, 1);
-  drawBox(console, 3, 5, box, 11, 1);
+  drawBox(console, 3, 5, box, palette::Hint);
   EXPECT_EQ(trimmedRow(console.grid(), 3), "    \xC9\xCD\xCD\xBB");
   EXPECT_EQ(trimmedRow(console.grid(), 4), "    \xBA  \xBA");
   EXPECT_EQ(trimmedRow(console.grid(), 5), "    \xC8\xCD\xCD\xBC");

@@ -132,10 +132,10 @@ TEST_F(PrinterSinks, AFileSinkAppendsEveryJob) {
   Printer printer(sink);
   printer.text("first");
   printer.lineEnd();
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   printer.text("second");
   printer.lineEnd();
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(readFile(path), "first\r\nsecond\r\n");
 }
 
@@ -145,7 +145,7 @@ TEST_F(PrinterSinks, ANewPrinterFileIsPrivateToTheUser) {
   FilePrinterSink sink(path);
   Printer printer(sink);
   printer.text("cheque");
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600 & ~currentUmask());
@@ -157,7 +157,7 @@ TEST_F(PrinterSinks, AFileThatCannotBeOpenedLosesTheOutputOnly) {
   EXPECT_FALSE(sink.write("x"));
   Printer printer(sink);
   printer.text("lost");
-  printer.endJob();
+  EXPECT_FALSE(printer.endJob());
   EXPECT_EQ(printer.position(), 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(PrinterSinks, AFifoThatNobodyReadsFailsAtOnce) {
   Printer printer(sink);
   printer.text("lost");
   printer.lineEnd();
-  printer.endJob();
+  EXPECT_FALSE(printer.endJob());
 }
 
 TEST_F(PrinterSinks, ACommandReceivesTheJobOnItsInput) {
@@ -180,11 +180,11 @@ TEST_F(PrinterSinks, ACommandReceivesTheJobOnItsInput) {
   printer.doubleStrikeOn();
   printer.text("Pay to the order of");
   printer.lineEnd();
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(readFile(out), "\x1bGPay to the order of\r\n") << "complete once the job has ended";
 
   printer.text("again");
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(readFile(out), "again") << "every job runs the command anew";
 }
 
@@ -217,7 +217,7 @@ TEST_F(PrinterSinks, ACommandThatStopsReadingDoesNotStopThePrinter) {
     printer.text(line);
     printer.lineEnd();
   }
-  printer.endJob();
+  EXPECT_FALSE(printer.endJob());
   EXPECT_EQ(printer.position(), 0);
 }
 
@@ -236,4 +236,26 @@ TEST_F(PrinterSinks, TheSettingChoosesTheSink) {
 }
 
 }  // namespace
+// The program ends at once in the middle of a check run: the command keeps what it got and
+// finishes on its own, neither waited for nor stopped.
+TEST_F(PrinterSinks, AnAbandonedJobIsLeftToTheCommand) {
+  const fs::path out = folder_ / "out.txt";
+  const fs::path done = folder_ / "done";
+  const auto started = std::chrono::steady_clock::now();
+  {
+    CommandPrinterSink sink("cat > '" + out.string() + "'; sleep 1; touch '" + done.string() + "'");
+    ASSERT_TRUE(sink.open());
+    ASSERT_TRUE(sink.write("first check"));
+    sink.abandon();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900))
+      << "nothing is waited for";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(done) && std::chrono::steady_clock::now() < deadline) {
+    ::usleep(20000);
+  }
+  EXPECT_TRUE(fs::exists(done)) << "the command was not stopped";
+  EXPECT_EQ(readFile(out), "first check");
+}
+
 }  // namespace tally

@@ -117,7 +117,7 @@ TEST_F(PrinterStream, AJobOpensOnItsFirstByteAndEndsWithEndJob) {
   printer.tab(1);
   printer.text("");
   EXPECT_EQ(sink.openCount(), 0) << "nothing sent yet";
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(sink.closeCount(), 0) << "no job to end";
 
   printer.text("one");
@@ -125,12 +125,12 @@ TEST_F(PrinterStream, AJobOpensOnItsFirstByteAndEndsWithEndJob) {
   EXPECT_EQ(sink.openCount(), 1);
   EXPECT_TRUE(sink.isOpen());
   printer.text("abc");
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(sink.closeCount(), 1);
   EXPECT_EQ(printer.position(), 0) << "a new job starts at its line start";
 
   printer.text("two");
-  printer.endJob();
+  EXPECT_TRUE(printer.endJob());
   EXPECT_EQ(sink.jobs(), (std::vector<std::string>{"one\r\nabc", "two"}));
 }
 
@@ -144,7 +144,7 @@ TEST_F(PrinterStream, FailuresOfTheSinkLoseOnlyThatPiece) {
   printer.text("lost");
   sink.failWrites(false);
   printer.text("!");
-  printer.endJob();
+  EXPECT_FALSE(printer.endJob());
   EXPECT_EQ(sink.output(), "kept!");
   EXPECT_EQ(sink.openCount(), 1);
   EXPECT_EQ(sink.closeCount(), 1);

@@ -14,7 +14,8 @@ const std::string HelpText = "ACCOUNT CODES\r\n 1 Food\t 2 Rent\r\n45 Misc\r\n";
 
 // A session in the middle of a check (or, with `forWithdrawal`, a withdrawal) whose account
 // question went to the help screen.
-void startHelp(SessionFixture& f, bool forWithdrawal, int returnContext = 0) {
+void startHelp(SessionFixture& f, bool forWithdrawal,
+               ReturnContext returnContext = ReturnContext::MainMenu) {
   f.files.put("accthelp.mnu", HelpText);
   f.addEntry(5, 3, 1, "OLD");
   f.addEntry(forWithdrawal ? 0 : 101, 0, forWithdrawal ? 0 : 12.5f, forWithdrawal ? "" : "A");
@@ -51,15 +52,17 @@ TEST(AccountHelp, ValidCodeLeadsOnByWhomItServes) {
   struct Case {
     const char* name;
     bool forWithdrawal;
-    int returnContext;
+    ReturnContext returnContext;
     Screen next;
   };
   const Case cases[] = {
-      {"check from the main menu", false, 0, Screen::EnterChecks},
-      {"check for Remove Returned Documents", false, 1, Screen::RemoveReturned},
-      {"check with any other context", false, 3, Screen::RemoveReturned},
-      {"withdrawal from the main menu", true, 0, Screen::WithdrawalStore},
-      {"withdrawal for Remove Returned Documents", true, 2, Screen::WithdrawalStore},
+      {"check from the main menu", false, ReturnContext::MainMenu, Screen::EnterChecks},
+      {"check for Remove Returned Documents", false, ReturnContext::ReturnedCheck,
+       Screen::RemoveReturned},
+      {"check with any other context", false, ReturnContext::RectifySort, Screen::RemoveReturned},
+      {"withdrawal from the main menu", true, ReturnContext::MainMenu, Screen::WithdrawalStore},
+      {"withdrawal for Remove Returned Documents", true, ReturnContext::ReturnedWithdrawal,
+       Screen::WithdrawalStore},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

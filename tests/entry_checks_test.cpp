@@ -86,15 +86,17 @@ TEST(EnterChecks, NextCheckGoesToTheNextIndex) {
 }
 
 TEST(EnterChecks, ZeroCheckNumberLeavesByReturnContext) {
-  const std::pair<int, Screen> cases[] = {
-      {0, Screen::MainMenu}, {1, Screen::RemoveReturned}, {3, Screen::MainMenu}};
+  const std::pair<ReturnContext, Screen> cases[] = {
+      {ReturnContext::MainMenu, Screen::MainMenu},
+      {ReturnContext::ReturnedCheck, Screen::RemoveReturned},
+      {ReturnContext::RectifySort, Screen::MainMenu}};
   for (const auto& [context, next] : cases) {
     SessionFixture f;
     f.addEntry(101, 5, 10, "A");
     f.session.balance = 40;
     f.session.returnContext = context;
     f.console.type("\n");
-    EXPECT_EQ(f.runOne(Screen::EnterChecks), next) << "returnContext " << context;
+    EXPECT_EQ(f.runOne(Screen::EnterChecks), next) << "returnContext " << static_cast<int>(context);
     EXPECT_EQ(f.session.entryCount, 1);
     EXPECT_EQ(f.session.balance, 40);
     EXPECT_EQ(f.session.Register[2], RegisterEntry{});
@@ -103,7 +105,7 @@ TEST(EnterChecks, ZeroCheckNumberLeavesByReturnContext) {
 
 TEST(EnterChecks, ForARemovedDocumentTakesOneCheck) {
   SessionFixture f;
-  f.session.returnContext = 1;
+  f.session.returnContext = ReturnContext::ReturnedCheck;
   f.console.type("77\nGAS CO\n30\n9\n");
   EXPECT_EQ(f.runOne(Screen::EnterChecks), Screen::RemoveReturned);
   EXPECT_EQ(f.session.entryCount, 1);
@@ -270,7 +272,9 @@ TEST(EnterChecks, LongPayeeStaysWholeAndTypingStopsAtEightyCharacters) {
 }
 
 TEST(EnterChecks, FullRegisterIsRefusedBeforeAnyQuestion) {
-  const std::pair<int, Screen> cases[] = {{0, Screen::MainMenu}, {1, Screen::RemoveReturned}};
+  const std::pair<ReturnContext, Screen> cases[] = {
+      {ReturnContext::MainMenu, Screen::MainMenu},
+      {ReturnContext::ReturnedCheck, Screen::RemoveReturned}};
   for (const auto& [context, next] : cases) {
     SessionFixture f;
     for (int i = 1; i <= MaxEntries; ++i) {

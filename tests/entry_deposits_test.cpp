@@ -38,15 +38,21 @@ TEST(EnterDeposits, BooksADepositAndShowsTheBalance) {
   rows[15] = AnotherQuestion;
   expectScreen(f, rows);
   EXPECT_EQ(f.row(15).substr(9, 46), "Do you have another Deposit to enter? <Y/N>   ");
-  expectColours(f, 3, 31, 46, 0, 2);
-  expectColours(f, 3, 47, 80, 7, 0);
-  expectColours(f, 5, 29, 47, 15, 4);
-  expectColours(f, 5, 48, 80, 7, 0);
-  expectColours(f, 9, 1, 80, 7, 0);
-  expectColours(f, 12, 1, 43, 7, 0);
-  expectColours(f, 12, 44, 52, 0, 2);
-  expectColours(f, 12, 53, 80, 7, 0);
-  expectColours(f, 15, 1, 80, 7, 0);
+  // The balance is in black on green, as the titles are.
+  expectColourMask(f, {
+                          "",
+                          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                          "..............................TTTTTTTTTTTTTTTT",
+                          "",
+                          "............................AAAAAAAAAAAAAAAAAAA",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "...........................................TTTTTTTTT",
+                      });
 }
 
 TEST(EnterDeposits, AsksForConfirmationWithTheRoundedAmount) {

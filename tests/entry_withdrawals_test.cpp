@@ -50,17 +50,21 @@ TEST(EnterWithdrawals, BooksAWithdrawalAfterConfirmation) {
   auto rows = withdrawalScreen();
   rows[9] = DateLabel + "  ? 0";
   expectScreen(f, rows);
-  expectColours(f, 3, 25, 53, 0, 2);
-  expectColours(f, 3, 54, 80, 7, 0);
-  expectColours(f, 5, 21, 57, 15, 4);
-  expectColours(f, 5, 58, 80, 7, 0);
-  expectColours(f, 9, 10, 40, 3, 0);
-  expectColours(f, 9, 41, 80, 7, 0);
-  expectColours(f, 11, 10, 33, 3, 0);
-  expectColours(f, 13, 10, 42, 3, 0);
-  expectColours(f, 13, 43, 80, 7, 0);
-  expectColours(f, 15, 1, 80, 7, 0);
-  expectColours(f, 22, 1, 80, 7, 0);
+  expectColourMask(f, {
+                          "",
+                          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                          "........................TTTTTTTTTTTTTTTTTTTTTTTTTTTTT",
+                          "",
+                          "....................AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                          "",
+                          "",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                      });
 }
 
 TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
@@ -91,16 +95,16 @@ TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
 TEST(EnterWithdrawals, ZeroDateOrAmountLeavesByReturnContext) {
   struct Case {
     const char* keys;
-    int returnContext;
+    ReturnContext returnContext;
     Screen next;
   };
   const Case cases[] = {
-      {"0\n", 0, Screen::MainMenu},
-      {"\n", 0, Screen::MainMenu},
-      {"10588\n0\n", 0, Screen::MainMenu},
-      {"0\n", 2, Screen::RemoveReturned},
-      {"10588\n\n", 2, Screen::RemoveReturned},
-      {"0\n", 1, Screen::MainMenu},
+      {"0\n", ReturnContext::MainMenu, Screen::MainMenu},
+      {"\n", ReturnContext::MainMenu, Screen::MainMenu},
+      {"10588\n0\n", ReturnContext::MainMenu, Screen::MainMenu},
+      {"0\n", ReturnContext::ReturnedWithdrawal, Screen::RemoveReturned},
+      {"10588\n\n", ReturnContext::ReturnedWithdrawal, Screen::RemoveReturned},
+      {"0\n", ReturnContext::ReturnedCheck, Screen::MainMenu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -225,7 +229,9 @@ TEST(EnterWithdrawals, CodeFromTheHelpScreenIsBookedAtOnceOnAFreshScreen) {
 }
 
 TEST(EnterWithdrawals, AfterTheHelpScreenTheNextWithdrawalIsAsked) {
-  const std::pair<int, Screen> cases[] = {{0, Screen::MainMenu}, {2, Screen::RemoveReturned}};
+  const std::pair<ReturnContext, Screen> cases[] = {
+      {ReturnContext::MainMenu, Screen::MainMenu},
+      {ReturnContext::ReturnedWithdrawal, Screen::RemoveReturned}};
   for (const auto& [context, next] : cases) {
     SessionFixture f;
     f.session.balance = 20;
@@ -281,7 +287,7 @@ TEST(EnterWithdrawals, AnyKeyButYAtTheConfirmationAddsNothing) {
 
 TEST(EnterWithdrawals, ForRemoveReturnedStaysOpenUntilZero) {
   SessionFixture f;
-  f.session.returnContext = 2;
+  f.session.returnContext = ReturnContext::ReturnedWithdrawal;
   f.console.type("10588\n5\n\nY20188\n6\n3\nY0\n");
   EXPECT_EQ(f.runOne(Screen::EnterWithdrawals), Screen::RemoveReturned);
   EXPECT_EQ(f.session.entryCount, 2);
@@ -350,7 +356,9 @@ TEST(WithdrawalDateText, DigitsPaddedOrCutToSixWithSlashes) {
 }
 
 TEST(EnterWithdrawals, FullRegisterIsRefusedBeforeAnyQuestion) {
-  const std::pair<int, Screen> cases[] = {{0, Screen::MainMenu}, {2, Screen::RemoveReturned}};
+  const std::pair<ReturnContext, Screen> cases[] = {
+      {ReturnContext::MainMenu, Screen::MainMenu},
+      {ReturnContext::ReturnedWithdrawal, Screen::RemoveReturned}};
   for (const auto& [context, next] : cases) {
     SessionFixture f;
     fillRegister(f, MaxEntries);

@@ -33,7 +33,7 @@ TEST(AtomicWrite, CreatesAMissingFile) {
 TEST(AtomicWrite, WritesThroughATemporaryFileAndRenamesIt) {
   MemoryFileLayer files;
   FaultyFileLayer faulty(files);
-  writeFileAtomically(faulty, "checkreg", NewContents);
+  EXPECT_TRUE(writeFileAtomically(faulty, "checkreg", NewContents));
   EXPECT_EQ(faulty.log(), (std::vector<std::string>{"create checkreg.tmp", "write checkreg.tmp",
                                                     "flush checkreg.tmp", "close checkreg.tmp",
                                                     "rename checkreg.tmp checkreg"}));

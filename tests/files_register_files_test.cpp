@@ -4,7 +4,6 @@
 #include <string>
 
 #include "devices/printer.h"
-#include "devices/string_printer_sink.h"
 #include "files/file_commit.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
@@ -12,6 +11,7 @@
 #include "support/case_name.h"
 #include "support/faulty_file_layer.h"
 #include "support/memory_file_layer.h"
+#include "support/session_fixture.h"
 
 namespace tally {
 namespace {
@@ -20,6 +20,7 @@ using test::CaseName;
 
 using test::FaultyFileLayer;
 using test::MemoryFileLayer;
+using test::SessionFixture;
 
 std::string payeeField(const std::string& text) {
   std::string field = text.substr(0, PayeeFieldWidth);
@@ -35,17 +36,13 @@ std::string registerFileOf(int records) {
   return contents;
 }
 
-class RegisterFiles : public ::testing::Test {
+class RegisterFiles : public ::testing::Test, protected SessionFixture {
  protected:
+  RegisterFiles() { clock.set(CalendarDate{1989, 3, 15}); }
+
   void addEntry(const RegisterEntry& entry) {
     session.Register[static_cast<std::size_t>(++session.entryCount)] = entry;
   }
-
-  MemoryFileLayer files;
-  StringPrinterSink sink;
-  Printer printer{sink};
-  FixedClock clock{CalendarDate{1989, 3, 15}};
-  Session session{files, printer, clock};
 };
 
 TEST_F(RegisterFiles, SaveWritesTheBalanceAndOneLinePerEntry) {
@@ -127,7 +124,7 @@ TEST_F(RegisterFiles, SaveAndLoadGiveBackTheRegisterAsTheFileKeepsIt) {
     addEntry(entry);
   }
   session.balance = -1234.56f;
-  saveRegisterFiles(session);
+  EXPECT_TRUE(saveRegisterFiles(session));
   session.entryCount = 0;
   session.balance = 0;
   loadRegisterFiles(session);
@@ -309,7 +306,7 @@ TEST_F(RegisterFiles, BalanceIsReadAsOneNumber) {
 
 TEST_F(RegisterFiles, SavedBalanceComesBackWithSevenDigits) {
   session.balance = 123456.78f;
-  saveRegisterFiles(session);
+  EXPECT_TRUE(saveRegisterFiles(session));
   session.balance = 0;
   loadRegisterFiles(session);
   EXPECT_EQ(session.balance, 123456.8f);

@@ -11,16 +11,16 @@
 #include <ostream>
 #include <string>
 
+#include "devices/clock.h"
 #include "devices/printer.h"
-#include "devices/string_printer_sink.h"
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
 #include "reconcile/archive_file.h"
-#include "session/clock.h"
 #include "session/session.h"
 #include "support/case_name.h"
+#include "support/session_fixture.h"
 #include "support/temporary_folder.h"
 
 namespace tally {
@@ -182,10 +182,8 @@ TEST_P(SaveSideEffects, KeepWhatTheUserSetUp) {
   c.prepare(folders_);
 
   DiskFileLayer disk(folders_.work);
-  StringPrinterSink sink;
-  Printer printer(sink);
-  const FixedClock clock(CalendarDate{2026, 12, 23});
-  Session session(disk, printer, clock);
+  test::SessionParts parts(disk);
+  Session& session = parts.session;
   session.Register[1] = NewEntry;
   session.entryCount = 1;
   session.balance = 42;
@@ -222,10 +220,8 @@ TEST(ArchiveSideEffects, ALinkedArchiveStaysALink) {
   fs::create_symlink(elsewhere / "january.acv", work / "CHK0188.ACV");
 
   DiskFileLayer disk(work);
-  StringPrinterSink sink;
-  Printer printer(sink);
-  const FixedClock clock(CalendarDate{2026, 12, 23});
-  Session session(disk, printer, clock);
+  test::SessionParts parts(disk);
+  Session& session = parts.session;
   session.Register[1] = {500101, 5, 12.5f, "ACME HARDWARE"};
   session.Register[2] = NewEntry;
   session.entryCount = 2;

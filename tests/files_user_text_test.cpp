@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "console/user_text.h"
-#include "entry/account_help_display.h"
+#include "core/user_text.h"
 #include "files/register_files.h"
 #include "support/case_name.h"
 #include "support/session_fixture.h"
+#include "ui/account_help_display.h"
 
 namespace tally {
 namespace {
@@ -63,7 +63,7 @@ TEST_P(HandWrittenFile, AutoPayees) {
 
 TEST_P(HandWrittenFile, AccountHelpScreen) {
   program.files.put("accthelp.mnu", GetParam().text + "\r\n 1 Rent\r\n");
-  showAccountHelpDisplay(program.session, program.console);
+  showAccountHelpDisplay(program.session.files, program.console);
   EXPECT_EQ(program.trimmedRow(1), GetParam().expected);
   EXPECT_EQ(program.trimmedRow(2), " 1 Rent");
 }

@@ -31,11 +31,11 @@
 #include <thread>
 #include <vector>
 
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "files/disk_file_layer.h"
 #include "files/register_files.h"
-#include "session/clock.h"
 #include "session/session.h"
 
 namespace {

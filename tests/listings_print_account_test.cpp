@@ -178,14 +178,15 @@ TEST(PrintAccountOutput, FieldsThatDoNotFitTheirColumns) {
 }
 
 TEST(PrintAccountReturn, GoesBackToTheMenuItCameFrom) {
-  const std::pair<int, Screen> cases[] = {{0, Screen::MainMenu},
-                                          {1, Screen::RectifyMenu},
-                                          {2, Screen::MainMenu},
-                                          {3, Screen::MainMenu}};
+  const std::pair<ReturnContext, Screen> cases[] = {
+      {ReturnContext::MainMenu, Screen::MainMenu},
+      {ReturnContext::RectifyPrint, Screen::RectifyMenu},
+      {ReturnContext::ReturnedWithdrawal, Screen::MainMenu},
+      {ReturnContext::RectifySort, Screen::MainMenu}};
   for (const auto& [context, screen] : cases) {
     PrintFixture f;
     f.session.returnContext = context;
-    EXPECT_EQ(f.runOne(Screen::PrintAccount), screen) << "context " << context;
+    EXPECT_EQ(f.runOne(Screen::PrintAccount), screen) << "context " << static_cast<int>(context);
     EXPECT_EQ(f.session.returnContext, context);
   }
 }

@@ -100,17 +100,18 @@ TEST(SortCheckFile, EmptyRegisterStaysEmpty) {
 }
 
 TEST(SortCheckFile, ReturnsToTheRectifyMenuOnlyFromRemoveReturnedDocuments) {
-  const std::pair<int, Screen> cases[] = {{0, Screen::MainMenu},
-                                          {1, Screen::MainMenu},
-                                          {2, Screen::MainMenu},
-                                          {3, Screen::RectifyMenu}};
+  const std::pair<ReturnContext, Screen> cases[] = {
+      {ReturnContext::MainMenu, Screen::MainMenu},
+      {ReturnContext::ReturnedCheck, Screen::MainMenu},
+      {ReturnContext::ReturnedWithdrawal, Screen::MainMenu},
+      {ReturnContext::RectifySort, Screen::RectifyMenu}};
   for (const auto& [context, screen] : cases) {
     SessionFixture f;
     addMixedRegister(f.session);
     f.session.returnContext = context;
-    EXPECT_EQ(f.runOne(Screen::SortCheckFile), screen) << "context " << context;
+    EXPECT_EQ(f.runOne(Screen::SortCheckFile), screen) << "context " << static_cast<int>(context);
     EXPECT_EQ(f.session.returnContext, context);
-    EXPECT_EQ(docNumbers(f.session), SortedNumbers) << "context " << context;
+    EXPECT_EQ(docNumbers(f.session), SortedNumbers) << "context " << static_cast<int>(context);
   }
 }
 
@@ -207,7 +208,7 @@ TEST(SortCheckFileFailures, SaveThatFailsIsNotSortedOrReadBack) {
   const auto before = f.session.Register;
   f.files.failOperation(
       static_cast<int>(positionOf(FaultyDiskFixture::cleanRunLog(), "write checkreg.tmp", 1)));
-  f.session.returnContext = 3;
+  f.session.returnContext = ReturnContext::RectifySort;
   EXPECT_EQ(f.run(), Screen::RectifyMenu);
   EXPECT_EQ(f.disk.contents("checkreg"), FaultyDiskFixture::OldFile);
   EXPECT_TRUE(f.leftovers().empty());

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "console/virtual_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
-#include "session/clock.h"
-#include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
+#include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
@@ -47,16 +47,11 @@ class PrintingThroughACommand : public testing::Test {
       ++session.entryCount;
       session.current() = entry;
     }
-    Screen screen = first;
-    try {
-      while (screen != Screen::Exit) {
-        screen = screenFunction(screen)(session, console);
-      }
-    } catch (const ScriptEnded&) {
-    }
+    runUntilKeysEnd(session, console, first);
     finalEntryCount = session.entryCount;
     finalBalance = session.balance;
-    printer.endJob();
+    // Each test checks what the command received, whether the job was lost or not.
+    static_cast<void>(printer.endJob());
   }
 
   std::filesystem::path folder_;

@@ -42,20 +42,25 @@ TEST(RectifyMenu, DrawsTheBoxAndThePrompt) {
 struct ChoiceCase {
   std::string key;
   Screen next;
-  int returnContext;
+  ReturnContext returnContext;
 };
 
 TEST(RectifyMenu, EveryKeyLeadsToItsScreen) {
   const ChoiceCase cases[] = {
-      {"1", Screen::RemoveReturned, 0}, {"2", Screen::BalanceStatement, 0},
-      {"3", Screen::PrintAccount, 1},   {"4", Screen::OutputArchive, 0},
-      {"0", Screen::MainMenu, 0},       {"5", Screen::MainMenu, 0},
-      {"9", Screen::MainMenu, 0},       {"x", Screen::MainMenu, 0},
-      {"\r", Screen::MainMenu, 0},      {keys::extended(keys::F1), Screen::MainMenu, 0},
+      {"1", Screen::RemoveReturned, ReturnContext::MainMenu},
+      {"2", Screen::BalanceStatement, ReturnContext::MainMenu},
+      {"3", Screen::PrintAccount, ReturnContext::RectifyPrint},
+      {"4", Screen::OutputArchive, ReturnContext::MainMenu},
+      {"0", Screen::MainMenu, ReturnContext::MainMenu},
+      {"5", Screen::MainMenu, ReturnContext::MainMenu},
+      {"9", Screen::MainMenu, ReturnContext::MainMenu},
+      {"x", Screen::MainMenu, ReturnContext::MainMenu},
+      {"\r", Screen::MainMenu, ReturnContext::MainMenu},
+      {keys::extended(keys::F1), Screen::MainMenu, ReturnContext::MainMenu},
   };
   for (const ChoiceCase& choice : cases) {
     SessionFixture f;
-    f.session.returnContext = 2;
+    f.session.returnContext = ReturnContext::ReturnedWithdrawal;
     f.console.press(choice.key);
     EXPECT_EQ(f.runOne(Screen::RectifyMenu), choice.next) << "key " << choice.key;
     EXPECT_EQ(f.session.returnContext, choice.returnContext) << "key " << choice.key;
@@ -72,10 +77,10 @@ TEST(RectifyMenu, EveryEntryResetsTheStatementTotalsAndTheReturnContext) {
   state.outstandingChecks = 5;
   state.outstandingDeposits = 6;
   state.returnedDocNumber = 7;
-  f.session.returnContext = 3;
+  f.session.returnContext = ReturnContext::RectifySort;
   f.console.type("0");
   EXPECT_EQ(f.runOne(Screen::RectifyMenu), Screen::MainMenu);
-  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
   EXPECT_EQ(state.monthWithdrawals, 0);
   EXPECT_EQ(state.monthDeposits, 0);
   EXPECT_EQ(state.statementBalance, 0);
@@ -94,7 +99,7 @@ TEST(RectifyMenu, PrintAccountComesBackToThisMenu) {
   f.console.type(" ");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RectifyMenu), Screen::RectifyMenu);
   EXPECT_EQ(f.console.textAt(4, 25, 28), boxText("║  RECTIFY STATEMENT MENU ║ "));
-  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
   EXPECT_NE(f.printed().find("\r\n            101        12.50     ACME HARDWARE"),
             std::string::npos)
       << f.printed();

@@ -75,21 +75,23 @@ TEST(RemoveReturned, NumbersNotOpenInTheRegisterAreNotFound) {
     EXPECT_EQ(docNumbers(f.session), (std::vector<float>{500101, 625002, 500777}));
     EXPECT_EQ(f.trimmedRow(15), "");
     EXPECT_EQ(f.trimmedRow(17), "");
-    EXPECT_EQ(f.session.returnContext, 0);
+    EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
   }
 }
 
 struct DetourCase {
   std::string number;
   Screen next;
-  int returnContext;
+  ReturnContext returnContext;
 };
 
 TEST(RemoveReturned, YesOpensTheEntryScreenForTheKindOfNumber) {
   const DetourCase cases[] = {
-      {"9999", Screen::EnterChecks, 1},        {"-3", Screen::EnterChecks, 1},
-      {"10000", Screen::EnterWithdrawals, 2},  {"31589", Screen::EnterWithdrawals, 2},
-      {"149999", Screen::EnterWithdrawals, 2},
+      {"9999", Screen::EnterChecks, ReturnContext::ReturnedCheck},
+      {"-3", Screen::EnterChecks, ReturnContext::ReturnedCheck},
+      {"10000", Screen::EnterWithdrawals, ReturnContext::ReturnedWithdrawal},
+      {"31589", Screen::EnterWithdrawals, ReturnContext::ReturnedWithdrawal},
+      {"149999", Screen::EnterWithdrawals, ReturnContext::ReturnedWithdrawal},
   };
   for (const DetourCase& c : cases) {
     SCOPED_TRACE(c.number);
@@ -113,7 +115,7 @@ TEST(RemoveReturned, DepositsCannotBeEnteredFromHere) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
   EXPECT_EQ(f.console.beeps(), 2);
   EXPECT_EQ(f.console.elapsedSeconds(), 2);
-  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
   EXPECT_EQ(f.session.entryCount, 0);
   // The 48-character message is erased by 45 blanks: its last 3 characters stay, and so does
   // the question.
@@ -125,8 +127,9 @@ TEST(RemoveReturned, DepositsCannotBeEnteredFromHere) {
 }
 
 TEST(RemoveReturned, BackFromAnEntryScreenAsksForTheNumberAgain) {
-  for (const int context : {1, 2}) {
-    SCOPED_TRACE(context);
+  for (const ReturnContext context :
+       {ReturnContext::ReturnedCheck, ReturnContext::ReturnedWithdrawal}) {
+    SCOPED_TRACE(static_cast<int>(context));
     SessionFixture f;
     f.addEntry(500101, 5, 12.5f, "ACME HARDWARE");
     f.addEntry(999, 7, 40, "CITY WATER");
@@ -138,7 +141,7 @@ TEST(RemoveReturned, BackFromAnEntryScreenAsksForTheNumberAgain) {
     EXPECT_EQ(f.console.elapsedSeconds(), 2);
     EXPECT_EQ(f.console.textAt(20, 42, 6), "   101");
     // The first pass resets the context and blanks the message row.
-    EXPECT_EQ(f.session.returnContext, 0);
+    EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
     EXPECT_EQ(f.trimmedRow(15), "");
     EXPECT_EQ(f.session.reconcile.lastDocumentLocated, 999.0f);
 
@@ -159,7 +162,7 @@ TEST(RemoveReturned, BooksTheServiceChargeAndTheAutomaticDeposits) {
   f.console.typeLine("3.333");
   f.console.type("n");
   EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
-  EXPECT_EQ(f.session.returnContext, 3);
+  EXPECT_EQ(f.session.returnContext, ReturnContext::RectifySort);
   EXPECT_EQ(f.session.reconcile.returnedDocNumber, 0);
   ASSERT_EQ(f.session.entryCount, 4);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{625002, 48, 5, "{{ SERVICE }}"}));
@@ -184,7 +187,7 @@ TEST(RemoveReturned, NothingIsBookedForZeroAmounts) {
   EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
   EXPECT_EQ(f.session.entryCount, 1);
   EXPECT_EQ(f.session.balance, 100.0f);
-  EXPECT_EQ(f.session.returnContext, 3);
+  EXPECT_EQ(f.session.returnContext, ReturnContext::RectifySort);
 }
 
 TEST(RemoveReturned, NegativeAmountsTurnTheBalanceTheOtherWay) {
@@ -215,7 +218,7 @@ TEST(RemoveReturned, DetoursAndTheEndRunThroughTheScreensTheyName) {
   }
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RectifyMenu), Screen::RemoveReturned);
   EXPECT_EQ(f.console.textAt(3, 26, 27), " Remove Returned Documents ");
-  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
   ASSERT_EQ(f.session.entryCount, 2);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{999, 7, 5, "WATER"}));
 
@@ -235,7 +238,7 @@ TEST(RemoveReturned, DetoursAndTheEndRunThroughTheScreensTheyName) {
     f.console.typeLine(answer);
   }
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RectifyMenu);
-  EXPECT_EQ(f.session.returnContext, 0);
+  EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
   EXPECT_EQ(f.files.contents("checkreg"),
             "150001,50,100,\"<< DEPOSIT >>       \"\r\n"
             "500999,07,5,\"WATER               \"\r\n"

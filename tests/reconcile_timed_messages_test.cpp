@@ -25,7 +25,7 @@ void fillRegister(Session& session, int entries) {
 
 TEST(ReconcileMessages, ReEnterMessageShowsWithTheLastDocumentLocated) {
   SessionFixture f;
-  f.session.returnContext = 2;
+  f.session.returnContext = ReturnContext::ReturnedWithdrawal;
   f.session.reconcile.lastDocumentLocated = 101;
   EXPECT_THROW(removeReturned(f.session, f.console), ScriptEnded);
   ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
@@ -65,7 +65,7 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheAutomaticDeposit) {
   EXPECT_EQ(f.session.entryCount, MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{625200, 48, 5, "{{ SERVICE }}"}));
   EXPECT_EQ(f.session.balance, 95.0f);
-  EXPECT_EQ(f.session.returnContext, 3);
+  EXPECT_EQ(f.session.returnContext, ReturnContext::RectifySort);
   ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
   const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, RegisterFullPause);

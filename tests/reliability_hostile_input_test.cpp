@@ -19,15 +19,14 @@
 
 #include "console/keys.h"
 #include "console/virtual_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "files/register_files.h"
-#include "session/clock.h"
-#include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
 #include "support/month_script.h"
-#include "support/reliability_console.h"
+#include "support/session_fixture.h"
 
 namespace tally::test {
 namespace {
@@ -61,7 +60,7 @@ struct Outcome {
   Screen waiting = Screen::Exit;
   std::vector<RegisterEntry> entries;
   float balance = 0;
-  int returnContext = 0;
+  ReturnContext returnContext = ReturnContext::MainMenu;
   std::string boldChecks;
   float nextCheckNumber = 0;
   std::string checkRunDate;
@@ -97,10 +96,28 @@ std::string difference(const Outcome& a, const Outcome& b) {
   return "balance, context, check printer state, beeps or pauses";
 }
 
+// Whether the cursor stands on the screen: a row of 1 to 25 and a column of 1 to 81 (81 is
+// just past a character written in column 80).
+bool cursorOnScreen(const Console& console) {
+  return console.row() >= 1 && console.row() <= ScreenRows && console.column() >= 1 &&
+         console.column() <= ScreenColumns + 1;
+}
+
+// Counts the key reads at which the cursor stood off the screen, and runs `also` at each.
+void watchCursor(VirtualConsole& console, std::size_t& offScreen, std::function<void()> also = {}) {
+  console.onKeyRead([&offScreen, also = std::move(also)](const VirtualConsole& watched) {
+    offScreen += cursorOnScreen(watched) ? 0 : 1;
+    if (also) {
+      also();
+    }
+  });
+}
+
 // A program over the example files, with a register of 20 entries (so that the listing waits
-// after its first page), driven by a console that watches the cursor.
-struct World {
+// after its first page), whose console counts the key reads with the cursor off the screen.
+struct World : SessionFixture {
   World() {
+    watchCursor(console, cursorsOffScreen);
     for (const char* name :
          {"account.dat", "autochk.dat", "accthelp.mnu", "checkreg", "balance", "CHK1126.ACV"}) {
       files.put(name, example(name));
@@ -110,19 +127,8 @@ struct World {
     loadAccountNames(session);
     fillRegister(session, 10);
   }
-  World(const World&) = delete;
-  World& operator=(const World&) = delete;
 
-  Screen run(Screen first) {
-    Screen screen = first;
-    try {
-      while (screen != Screen::Exit) {
-        screen = screenFunction(screen)(session, console);
-      }
-    } catch (const ScriptEnded&) {
-    }
-    return screen;
-  }
+  Screen run(Screen first) { return runUntilKeysEnd(first); }
 
   Outcome outcome(Screen waiting) const {
     Outcome o;
@@ -146,12 +152,7 @@ struct World {
     return o;
   }
 
-  MemoryFileLayer files;
-  StringPrinterSink printerSink;
-  Printer printer{printerSink};
-  FixedClock clock{CalendarDate{2026, 12, 23}};
-  Session session{files, printer, clock};
-  WatchedConsole console;
+  std::size_t cursorsOffScreen = 0;
 };
 
 Outcome play(Screen start, const Keys& keys) {
@@ -160,7 +161,7 @@ Outcome play(Screen start, const Keys& keys) {
     w.console.press(key);
   }
   const Screen waiting = w.run(start);
-  EXPECT_EQ(w.console.cursorsOffScreen(), 0u);
+  EXPECT_EQ(w.cursorsOffScreen, 0u);
   EXPECT_EQ(w.console.keysLeft(), 0u);
   EXPECT_LE(w.session.entryCount, MaxEntries);
   return w.outcome(waiting);
@@ -332,7 +333,7 @@ TEST(HostileInput, LinesOfTenThousandCharactersAtEveryTypedField) {
         w.console.press(key);
       }
       w.run(field.start);
-      EXPECT_EQ(w.console.cursorsOffScreen(), 0u);
+      EXPECT_EQ(w.cursorsOffScreen, 0u);
       EXPECT_GE(w.console.beeps(), 10000 - 80);
       EXPECT_LE(w.session.entryCount, MaxEntries);
       for (int index = 1; index <= w.session.entryCount; ++index) {
@@ -476,31 +477,27 @@ TEST(HostileInput, AFloodOfRandomTypeAheadThroughEveryScreen) {
     StringPrinterSink printerSink;
     std::size_t next = 0;
     while (next < keys.size()) {
-      Printer printer(printerSink);
-      FixedClock clock(CalendarDate{2026, 12, 23});
-      Session session(files, printer, clock);
-      WatchedConsole console;
+      SessionParts parts(files, printerSink);
+      const Session& session = parts.session;
+      std::size_t cursorsOffScreen = 0;
       std::size_t badStates = 0;
-      console.watch([&session, &badStates](const WatchedConsole&) {
+      watchCursor(parts.console, cursorsOffScreen, [&session, &badStates] {
         const bool sound = session.entryCount >= 0 && session.entryCount <= MaxEntries &&
-                           session.returnContext >= 0 && session.returnContext <= 3 &&
+                           static_cast<int>(session.returnContext) >= 0 &&
+                           static_cast<int>(session.returnContext) <= 3 &&
                            session.Register[0] == RegisterEntry{};
         badStates += sound ? 0 : 1;
       });
+      VirtualConsole& console = parts.console;
       for (; next < keys.size(); ++next) {
         console.press(keys[next]);
       }
-      Screen screen = Screen::Startup;
-      try {
-        while (screen != Screen::Exit) {
-          reached[static_cast<std::size_t>(screen)] = true;
-          ++screensRun;
-          screen = screenFunction(screen)(session, console);
-        }
-      } catch (const ScriptEnded&) {
-      }
+      const Screen screen = parts.runUntilKeysEnd(Screen::Startup, [&](Screen running) {
+        reached[static_cast<std::size_t>(running)] = true;
+        ++screensRun;
+      });
       ++sessions;
-      EXPECT_EQ(console.cursorsOffScreen(), 0u);
+      EXPECT_EQ(cursorsOffScreen, 0u);
       EXPECT_EQ(badStates, 0u);
       // The keys a session ended by E did not read go to the next session.
       next = keys.size() - console.keysLeft();

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "console/numbers.h"
 #include "console/virtual_console.h"
+#include "core/numbers.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "files/disk_file_layer.h"
-#include "session/clock.h"
-#include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
 #include "support/month_script.h"
+#include "support/session_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TALLYMATE_ASAN 1
@@ -161,17 +161,17 @@ std::string typeFullMonth(VirtualConsole& console, int number) {
   return "CHK" + monthYear + ".ACV";
 }
 
-// Every screen of the dispatcher is entered through this one function, so each is entered at
-// the same depth; the depth is noted to show it.
-[[gnu::noinline]] Screen enterScreen(Screen screen, Session& session, Console& console,
-                                     std::uintptr_t& frame) {
-  frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  return screenFunction(screen)(session, console);
+// Called by the dispatcher loop just before each screen, so that its frame shows the depth at
+// which every screen is entered.
+[[gnu::noinline]] std::uintptr_t frameBeforeScreen() {
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 class LongSession : public testing::Test {
  protected:
   void SetUp() override {
+    // The session is measured for its heap: no copies of the screen are kept.
+    keys_.recordPauses(false);
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     MemoryFileLayer examples;
@@ -184,19 +184,13 @@ class LongSession : public testing::Test {
 
   // Runs the dispatcher until the keys run out; returns the screen that waits then.
   Screen run(Screen first) {
-    Screen screen = first;
-    try {
-      while (screen != Screen::Exit) {
-        std::uintptr_t frame = 0;
-        screen = enterScreen(screen, session_, console_, frame);
-        if (entryFrame_ == 0) {
-          entryFrame_ = frame;
-        }
-        EXPECT_EQ(frame, entryFrame_) << "a screen entered deeper than the first";
+    return runUntilKeysEnd(session_, console_, first, [this](Screen) {
+      const std::uintptr_t frame = frameBeforeScreen();
+      if (entryFrame_ == 0) {
+        entryFrame_ = frame;
       }
-    } catch (const ScriptEnded&) {
-    }
-    return screen;
+      EXPECT_EQ(frame, entryFrame_) << "a screen entered deeper than the first";
+    });
   }
 
   // A folder in memory where there is one: the session writes its files hundreds of times.
@@ -209,10 +203,9 @@ class LongSession : public testing::Test {
   fs::path folder_ = workFolder();
   DiskFileLayer files_{folder_};
   CountingPrinterSink sink_;
-  Printer printer_{sink_};
-  FixedClock clock_{CalendarDate{2026, 12, 23}};
-  Session session_{files_, printer_, clock_};
-  VirtualConsole keys_;
+  SessionParts parts_{files_, sink_};
+  Session& session_ = parts_.session;
+  VirtualConsole& keys_ = parts_.console;
   DepthConsole console_{keys_};
   std::uintptr_t entryFrame_ = 0;
 };

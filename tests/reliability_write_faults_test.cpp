@@ -19,16 +19,15 @@
 #include <vector>
 
 #include "console/virtual_console.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
-#include "devices/string_printer_sink.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
-#include "session/clock.h"
-#include "session/dispatcher.h"
 #include "session/session.h"
 #include "support/faulty_file_layer.h"
+#include "support/faulty_session_fixture.h"
 #include "support/memory_file_layer.h"
 #include "support/month_script.h"
 #include "support/reliability_faulty_printer_sink.h"
@@ -62,7 +61,7 @@ const std::vector<RegisterEntry> MixedEntries = {
 };
 
 // A whole program over a working folder in memory whose operations fail where they are told.
-struct FaultyWorld {
+struct FaultyWorld : FaultySessionFixture {
   FaultyWorld() {
     disk.put("balance", OldBalance);
     disk.put("checkreg", OldRegister);
@@ -73,10 +72,7 @@ struct FaultyWorld {
     }
     session.balance = Balance;
   }
-  FaultyWorld(const FaultyWorld&) = delete;
-  FaultyWorld& operator=(const FaultyWorld&) = delete;
-
-  Screen run(Screen screen) { return screenFunction(screen)(session, console); }
+  Screen run(Screen screen) { return runOne(screen); }
   void inject(Fault fault, int n) {
     if (fault == Fault::Once) {
       files.failOperation(n);
@@ -89,14 +85,6 @@ struct FaultyWorld {
     return std::find(log.begin(), log.end(), operation + " FAILED") != log.end();
   }
   std::string file(const std::string& name) const { return disk.contents(name); }
-
-  MemoryFileLayer disk;
-  FaultyFileLayer files{disk};
-  StringPrinterSink printerSink;
-  Printer printer{printerSink};
-  FixedClock clock{CalendarDate{2026, 12, 23}};
-  Session session{files, printer, clock};
-  VirtualConsole console;
 };
 
 std::string describe(Fault fault, int n, const std::vector<std::string>& cleanLog) {
@@ -297,13 +285,13 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
   for (const Fault fault : Faults) {
     for (int n = 1; n <= operations; ++n) {
       SCOPED_TRACE(describe(fault, n, clean.files.log()));
-      for (const int context : {0, 3}) {
+      for (const ReturnContext context : {ReturnContext::MainMenu, ReturnContext::RectifySort}) {
         auto w = std::make_unique<FaultyWorld>();
         const auto before = w->session.Register;
         w->session.returnContext = context;
         w->inject(fault, n);
         EXPECT_EQ(w->run(Screen::SortCheckFile),
-                  context == 3 ? Screen::RectifyMenu : Screen::MainMenu);
+                  context == ReturnContext::RectifySort ? Screen::RectifyMenu : Screen::MainMenu);
         EXPECT_EQ(w->session.returnContext, context);
         expectFilesTogether(*w, newBalance, {unsorted, sorted});
         const std::string registerFile = w->file("checkreg");
@@ -429,18 +417,20 @@ TEST(ArchiveFaults, AFullDiskAtAnyByteKeepsEveryEntry) {
 
 // --- The printer stream -----------------------------------------------------------------------
 
+// A base of its own, so that the sink is made before the session's printer over it.
+struct FaultyPrinterPart {
+  FaultyPrinterSink sink;
+};
+
 // A program whose printer fails where it is told to; the files are not involved.
-struct PrinterWorld {
-  PrinterWorld() {
+struct PrinterWorld : detail::MemoryFiles, FaultyPrinterPart, SessionParts {
+  PrinterWorld() : SessionParts(files, sink) {
     addExampleFiles(files);
     loadAutoPayees(session);
     loadAccountNames(session);
     session.balance = Balance;
   }
-  PrinterWorld(const PrinterWorld&) = delete;
-  PrinterWorld& operator=(const PrinterWorld&) = delete;
-
-  Screen run(Screen screen) { return screenFunction(screen)(session, console); }
+  Screen run(Screen screen) { return runOne(screen); }
   void inject(Fault fault, int n) {
     if (fault == Fault::Once) {
       sink.failOperation(n);
@@ -448,13 +438,6 @@ struct PrinterWorld {
       sink.failFromOperation(n);
     }
   }
-
-  MemoryFileLayer files;
-  FaultyPrinterSink sink;
-  Printer printer{sink};
-  FixedClock clock{CalendarDate{2026, 12, 23}};
-  Session session{files, printer, clock};
-  VirtualConsole console;
 };
 
 // True when `part` is `whole` with some of its pieces left out, the rest in order.
@@ -578,7 +561,7 @@ TEST(PrinterFaults, AnUnpluggedPrinterLosesThePrintoutAndNothingElse) {
     f.printerSink.failOpens(false);
     f.printerSink.failWrites(false);
     f.console.type(" ");
-    f.session.returnContext = 1;
+    f.session.returnContext = ReturnContext::RectifyPrint;
     EXPECT_EQ(f.runOne(Screen::PrintAccount), Screen::RectifyMenu);
     SessionFixture reference;
     fillRegister(reference.session, 12);
@@ -617,15 +600,12 @@ class PrinterFileFaults : public testing::Test {
   }
   static void printThrough(PrinterSink& sink, int entries) {
     MemoryFileLayer files;
-    Printer printer(sink);
-    FixedClock clock(CalendarDate{2026, 12, 23});
-    Session session(files, printer, clock);
-    fillRegister(session, entries);
-    const auto before = session.Register;
-    VirtualConsole console;
-    console.type(" ");
-    EXPECT_EQ(screenFunction(Screen::PrintAccount)(session, console), Screen::MainMenu);
-    EXPECT_EQ(session.Register, before);
+    SessionParts parts(files, sink);
+    fillRegister(parts.session, entries);
+    const auto before = parts.session.Register;
+    parts.console.type(" ");
+    EXPECT_EQ(parts.runOne(Screen::PrintAccount), Screen::MainMenu);
+    EXPECT_EQ(parts.session.Register, before);
     EXPECT_EQ(files.names(), std::vector<std::string>{});
   }
 

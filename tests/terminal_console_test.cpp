@@ -62,14 +62,19 @@ bool endsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Runs `body` in a child process, which never returns into the test runner.
+// Runs `body` in a child process, which never returns into the test runner. A console that
+// ends the program ends the child with the program's status, as main does.
 pid_t inChild(const std::function<void()>& body) {
   std::fflush(nullptr);  // so the child does not print the parent's buffered output again
   const pid_t child = fork();
   if (child == 0) {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    body();
+    try {
+      body();
+    } catch (const tally::ProgramEnd& end) {
+      _exit(end.status());
+    }
     _exit(99);
   }
   return child;

@@ -2,7 +2,8 @@
 
 #include <set>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+#include "base/cp437_literal.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ TEST(Cp437, MenuBoxCharactersAreTheDoubleLineBoxDrawings) {
   for (const auto& [byte, codePoint] : box) {
     EXPECT_EQ(toUnicode(byte), codePoint) << std::hex << int{byte};
   }
+}
+
+// Menu boxes are written with the characters they show and turned into bytes while compiling.
+TEST(Cp437, LiteralsTurnIntoTheirBytesAtCompileTime) {
+  using tally::operator""_cp437;
+  static_assert("╔═╩╗"_cp437 == "\xC9\xCD\xCA\xBB");
+  static_assert("║ Ç £ ░ ║"_cp437 == "\xBA \x80 \x9C \xB0 \xBA");
+  static_assert("plain text"_cp437 == "plain text");
+  static_assert(""_cp437.empty());
+  EXPECT_EQ("╚═╝"_cp437, "\xC8\xCD\xBC");
 }
 
 TEST(Cp437, SamplesAcrossTheTable) {

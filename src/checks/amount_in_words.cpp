@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "console/numbers.h"
+#include "core/numbers.h"
 
 namespace tally {
 

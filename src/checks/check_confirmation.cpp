@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "checks/check_printer_steps.h"
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "checks/amount_in_words.h"
-#include "console/numbers.h"
-#include "console/user_text.h"
+#include "core/numbers.h"
+#include "core/user_text.h"
 
 namespace tally {
 

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "core/register_model.h"
 #include "devices/printer.h"
-#include "session/register_model.h"
 
 namespace tally {
 

@@ -2,9 +2,9 @@
 
 #include "checks/check_printer_steps.h"
 #include "checks/check_screens.h"
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "devices/printer.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -31,7 +31,7 @@ void drawCheckPrinterTitle(Console& console) {
 CheckStep askFirstCheckNumber(Session& session, Console& console) {
   if (session.checks.nextCheckNumber == 0) {
     drawCheckPrinterTitle(console);
-    writeAt(console, 7, 10, " Enter the First Check Number in the Printer:  ", 11, 0);
+    writeAt(console, 7, 10, " Enter the First Check Number in the Printer:  ", palette::Label);
     session.checks.nextCheckNumber = promptNonZeroNumber(console);
   }
   return CheckStep::RunDate;
@@ -39,7 +39,7 @@ CheckStep askFirstCheckNumber(Session& session, Console& console) {
 
 CheckStep askRunDate(Session& session, Console& console) {
   drawCheckPrinterTitle(console);
-  writeAt(console, 7, 10, "Enter the Date for this Check Run <MMM DD>: ", 11, 0);
+  writeAt(console, 7, 10, "Enter the Date for this Check Run <MMM DD>: ", palette::Label);
   std::string date = promptText(console);
   if (date.size() < ShortestRunDate || date.size() > LongestRunDate) {
     timedMessage(console, 10, 10,

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "session/register_model.h"
+#include "core/register_model.h"
 
 namespace tally {
 

@@ -5,9 +5,9 @@
 #include "checks/amount_in_words.h"
 #include "checks/check_form.h"
 #include "checks/check_printer_steps.h"
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "devices/printer.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -18,8 +18,8 @@ constexpr std::size_t BookedPayeeLength = 20;
 
 void refuseWords(Console& console) {
   console.beep();
-  writeAt(console, 10, 15, " Written Amount Exceeds Allowable Length ", 15, 4);
-  writeAt(console, 12, 20, " Check Will NOT Be Written ", 15, 4);
+  writeAt(console, 10, 15, " Written Amount Exceeds Allowable Length ", palette::Alert);
+  writeAt(console, 12, 20, " Check Will NOT Be Written ", palette::Alert);
   timedPause(console, 3);
 }
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "checks/check_printer_steps.h"
-#include "console/numbers.h"
-#include "console/screen_ops.h"
-#include "console/user_text.h"
-#include "entry/account_help_display.h"
+#include "core/numbers.h"
+#include "core/user_text.h"
+#include "ui/account_help_display.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -32,16 +32,16 @@ void drawPayeeList(const Session& session, Console& console) {
   for (int i = 1; i <= ListRows; ++i) {
     for (const auto& [column, slot] : {std::pair{5, i}, std::pair{40, i + ListRows}}) {
       console.place(3 + i, column);
-      console.setColor(12, 0);
+      console.setColor(palette::Figure);
       console.write(formatNumber("##. ", static_cast<float>(slot)));
       console.write(session.AutoPayees[static_cast<std::size_t>(slot)].name);
     }
   }
   console.place(24, 1);
-  console.setColor(11, 1);
+  console.setColor(palette::Hint);
   console.write(" X-Return to Master Menu   D-New Date   ");
   console.write("Q-Other Payee    ENTER X,D,Q or #: ");
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   console.write("  ");
 }
 
@@ -103,7 +103,7 @@ CheckStep typeOtherPayee(Session& session, Console& console) {
   writeAt(console, 13, 10, "Enter the Account Code <H for Help>: ");
   std::string code = promptText(console);
   if (code == "H" || code == "h") {
-    showAccountHelpDisplay(session, console);
+    showAccountHelpDisplay(session.files, console);
     code = promptText(console, AccountCodePrompt);
   }
   check.accountCode = toSingle(numericValue(code));

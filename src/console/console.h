@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colour.h"
 #include "console/grid.h"
 
 namespace tally {
@@ -17,6 +18,9 @@ class Console {
   void place(int row, int column);
   // A foreground of 16 to 31 is the colour 16 less, blinking.
   void setColor(int foreground, int background);
+  void setColor(Colour colour) {
+    setColor(colour.foreground + (colour.blinking ? 16 : 0), colour.background);
+  }
   // Writes one item at the cursor and leaves the line open; an item longer than the rest of
   // the row moves to column 1 of the next row first (unless the cursor is in column 1).
   void write(std::string_view text);

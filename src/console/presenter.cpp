@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace tally {
 
@@ -44,7 +44,9 @@ std::size_t characterLength(unsigned char ch) {
 
 }  // namespace
 
-bool isBlank(unsigned char ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+bool isBlank(unsigned char ch) {
+  return ch == ' ' || ch == 0x00 || ch == 0xFF;
+}
 
 bool looksSame(const Cell& a, const Cell& b) {
   if (isBlank(a.ch) && isBlank(b.ch)) {

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "base/write_all.h"
+
 namespace tally {
 
 namespace {
@@ -248,7 +250,7 @@ bool TerminalConsole::largeEnough() const {
 
 void TerminalConsole::stopProgram(int signal) {
   shutdown();
-  std::exit(128 + signal);
+  throw ProgramEnd(128 + signal);
 }
 
 bool TerminalConsole::send(std::string_view bytes) {
@@ -257,17 +259,7 @@ bool TerminalConsole::send(std::string_view bytes) {
     converted = charset_->toTerminal(bytes);
     bytes = converted;
   }
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
+  return writeAll(outputFd_, bytes);
 }
 
 }  // namespace tally

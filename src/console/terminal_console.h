@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/presenter.h"
+#include "console/program_end.h"
 #include "console/terminal_modes.h"
 
 namespace tally {
@@ -29,8 +30,9 @@ class TerminalConsole final : public Console {
   void beep() override;
   // Shows the frame, then waits (without using the processor) for a key. SIGINT, SIGTERM,
   // SIGHUP, SIGQUIT and the other signals that ask the program to end (see TerminalModes),
-  // and the end of the input, restore the terminal and end the program with the status
-  // 128 + the signal number (129 for the end of the input). After a stop (SIGTSTP, SIGTTIN,
+  // and the end of the input, restore the terminal and end the program: they throw
+  // ProgramEnd with the status 128 + the signal number (129 for the end of the input), for
+  // main to end with. After a stop (SIGTSTP, SIGTTIN,
   // SIGTTOU) and SIGCONT the terminal is taken again and the whole screen repainted.
   std::string readKey(bool showCursor) override;
   void pause(double seconds) override;
@@ -57,6 +59,7 @@ class TerminalConsole final : public Console {
   void handleSignals();
   void measureTerminal();
   bool largeEnough() const;
+  // Restores the terminal and throws ProgramEnd.
   [[noreturn]] void stopProgram(int signal);
   bool send(std::string_view bytes);
 

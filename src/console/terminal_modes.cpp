@@ -13,13 +13,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/unique_fd.h"
+#include "base/write_all.h"
+
 namespace tally {
 
 struct SignalShared {
   int inputFd = -1;
   int outputFd = -1;
-  int wakeRead = -1;
-  int wakeWrite = -1;
+  // The pipe that wakes the wait for a key when a signal comes.
+  UniqueFd wakeRead;
+  UniqueFd wakeWrite;
 
   termios savedTermios{};
   volatile std::sig_atomic_t termiosSaved = 0;
@@ -37,14 +41,6 @@ struct SignalShared {
   volatile std::sig_atomic_t resized = 0;
   // Set when the program runs again after a job-control stop (or any SIGCONT).
   volatile std::sig_atomic_t continued = 0;
-
-  ~SignalShared() {
-    for (int fd : {wakeRead, wakeWrite}) {
-      if (fd >= 0) {
-        ::close(fd);
-      }
-    }
-  }
 };
 
 namespace {
@@ -82,25 +78,18 @@ constexpr std::array FatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
 // SIGTTIN and SIGTTOU come when the program touches the terminal from the background.
 constexpr std::array JobStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+// The terminal's modes are put back whatever the output does: a write that fails has no one
+// left to tell.
+void writeAnyway(int fd, std::string_view bytes) {
+  static_cast<void>(writeAll(fd, bytes));
 }
 
 // Only async-signal-safe calls: write() and tcsetattr().
 void restoreFromSignal(const SignalShared& shared) {
   for (auto step = static_cast<std::size_t>(shared.stepCount); step > 0; --step) {
     const std::size_t begin = shared.stepStart[step - 1];
-    writeAll(shared.outputFd, shared.undoBytes.data() + begin, shared.stepStart[step] - begin);
+    writeAnyway(shared.outputFd,
+                std::string_view(shared.undoBytes.data() + begin, shared.stepStart[step] - begin));
   }
   if (shared.termiosSaved != 0) {
     ::tcsetattr(shared.inputFd, TCSANOW, &shared.savedTermios);
@@ -110,7 +99,7 @@ void restoreFromSignal(const SignalShared& shared) {
 void wake(const SignalShared& shared) {
   const char byte = 1;
   // A full pipe already wakes the program; nothing is lost when this write fails.
-  [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite, &byte, 1);
+  [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite.get(), &byte, 1);
 }
 
 extern "C" void onStopSignal(int signal) {
@@ -209,10 +198,10 @@ TerminalModes::TerminalModes(int inputFd, int outputFd)
   if (::pipe(pipeEnds.data()) != 0) {
     throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
-  shared_->wakeRead = pipeEnds[0];
-  shared_->wakeWrite = pipeEnds[1];
-  setNonBlockingCloseOnExec(shared_->wakeRead);
-  setNonBlockingCloseOnExec(shared_->wakeWrite);
+  shared_->wakeRead = UniqueFd(pipeEnds[0]);
+  shared_->wakeWrite = UniqueFd(pipeEnds[1]);
+  setNonBlockingCloseOnExec(shared_->wakeRead.get());
+  setNonBlockingCloseOnExec(shared_->wakeWrite.get());
 
   SignalShared* expected = nullptr;
   if (!activeTerminal.compare_exchange_strong(expected, shared_.get())) {
@@ -315,14 +304,12 @@ void TerminalModes::pushEscape(std::string_view enter, std::string_view leave) {
   if (step >= SignalShared::MaxSteps || begin + leave.size() > shared.undoBytes.size()) {
     throw std::logic_error("too many terminal modes to undo");
   }
-  writeAll(shared.outputFd, enter.data(), enter.size());
+  writeAnyway(shared.outputFd, enter);
   enterBytes_ += enter;
   std::memcpy(shared.undoBytes.data() + begin, leave.data(), leave.size());
   shared.stepStart[step + 1] = begin + leave.size();
   shared.stepCount = static_cast<std::sig_atomic_t>(step + 1);
-  undo_.push_back([&shared, bytes = std::string(leave)] {
-    writeAll(shared.outputFd, bytes.data(), bytes.size());
-  });
+  undo_.push_back([&shared, bytes = std::string(leave)] { writeAnyway(shared.outputFd, bytes); });
 }
 
 void TerminalModes::restore() {
@@ -355,7 +342,7 @@ void TerminalModes::reenter() {
   if (shared.termiosSaved != 0) {
     ::tcsetattr(shared.inputFd, TCSANOW, &shared.rawTermios);
   }
-  writeAll(shared.outputFd, enterBytes_.data(), enterBytes_.size());
+  writeAnyway(shared.outputFd, enterBytes_);
 }
 
 int TerminalModes::stopSignal() const {
@@ -371,12 +358,12 @@ bool TerminalModes::takeResized() {
 }
 
 int TerminalModes::wakeDescriptor() const {
-  return shared_->wakeRead;
+  return shared_->wakeRead.get();
 }
 
 void TerminalModes::clearWake() {
   std::array<char, 64> buffer{};
-  while (::read(shared_->wakeRead, buffer.data(), buffer.size()) > 0) {
+  while (::read(shared_->wakeRead.get(), buffer.data(), buffer.size()) > 0) {
   }
 }
 

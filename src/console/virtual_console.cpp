@@ -21,6 +21,9 @@ void VirtualConsole::press(std::string key) {
 
 std::string VirtualConsole::readKey(bool showCursor) {
   cursorShown_ = showCursor;
+  if (keyReadHook_) {
+    keyReadHook_(*this);
+  }
   if (keys_.empty()) {
     throw ScriptEnded();
   }

@@ -1,10 +1,12 @@
 // A console without a terminal: the grid, a scripted queue of keys, a clock that jumps
-// instead of sleeping, a count of beeps, and on request a copy of the screen at each pause.
+// instead of sleeping, a count of beeps, on request a copy of the screen at each pause, and a
+// hook that sees every key read.
 // Tests and benchmarks drive the program with it.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,6 +52,12 @@ class VirtualConsole final : public Console {
   const std::deque<PauseSnapshot>& pauseSnapshots() const { return pauseSnapshots_; }
   void clearPauseSnapshots() { pauseSnapshots_.clear(); }
 
+  // Called at every key read before the key is handed over (or ScriptEnded thrown), so that a
+  // test can look at the screen, the cursor or its own state at those moments.
+  void onKeyRead(std::function<void(const VirtualConsole&)> hook) {
+    keyReadHook_ = std::move(hook);
+  }
+
   int beeps() const { return beeps_; }
   double elapsedSeconds() const { return elapsedSeconds_; }
   std::size_t keysLeft() const { return keys_.size(); }
@@ -69,6 +77,7 @@ class VirtualConsole final : public Console {
   bool cursorShown_ = false;
   bool recordingPauses_ = false;
   std::deque<PauseSnapshot> pauseSnapshots_;
+  std::function<void(const VirtualConsole&)> keyReadHook_;
 };
 
 }  // namespace tally

@@ -13,9 +13,12 @@ namespace tally {
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
-  virtual bool open() = 0;
-  virtual bool write(std::string_view bytes) = 0;
-  virtual bool close() = 0;
+  [[nodiscard]] virtual bool open() = 0;
+  [[nodiscard]] virtual bool write(std::string_view bytes) = 0;
+  [[nodiscard]] virtual bool close() = 0;
+  // The program ends at once, in the middle of a job: what was sent stays with the printer
+  // as it is, with nothing waited for and nothing stopped.
+  virtual void abandon() {}
 };
 
 class Printer {
@@ -37,7 +40,7 @@ class Printer {
   // next job starts at position 0. False when some of the job's output was lost: the printer
   // could not be opened, a write failed, or closing failed (a command that exited with a
   // failure or had to be killed).
-  bool endJob();
+  [[nodiscard]] bool endJob();
 
   // The positions taken on the current line.
   int position() const { return position_; }

@@ -59,25 +59,24 @@ FilePrinterSink::~FilePrinterSink() {
 }
 
 bool FilePrinterSink::open() {
-  if (fd_ >= 0) {
+  if (fd_.valid()) {
     return true;
   }
   // Opened without waiting, so that a FIFO nobody reads fails at once instead of hanging the
   // program; the writes then wait for room a bounded time.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
+  fd_ =
+      UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600));
   givenUp_ = false;
-  return fd_ >= 0;
+  return fd_.valid();
 }
 
 bool FilePrinterSink::write(std::string_view bytes) {
-  return fd_ >= 0 && !givenUp_ && tookWrite(writeWithinLimits(fd_, bytes, waits_), givenUp_);
+  return fd_.valid() && !givenUp_ &&
+         tookWrite(writeWithinLimits(fd_.get(), bytes, waits_), givenUp_);
 }
 
 bool FilePrinterSink::close() {
-  if (fd_ < 0) {
-    return false;
-  }
-  return ::close(std::exchange(fd_, -1)) == 0;
+  return fd_.valid() && fd_.reset();
 }
 
 CommandPrinterSink::CommandPrinterSink(std::string command, PrinterWaits waits)
@@ -88,26 +87,24 @@ CommandPrinterSink::~CommandPrinterSink() {
 }
 
 bool CommandPrinterSink::open() {
-  if (pipe_ >= 0) {
+  if (pipe_.valid()) {
     return true;
   }
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
     return false;
   }
-  const int readEnd = ends[0];
-  const int writeEnd = ends[1];
+  const UniqueFd readEnd(ends[0]);
+  UniqueFd writeEnd(ends[1]);
   // This program's end of the pipe does not block, so that its writes wait only as long as
   // they may; the command's end blocks as usual.
-  const int flags = ::fcntl(writeEnd, F_GETFL);
-  if (flags < 0 || ::fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK) < 0) {
-    ::close(readEnd);
-    ::close(writeEnd);
+  const int flags = ::fcntl(writeEnd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(writeEnd.get(), F_SETFL, flags | O_NONBLOCK) < 0) {
     return false;
   }
 
   SpawnActions actions;
-  posix_spawn_file_actions_adddup2(actions.get(), readEnd, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(actions.get(), readEnd.get(), STDIN_FILENO);
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);
   // The command gets the usual SIGPIPE, whatever this program does with it. Its group of its
@@ -126,26 +123,27 @@ bool CommandPrinterSink::open() {
   pid_t child = -1;
   const int result =
       posix_spawn(&child, shell.c_str(), actions.get(), attributes.get(), arguments, environ);
-  ::close(readEnd);
   if (result != 0) {
-    ::close(writeEnd);
     return false;
   }
-  pipe_ = writeEnd;
+  // The command's end closes when readEnd goes, so that the command sees the end of the job.
+  pipe_ = std::move(writeEnd);
   child_ = child;
   givenUp_ = false;
   return true;
 }
 
 bool CommandPrinterSink::write(std::string_view bytes) {
-  return pipe_ >= 0 && !givenUp_ && tookWrite(writeWithinLimits(pipe_, bytes, waits_), givenUp_);
+  return pipe_.valid() && !givenUp_ &&
+         tookWrite(writeWithinLimits(pipe_.get(), bytes, waits_), givenUp_);
 }
 
 bool CommandPrinterSink::close() {
-  if (pipe_ < 0) {
+  if (!pipe_.valid()) {
     return false;
   }
-  ::close(std::exchange(pipe_, -1));
+  // The command's exit status, not the close, tells whether the job arrived.
+  static_cast<void>(pipe_.reset());
   const pid_t child = std::exchange(child_, -1);
   std::optional<int> status;
   if (!givenUp_ && !waits_.endRequested()) {
@@ -157,6 +155,11 @@ bool CommandPrinterSink::close() {
     return false;
   }
   return !givenUp_ && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+void CommandPrinterSink::abandon() {
+  static_cast<void>(pipe_.reset());
+  child_ = -1;
 }
 
 std::unique_ptr<PrinterSink> printerSinkFromEnvironment(const char* value, PrinterWaits waits) {

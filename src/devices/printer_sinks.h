@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "devices/printer.h"
 #include "devices/printer_wait.h"
 
@@ -32,7 +33,7 @@ class FilePrinterSink final : public PrinterSink {
  private:
   std::filesystem::path path_;
   PrinterWaits waits_;
-  int fd_ = -1;
+  UniqueFd fd_;
   // Set when a write waited in vain: the rest of the job is not waited for again.
   bool givenUp_ = false;
 };
@@ -55,11 +56,14 @@ class CommandPrinterSink final : public PrinterSink {
   // command and its group are ended (at once after a write waited in vain, or when the
   // program is asked to end). True when it exited by itself with status 0.
   bool close() override;
+  // Closes the pipe, so that the command sees the end of its input, and leaves the command to
+  // finish the job on its own.
+  void abandon() override;
 
  private:
   std::string command_;
   PrinterWaits waits_;
-  int pipe_ = -1;
+  UniqueFd pipe_;
   pid_t child_ = -1;
   bool givenUp_ = false;
 };

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "base/write_all.h"
+
 namespace tally {
 
 namespace {
@@ -72,32 +74,32 @@ bool hasEnded(pid_t pid) {
 
 WriteOutcome writeWithinLimits(int fd, std::string_view bytes, const PrinterWaits& waits) {
   const PipeSignalBlocked blocked;
+  if (waits.endRequested()) {
+    return WriteOutcome::Ended;
+  }
+  WriteOutcome stop = WriteOutcome::Failed;
   auto lastProgress = SteadyClock::now();
-  while (!bytes.empty()) {
-    if (waits.endRequested()) {
-      return WriteOutcome::Ended;
-    }
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+  std::size_t leftAtLastProgress = bytes.size();
+  const auto waitForRoom = [&](std::size_t bytesLeft) {
+    if (bytesLeft < leftAtLastProgress) {
+      leftAtLastProgress = bytesLeft;
       lastProgress = SteadyClock::now();
-      continue;
     }
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-      return WriteOutcome::Failed;
+    if (waits.endRequested()) {
+      stop = WriteOutcome::Ended;
+      return false;
     }
     const auto deadline = lastProgress + waits.stallLimit;
     if (SteadyClock::now() >= deadline) {
-      return WriteOutcome::Stalled;
+      stop = WriteOutcome::Stalled;
+      return false;
     }
     pollfd room{fd, POLLOUT, 0};
-    // Interrupted, timed out or ready: the loop looks at the request and the time again.
+    // Interrupted, timed out or ready: the write is tried again, and then this wait.
     ::poll(&room, 1, millisecondsLeft(deadline, LookAgainAfter));
-  }
-  return WriteOutcome::Written;
+    return true;
+  };
+  return writeAll(fd, bytes, waitForRoom) ? WriteOutcome::Written : stop;
 }
 
 std::optional<int> reapWithin(pid_t pid, milliseconds limit, const PrinterWaits& waits) {

@@ -15,7 +15,7 @@ namespace tally {
 // line without a line end is a line too, and a Ctrl-Z ends the file as it does for every
 // reader of the data files (it and what follows it are dropped). Returns false, with the
 // file as it was, when the file is missing or cannot be read or written.
-bool sortFileLines(FileLayer& files, const std::string& name);
+[[nodiscard]] bool sortFileLines(FileLayer& files, const std::string& name);
 // The same sort done on a text in memory: its lines in ascending byte order, each ended by
 // CR LF, with line ends and Ctrl-Z taken as sortFileLines takes them.
 std::string sortedLines(std::string_view contents);

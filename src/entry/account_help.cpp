@@ -1,14 +1,14 @@
 // The account help screen: the list of account codes and the code asked again, for the
 // check or the withdrawal being entered.
-#include "console/screen_ops.h"
-#include "entry/account_help_display.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
+#include "ui/account_help_display.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
 Screen accountHelp(Session& session, Console& console) {
-  showAccountHelpDisplay(session, console);
+  showAccountHelpDisplay(session.files, console);
   const bool forWithdrawal = session.entry.withdrawalHelp == 1;
   RegisterEntry& entry = session.current();
   while (true) {
@@ -21,13 +21,13 @@ Screen accountHelp(Session& session, Console& console) {
     if (isUserAccountCode(entry.accountCode)) {
       break;
     }
-    timedMessage(console, 22, 20, HelpInvalidAccountMessage, InvalidAccountPause, 7, 0);
+    timedMessage(console, 22, 20, HelpInvalidAccountMessage, InvalidAccountPause, palette::Normal);
   }
   if (forWithdrawal) {
     return Screen::WithdrawalStore;
   }
   // A check asked for by Remove Returned Documents goes back there.
-  if (session.returnContext != 0) {
+  if (session.returnContext != ReturnContext::MainMenu) {
     return Screen::RemoveReturned;
   }
   return Screen::EnterChecks;

@@ -1,19 +1,16 @@
 // Enter Checks: check number, payee, amount and account code, one check after another.
 #include <string>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
 namespace {
 
 constexpr std::string_view DuplicateCheckMessage = " That Check Number Already Exists ";
-// Remove Returned Documents opens this screen with 1 for one missing check.
-constexpr int ForReturnedCheck = 1;
-
 constexpr int NumberRow = 12;
 constexpr int NumberColumn = 24;
 constexpr int PayeeRow = 14;
@@ -28,15 +25,17 @@ void drawCheckScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 32, " Enter Checks ");
   writeAt(console, 7, 23, "ENTER DATA ON EACH CHECK WRITTEN");
-  writeAt(console, 8, 21, " To QUIT, enter \"0\" as Check Number ", 0, 4);
-  writeAt(console, NumberRow, 10, "Check Number:", 11, 0);
-  writeAt(console, PayeeRow, 10, "Written to:", 11, 0);
-  writeAt(console, AmountRow, 10, "Check Amount:", 11, 0);
-  writeAt(console, AccountRow, 10, "Check Account <Enter H for HELP>:", 11, 0);
+  writeAt(console, 8, 21, " To QUIT, enter \"0\" as Check Number ",
+          Colour{colours::Black, colours::Red});
+  writeAt(console, NumberRow, 10, "Check Number:", palette::Label);
+  writeAt(console, PayeeRow, 10, "Written to:", palette::Label);
+  writeAt(console, AmountRow, 10, "Check Amount:", palette::Label);
+  writeAt(console, AccountRow, 10, "Check Account <Enter H for HELP>:", palette::Label);
 }
 
 Screen quitChecks(const Session& session) {
-  return session.returnContext == ForReturnedCheck ? Screen::RemoveReturned : Screen::MainMenu;
+  return session.returnContext == ReturnContext::ReturnedCheck ? Screen::RemoveReturned
+                                                               : Screen::MainMenu;
 }
 
 // Asks the check number until it is 0 or not yet in the register; 0 means quit.
@@ -111,7 +110,7 @@ Screen enterChecks(Session& session, Console& console) {
     blankAt(console, AmountRow, AmountColumn);
     blankAt(console, AccountRow, AccountColumn, Blanks45.substr(0, AccountFieldWidth));
 
-    if (session.returnContext == ForReturnedCheck) {
+    if (session.returnContext == ReturnContext::ReturnedCheck) {
       return Screen::RemoveReturned;
     }
   }

@@ -1,8 +1,8 @@
 // Enter Deposits: an amount, its confirmation and the new balance, one deposit at a time.
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -18,7 +18,7 @@ constexpr int AnotherRow = 15;
 void drawDepositScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 31, " Enter Deposits ");
-  writeAt(console, 5, 29, " Enter \"0\" to QUIT ", 15, 4);
+  writeAt(console, 5, 29, " Enter \"0\" to QUIT ", palette::Alert);
   writeAt(console, AmountRow, 10, "Enter Amount of Deposit:");
 }
 
@@ -33,12 +33,12 @@ void showBalance(const Session& session, Console& console) {
   writeAt(console, AnswerRow, 10, "Your Balance with this ");
   console.write("Deposit is ");
   if (session.balance < 0) {
-    console.setColor(15, 4);
+    console.setColor(palette::Alert);
   } else {
-    console.setColor(0, 2);
+    console.setColor(Colour{colours::Black, colours::Green});
   }
   console.write(moneyText(session.balance));
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ Screen enterDeposits(Session& session, Console& console) {
     writeAt(console, AmountRow, AmountColumn, moneyText(amount));
 
     console.beep();
-    writeAt(console, AnswerRow, 10, " Is that Correct?  <Y/N>: ", 15, 2);
+    writeAt(console, AnswerRow, 10, " Is that Correct?  <Y/N>: ", palette::Confirm);
     session.keyPressed = waitForKey(console);
     blankAt(console, AnswerRow, 10);
     if (!isYes(session.keyPressed)) {

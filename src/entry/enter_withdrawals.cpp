@@ -1,10 +1,10 @@
 // Enter Automatic Withdrawals: date, amount and account code, confirmed, one withdrawal per
 // date; and the store step that books a withdrawal, also after the account help screen.
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "entry/withdrawal_date.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -13,9 +13,6 @@ namespace {
 constexpr std::string_view WithdrawalMarker = "^ AUTO WITHDRAWAL ^";
 constexpr std::string_view DuplicateDateMessage = " Only One Withdrawal Per Day Allowed ";
 constexpr std::string_view DefaultHint = " Press <ENTER> for Default ";
-// Remove Returned Documents opens this screen with 2 for a missing withdrawal.
-constexpr int ForReturnedWithdrawal = 2;
-
 constexpr int DateRow = 9;
 constexpr int DateColumn = 43;
 constexpr int AmountRow = 11;
@@ -30,15 +27,16 @@ constexpr int MessageColumn = 10;
 void drawWithdrawalScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 25, " Enter Automatic Withdrawals ");
-  writeAt(console, 5, 21, " Enter \"0\" in Date or Amount to QUIT ", 15, 4);
-  writeAt(console, DateRow, 10, "Enter Withdrawal Date <mmddyy>:", 3, 0);
-  writeAt(console, AmountRow, 10, "Enter Withdrawal Amount:", 3, 0);
-  writeAt(console, AccountRow, 10, "Enter Account Code  <H for HELP>:", 3, 0);
+  writeAt(console, 5, 21, " Enter \"0\" in Date or Amount to QUIT ", palette::Alert);
+  writeAt(console, DateRow, 10, "Enter Withdrawal Date <mmddyy>:", palette::DimLabel);
+  writeAt(console, AmountRow, 10, "Enter Withdrawal Amount:", palette::DimLabel);
+  writeAt(console, AccountRow, 10, "Enter Account Code  <H for HELP>:", palette::DimLabel);
 }
 
 // Where the screen goes when the user quits (or a full register refuses a withdrawal).
 Screen quitWithdrawals(const Session& session) {
-  return session.returnContext == ForReturnedWithdrawal ? Screen::RemoveReturned : Screen::MainMenu;
+  return session.returnContext == ReturnContext::ReturnedWithdrawal ? Screen::RemoveReturned
+                                                                    : Screen::MainMenu;
 }
 
 enum class AccountAnswer { Given, Help };
@@ -48,7 +46,7 @@ enum class AccountAnswer { Given, Help };
 AccountAnswer askWithdrawalAccount(Session& session, Console& console) {
   RegisterEntry& withdrawal = session.current();
   while (true) {
-    writeAt(console, HintRow, HintColumn, DefaultHint, 11, 1);
+    writeAt(console, HintRow, HintColumn, DefaultHint, palette::Hint);
     session.entry.accountInput.clear();
     console.place(AccountRow, AccountColumn);
     session.entry.accountInput = promptText(console);
@@ -119,7 +117,7 @@ Screen nextWithdrawals(Session& session, Console& console) {
     }
 
     console.beep();
-    writeAt(console, MessageRow, MessageColumn, " Is that Correct? <Y/N>: ", 15, 2);
+    writeAt(console, MessageRow, MessageColumn, " Is that Correct? <Y/N>: ", palette::Confirm);
     session.keyPressed = waitForKey(console);
     blankAt(console, MessageRow, MessageColumn);
     if (!isYes(session.keyPressed)) {

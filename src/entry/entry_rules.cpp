@@ -1,7 +1,7 @@
 #include "entry/entry_rules.h"
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

@@ -3,17 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/ascii.h"
+#include "core/register_model.h"
+#include "files/archive_name.h"
+
 namespace tally {
 
 namespace {
 
 constexpr int PivotYear = 69;
-constexpr std::string_view ArchivePrefix = "CHK";
-constexpr std::string_view ArchiveSuffix = ".ACV";
-
-bool isDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
 
 int twoDigits(std::string_view text) {
   return (text[0] - '0') * 10 + (text[1] - '0');
@@ -32,7 +30,7 @@ int daysInMonth(int year, int month) {
 }
 
 std::optional<ExportDate> withdrawalDate(double documentNumber) {
-  if (!(documentNumber >= 10100 && documentNumber <= 123199) ||
+  if (!(documentNumber >= EarliestWithdrawalDate && documentNumber <= LatestWithdrawalDate) ||
       documentNumber != std::floor(documentNumber)) {
     return std::nullopt;
   }
@@ -46,13 +44,12 @@ std::optional<ExportDate> withdrawalDate(double documentNumber) {
 }
 
 std::optional<ExportDate> archiveMonthEnd(std::string_view archiveName) {
-  if (archiveName.size() != ArchivePrefix.size() + 4 + ArchiveSuffix.size() ||
-      !archiveName.starts_with(ArchivePrefix) || !archiveName.ends_with(ArchiveSuffix)) {
+  if (!isArchiveName(archiveName)) {
     return std::nullopt;
   }
-  const std::string_view monthYear = archiveName.substr(ArchivePrefix.size(), 4);
+  const std::string_view monthYear = archiveName.substr(ArchivePrefix.size(), MonthYearLength);
   for (const char ch : monthYear) {
-    if (!isDigit(ch)) {
+    if (!ascii::isDigit(ch)) {
       return std::nullopt;
     }
   }

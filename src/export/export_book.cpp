@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "console/cp437.h"
-#include "console/numbers.h"
+#include "base/cp437.h"
+#include "core/numbers.h"
 
 namespace tally {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "session/clock.h"
+#include "devices/clock.h"
 
 namespace tally {
 

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/user_text.h"
+#include "base/ascii.h"
+#include "files/data_file.h"
 #include "files/field_reader.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
@@ -14,9 +15,6 @@ namespace tally {
 
 namespace {
 
-constexpr std::string_view ArchivePrefix = "CHK";
-constexpr std::string_view ArchiveSuffix = ".ACV";
-constexpr std::size_t ArchiveNameLength = 11;
 // Far beyond any amount of a checking register, and small enough that cents stay exact.
 constexpr double LargestAmount = 1e9;
 // The document numbers and account codes the register line can carry back.
@@ -53,10 +51,6 @@ std::vector<Line> splitLines(std::string_view contents) {
                    std::string(problem));
 }
 
-bool isDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
-
 // Number text as the program writes it, and the plain forms a person types: a sign, digits
 // with at most one point, an exponent.
 bool isNumberText(std::string_view text) {
@@ -65,13 +59,13 @@ bool isNumberText(std::string_view text) {
     ++at;
   }
   bool digits = false;
-  while (at < text.size() && isDigit(text[at])) {
+  while (at < text.size() && ascii::isDigit(text[at])) {
     ++at;
     digits = true;
   }
   if (at < text.size() && text[at] == '.') {
     ++at;
-    while (at < text.size() && isDigit(text[at])) {
+    while (at < text.size() && ascii::isDigit(text[at])) {
       ++at;
       digits = true;
     }
@@ -86,7 +80,7 @@ bool isNumberText(std::string_view text) {
       ++at;
     }
     const std::size_t exponent = at;
-    while (at < text.size() && isDigit(text[at])) {
+    while (at < text.size() && ascii::isDigit(text[at])) {
       ++at;
     }
     if (at == exponent) {
@@ -178,11 +172,11 @@ std::vector<SourceRecord> readRecords(std::string_view file, std::string_view co
 
 // The contents of a file; nothing when it does not exist.
 std::optional<std::string> readIfPresent(FileLayer& files, const std::string& name) {
-  auto contents = files.read(name);
-  if (!contents && files.exists(name)) {
+  DataFile file = readDataFile(files, name);
+  if (file.unreadable) {
     throw InputError(name + ": cannot be read");
   }
-  return contents;
+  return std::move(file.contents);
 }
 
 void readRegister(FileLayer& files, RegisterFolder& folder) {
@@ -230,16 +224,8 @@ void readBalance(FileLayer& files, RegisterFolder& folder) {
 }
 
 void readAccountNames(FileLayer& files, RegisterFolder& folder) {
-  // The user writes this file: in UTF-8 or in code page 437, as the program reads it.
-  const auto contents = userFileToCp437(readIfPresent(files, std::string(AccountNameFileName)));
-  if (!contents) {
-    return;
-  }
-  FieldReader reader(*contents);
-  for (std::size_t index = 1; index <= AccountNameSlots; ++index) {
-    if (auto name = reader.readText()) {
-      folder.accountNames[index] = std::move(*name);
-    }
+  if (const auto contents = readIfPresent(files, std::string(AccountNameFileName))) {
+    tally::readAccountNames(*contents, folder.accountNames);
   }
 }
 
@@ -266,11 +252,6 @@ void readArchives(FileLayer& files, std::span<const std::string> fileNames,
 }
 
 }  // namespace
-
-bool isArchiveName(std::string_view name) {
-  return name.size() == ArchiveNameLength && name.starts_with(ArchivePrefix) &&
-         name.ends_with(ArchiveSuffix);
-}
 
 RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames) {
   if (!files.exists(std::string(RegisterFileName)) && !files.exists(std::string(BalanceFileName)) &&

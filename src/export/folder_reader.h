@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/register_model.h"
 #include "export/calendar.h"
+#include "files/archive_name.h"
 #include "files/file_layer.h"
-#include "session/register_model.h"
+#include "files/register_files.h"
 
 namespace tally {
 
@@ -38,16 +40,12 @@ struct RegisterFolder {
   std::vector<SourceRecord> registerRecords;
   float balance = 0;
   // Slot 0 stays empty, as in the session.
-  std::array<std::string, AccountNameSlots + 1> accountNames{};
+  AccountNameTable accountNames{};
   // In the order of their months.
   std::vector<ArchiveFile> archives;
   // What was left out, for standard error.
   std::vector<std::string> warnings;
 };
-
-// "CHK" + four characters + ".ACV": the name of a monthly archive, whether or not the four
-// characters are a month.
-bool isArchiveName(std::string_view name);
 
 // Reads checkreg, balance and account.dat, and every archive among `fileNames` (the names of
 // the folder's files). A missing file is what the program takes it for (an empty register, a

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "base/unique_fd.h"
 #include "files/disk_file_layer.h"
 
 namespace tally {
@@ -15,14 +16,13 @@ namespace {
 
 // The same open as the disk layer's read, so that the answer is the reason it failed.
 FileTrouble findTroubleOnDisk(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) {
     return errno == EACCES || errno == EPERM ? FileTrouble::PermissionDenied
                                              : FileTrouble::CannotBeRead;
   }
   struct stat status {};
-  const bool known = ::fstat(fd, &status) == 0;
-  ::close(fd);
+  const bool known = ::fstat(fd.get(), &status) == 0;
   if (!known) {
     return FileTrouble::CannotBeRead;
   }

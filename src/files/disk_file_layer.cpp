@@ -11,7 +11,8 @@
 #include <system_error>
 #include <utility>
 
-#include "files/write_all.h"
+#include "base/unique_fd.h"
+#include "base/write_all.h"
 
 namespace tally {
 
@@ -19,30 +20,6 @@ namespace {
 
 // Links followed before a name is taken as it stands, as the kernel does.
 constexpr int MaxLinkHops = 40;
-
-// Owns one open file descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { reset(); }
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes the descriptor; reports whether the close succeeded.
-  bool reset() {
-    if (fd_ < 0) {
-      return true;
-    }
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0;
-  }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 class DiskOutputFile final : public OutputFile {
  public:
@@ -55,7 +32,7 @@ class DiskOutputFile final : public OutputFile {
   bool close() override { return fd_.reset(); }
 
  private:
-  Descriptor fd_;
+  UniqueFd fd_;
 };
 
 bool readAll(int fd, std::string& contents) {
@@ -100,7 +77,7 @@ DiskFileLayer::DiskFileLayer(std::filesystem::path folder) : folder_(std::move(f
 
 std::optional<std::string> DiskFileLayer::read(const std::string& name) {
   // O_NONBLOCK keeps a FIFO of that name from blocking the open; it is refused below.
-  Descriptor fd(::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) {
     return std::nullopt;
   }
@@ -154,7 +131,7 @@ std::optional<TemporaryFile> DiskFileLayer::createTemporary(const std::string& n
   std::string path =
       pathOf(name).string() + std::string(TemporaryMark) + std::string(TemporaryTagLength, 'X');
   // O_CREAT | O_EXCL with mode 0600: a new file or none, never a link or anything planted.
-  Descriptor fd(::mkostemp(path.data(), O_CLOEXEC | O_NOFOLLOW));
+  UniqueFd fd(::mkostemp(path.data(), O_CLOEXEC | O_NOFOLLOW));
   if (!fd.valid()) {
     return std::nullopt;
   }
@@ -164,7 +141,7 @@ std::optional<TemporaryFile> DiskFileLayer::createTemporary(const std::string& n
 }
 
 std::unique_ptr<OutputFile> DiskFileLayer::rewrite(const std::string& name) {
-  Descriptor fd(::open(pathOf(name).c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  UniqueFd fd(::open(pathOf(name).c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat status {};
   if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
       ::ftruncate(fd.get(), 0) != 0) {
@@ -196,7 +173,7 @@ std::vector<std::string> DiskFileLayer::regularFilesBeside(const std::string& na
 
 void DiskFileLayer::syncFolderOf(const std::string& name) {
   const std::filesystem::path folder = pathOf(name).parent_path();
-  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.valid()) {
     ::fsync(fd.get());
   }

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "files/archive_name.h"
+
 namespace tally {
 
 namespace {
@@ -39,22 +41,10 @@ struct Staged {
   std::string_view contents;
 };
 
-bool isLetterOrDigit(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
-bool isArchiveName(std::string_view name) {
-  if (name.size() != 11 || !name.starts_with("CHK") || !name.ends_with(".ACV")) {
-    return false;
-  }
-  const std::string_view monthYear = name.substr(3, 4);
-  return std::all_of(monthYear.begin(), monthYear.end(), isLetterOrDigit);
-}
-
 // Only these may be named by a marker, so that a marker planted in the folder cannot move
 // any other file.
 bool isDataFileName(std::string_view name) {
-  return name == RegisterFile || name == BalanceFile || isArchiveName(name);
+  return name == RegisterFile || name == BalanceFile || isMonthArchiveName(name);
 }
 
 std::vector<std::string_view> wordsOf(std::string_view line) {

@@ -31,10 +31,10 @@ inline constexpr std::string_view CommitMarkerName = "tallymate.commit";
 // then the files are to be read only after recoverInterruptedCommit). False when every old
 // file is in place and nothing of the commit is left; also, with nothing written, while an
 // earlier commit cannot be finished.
-bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates);
+[[nodiscard]] bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates);
 
 // The commit of one file.
-bool writeFileAtomically(FileLayer& files, const std::string& name, std::string_view contents);
+[[nodiscard]] bool writeFileAtomically(FileLayer& files, const std::string& name, std::string_view contents);
 
 // Finishes a commit that a kill or a failure interrupted once its marker was in place, and
 // removes the temporary files of the program that were left behind. Without a marker nothing

@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace tally {
-
-namespace {
-
-bool isLetterOrDigit(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
-}  // namespace
 
 std::string temporaryName(std::string_view name, std::string_view tag) {
   std::string result(name);
@@ -26,7 +20,7 @@ bool isTemporaryOf(std::string_view candidate, std::string_view name) {
     return false;
   }
   const std::string_view tag = candidate.substr(name.size() + TemporaryMark.size());
-  return std::all_of(tag.begin(), tag.end(), isLetterOrDigit);
+  return std::all_of(tag.begin(), tag.end(), ascii::isLetterOrDigit);
 }
 
 }  // namespace tally

@@ -14,10 +14,10 @@ namespace tally {
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
-  virtual bool write(std::string_view bytes) = 0;
+  [[nodiscard]] virtual bool write(std::string_view bytes) = 0;
   // Pushes what was written through to the disk (fsync for a real file).
-  virtual bool flush() = 0;
-  virtual bool close() = 0;
+  [[nodiscard]] virtual bool flush() = 0;
+  [[nodiscard]] virtual bool close() = 0;
 };
 
 // A new file made to take the place of another one: its name, and the file open for writing.
@@ -42,7 +42,7 @@ class FileLayer {
   // The whole contents of a file, or nothing when it cannot be opened or read.
   virtual std::optional<std::string> read(const std::string& name) = 0;
   // Replaces `to` by `from` in one step; a link at `to` is replaced, not followed.
-  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  [[nodiscard]] virtual bool rename(const std::string& from, const std::string& to) = 0;
   virtual bool remove(const std::string& name) = 0;
   virtual bool exists(const std::string& name) = 0;
 

@@ -48,37 +48,18 @@ FolderClaim outcome(FolderClaim::Outcome what, int error = 0) {
 // A lock file that cannot be opened for writing: still, another copy may hold it.
 FolderClaim claimWithoutWriting(const std::filesystem::path& path) {
   FolderClaim claim = outcome(FolderClaim::Outcome::NotWritable);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) {
     return claim;
   }
-  if (const auto holder = lockHolder(fd)) {
+  if (const auto holder = lockHolder(fd.get())) {
     claim.outcome = FolderClaim::Outcome::InUse;
     claim.holder = *holder;
   }
-  ::close(fd);
   return claim;
 }
 
 }  // namespace
-
-FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-FolderLock::~FolderLock() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
-}
 
 FolderClaim claimFolder(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / FolderLockFileName;

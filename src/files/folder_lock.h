@@ -10,26 +10,24 @@
 #include <string>
 #include <string_view>
 
+#include "base/unique_fd.h"
+
 namespace tally {
 
 inline constexpr std::string_view FolderLockFileName = "tallymate.lock";
 
-// Holds the lock while it lives (the descriptor of the lock file, closed on destruction).
+// Holds the lock while it lives (the descriptor of the lock file, closed on destruction). It
+// moves, and cannot be copied: a copy closed would release the lock of both.
 class FolderLock {
  public:
   FolderLock() = default;
   explicit FolderLock(int fd) : fd_(fd) {}
-  FolderLock(FolderLock&& other) noexcept;
-  FolderLock& operator=(FolderLock&& other) noexcept;
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  ~FolderLock();
 
-  bool held() const { return fd_ >= 0; }
-  int descriptor() const { return fd_; }
+  bool held() const { return fd_.valid(); }
+  int descriptor() const { return fd_.get(); }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 struct FolderClaim {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/numbers.h"
-#include "console/user_text.h"
+#include "core/numbers.h"
+#include "core/user_text.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"
 
@@ -123,11 +123,14 @@ void readAutoPayees(FileLayer& files, AutoPayeeTable& payees) {
 }
 
 void readAccountNames(FileLayer& files, AccountNameTable& names) {
-  const auto contents = userFileToCp437(files.read(std::string(AccountNameFileName)));
-  if (!contents) {
-    return;
+  if (const auto contents = files.read(std::string(AccountNameFileName))) {
+    readAccountNames(*contents, names);
   }
-  FieldReader reader(withoutTrailingEmptyLines(*contents));
+}
+
+void readAccountNames(std::string_view contents, AccountNameTable& names) {
+  const std::string text = userTextToCp437(contents);
+  FieldReader reader(withoutTrailingEmptyLines(text));
   for (std::size_t index = 1; index <= AccountNameSlots; ++index) {
     readText(reader, names[index]);
   }

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/register_model.h"
 #include "files/data_file.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
-#include "session/register_model.h"
 
 namespace tally {
 
@@ -60,7 +60,7 @@ std::array<FileUpdate, 2> registerFileUpdates(float balance,
 
 // Writes `balance` and `checkreg` as one commit: both new or both old, even after a kill.
 // Returns whether both were written.
-bool saveRegisterFiles(FileLayer& files, float balance, std::span<const RegisterEntry> entries);
+[[nodiscard]] bool saveRegisterFiles(FileLayer& files, float balance, std::span<const RegisterEntry> entries);
 
 // Slot 0 of both tables exists and is never filled.
 using AutoPayeeTable = std::array<AutoPayee, MaxAutoPayees + 1>;
@@ -74,5 +74,7 @@ void readAutoPayees(FileLayer& files, AutoPayeeTable& payees);
 // Reads `account.dat`: one text field for each of names 1 to 50. Names the file does not
 // hold keep their values; more than 50 fields are ignored.
 void readAccountNames(FileLayer& files, AccountNameTable& names);
+// The same from the contents of the file, in UTF-8 or in code page 437 as the user wrote it.
+void readAccountNames(std::string_view contents, AccountNameTable& names);
 
 }  // namespace tally

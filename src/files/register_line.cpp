@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/numbers.h"
+#include "core/numbers.h"
 
 namespace tally {
 

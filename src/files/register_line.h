@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/register_model.h"
 #include "files/field_reader.h"
-#include "session/register_model.h"
 
 namespace tally {
 

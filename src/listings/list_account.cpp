@@ -1,10 +1,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "listings/listing_screens.h"
-#include "listings/page_wait.h"
+#include "ui/page_wait.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -29,13 +29,14 @@ void drawListingHeader(const Session& session, Console& console) {
   screenTitle(console, 31, " Account Listing ");
   writeAt(console, 4, 1, "Balance: ");
   const bool inCredit = session.balance > 0;
-  writeAt(console, 4, 10, moneyText(session.balance), inCredit ? 10 : 15, inCredit ? 0 : 4);
+  writeAt(console, 4, 10, moneyText(session.balance),
+          inCredit ? Colour{colours::LightGreen, colours::Black} : palette::Alert);
   writeAt(console, 4, 63,
           "Transactions: " + formatNumber("###", static_cast<float>(session.entryCount)));
 
   // The tabs write their blanks in the bar's colours, so the bar runs from column 1 to 79.
   console.place(6, 1);
-  console.setColor(15, 1);
+  console.setColor(palette::Banner);
   console.tab(7);
   console.write("Transaction #");
   console.tab(24);
@@ -44,9 +45,9 @@ void drawListingHeader(const Session& session, Console& console) {
   console.write("Written to");
   console.tab(61);
   console.write("Account            ");
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 
-  writePagePrompt(console, 0, 2);
+  writePagePrompt(console, Colour{colours::Black, colours::Green});
 }
 
 // The payee and the account name go by tab, so a long payee pushes the name to the next row
@@ -54,7 +55,7 @@ void drawListingHeader(const Session& session, Console& console) {
 // row where the next entry starts.
 void writeEntry(Console& console, int row, const RegisterEntry& entry,
                 std::string_view accountName) {
-  console.setColor(11, 0);
+  console.setColor(palette::Label);
   console.place(row, 10);
   console.write(formatNumber("######", entry.docNumber));
   console.place(row, 22);
@@ -63,7 +64,7 @@ void writeEntry(Console& console, int row, const RegisterEntry& entry,
   console.write(entry.payee);
   console.tab(59);
   console.writeLine(accountName);
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 }
 
 bool fitsOnPage(int row, const RegisterEntry& entry, std::string_view accountName) {
@@ -88,7 +89,7 @@ void blankEntryRows(Console& console) {
 Screen listAccount(Session& session, Console& console) {
   screenHeader(console);
   screenTitle(console, 34, " List Account ");
-  writeAt(console, 10, 15, " Do you want to PRINT the Account?  <Y/N>: ", 11, 1);
+  writeAt(console, 10, 15, " Do you want to PRINT the Account?  <Y/N>: ", palette::Hint);
   session.keyPressed = waitForKey(console);
   if (isYes(session.keyPressed)) {
     return Screen::PrintAccount;
@@ -126,7 +127,7 @@ Screen listAccount(Session& session, Console& console) {
       }
     }
   }
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   pageWait(console);
   return Screen::MainMenu;
 }

@@ -1,11 +1,11 @@
 #include <string>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
-#include "console/user_text.h"
+#include "core/numbers.h"
+#include "core/user_text.h"
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "listings/listing_screens.h"
-#include "session/clock.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -74,7 +74,8 @@ void printEntry(const Session& session, const RegisterEntry& entry) {
 Screen printAccount(Session& session, Console& console) {
   screenHeader(console);
   screenTitle(console, 32, " Print Account ");
-  writeAt(console, 10, 15, " Check Printer Alignment then Press any key", 8, 3);
+  writeAt(console, 10, 15, " Check Printer Alignment then Press any key",
+          Colour{colours::DarkGrey, colours::Cyan});
   session.keyPressed = waitForKey(console);
 
   const std::string today = dateText(session.clock.today());
@@ -94,7 +95,8 @@ Screen printAccount(Session& session, Console& console) {
     timedMessage(console, 22, 10, PrintJobLostMessage, PrintJobLostPause);
   }
 
-  return session.returnContext == 1 ? Screen::RectifyMenu : Screen::MainMenu;
+  return session.returnContext == ReturnContext::RectifyPrint ? Screen::RectifyMenu
+                                                              : Screen::MainMenu;
 }
 
 }  // namespace tally

@@ -1,11 +1,11 @@
 #include <string>
 
-#include "console/screen_ops.h"
 #include "devices/shell.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
 #include "listings/listing_screens.h"
 #include "session/session_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -20,7 +20,8 @@ Screen sortCheckFile(Session& session, Console& console) {
   } else if (sortFileLines(session.files, std::string(RegisterFileName))) {
     loadRegisterFiles(session);
   }
-  return session.returnContext == 3 ? Screen::RectifyMenu : Screen::MainMenu;
+  return session.returnContext == ReturnContext::RectifySort ? Screen::RectifyMenu
+                                                             : Screen::MainMenu;
 }
 
 }  // namespace tally

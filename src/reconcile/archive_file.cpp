@@ -14,10 +14,6 @@ namespace tally {
 
 namespace {
 
-bool isLetterOrDigit(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
 // The lines an archive of this name holds already, ended by a line end: empty for a new
 // archive, nothing when it exists but cannot be read. What stands after a Ctrl-Z is seen by
 // no reader and is dropped, so that the new lines do not end up behind it.
@@ -59,14 +55,6 @@ void removeClearedEntries(Session& session) {
 }
 
 }  // namespace
-
-bool isMonthYear(std::string_view answer) {
-  return answer.size() == 4 && std::all_of(answer.begin(), answer.end(), isLetterOrDigit);
-}
-
-std::string archiveName(std::string_view monthYear) {
-  return "CHK" + std::string(monthYear) + ".ACV";
-}
 
 bool archiveClearedEntries(Session& session, const std::string& name) {
   // The archived entries would stay in a register file that may not be written over, and

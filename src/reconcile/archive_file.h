@@ -1,18 +1,13 @@
-// The monthly archive: its name, and the move of the cleared entries of the register into it.
+// The monthly archive: the move of the cleared entries of the register into it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "files/archive_name.h"
 #include "session/session.h"
 
 namespace tally {
-
-// A month answer names an archive when it is exactly four letters or digits; whether they
-// form a real month is not tested.
-bool isMonthYear(std::string_view answer);
-// "CHK" + mmyy + ".ACV".
-std::string archiveName(std::string_view monthYear);
 
 // Moves every cleared entry (docNumber ClearedOffset or more) to the archive file `name`,
 // written with ClearedOffset taken off. The lines are added to an archive of the same name
@@ -22,6 +17,6 @@ std::string archiveName(std::string_view monthYear);
 // read, the files cannot be written, or the register files may not be written over (a data
 // file could not be read), the register and the files are left as they were and false is
 // returned.
-bool archiveClearedEntries(Session& session, const std::string& name);
+[[nodiscard]] bool archiveClearedEntries(Session& session, const std::string& name);
 
 }  // namespace tally

@@ -1,9 +1,9 @@
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "reconcile/reconcile_screens.h"
 #include "reconcile/screen_parts.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -18,19 +18,19 @@ void addTo(float& total, float amount) {
 }
 
 // Sorts every entry by its document number into the four totals; the bounds are exclusive,
-// and service charges (625000 + index) fall in none of them.
+// and service charges (ServiceChargeBase + index) fall in none of them.
 void classifyRegister(Session& session) {
   ReconcileState& state = session.reconcile;
   for (int index = 1; index <= session.entryCount; ++index) {
     const RegisterEntry& entry = session.Register[static_cast<std::size_t>(index)];
     const float number = entry.docNumber;
-    if (number < 126000) {
+    if (number < OpenDocumentsBound) {
       addTo(state.outstandingChecks, entry.amount);
-    } else if (number > 150000 && number < 151000) {
+    } else if (number > DepositBase && number < OpenDepositsBound) {
       addTo(state.outstandingDeposits, entry.amount);
-    } else if (number > 500000 && number < 623199) {
+    } else if (number > ClearedOffset && number < ClearedWithdrawalsBound) {
       addTo(state.monthWithdrawals, entry.amount);
-    } else if (number > 650000) {
+    } else if (number > AutoDepositBase) {
       addTo(state.monthDeposits, entry.amount);
     }
   }
@@ -53,10 +53,10 @@ Screen balanceStatement(Session& session, Console& console) {
 
   screenHeader(console);
   screenTitle(console, 30, " Balance Statement ");
-  writeAt(console, 6, 10, "Enter the Balance shown on the Checking Statement: ", 11, 0);
+  writeAt(console, 6, 10, "Enter the Balance shown on the Checking Statement: ", palette::Label);
   state.statementBalance = roundToCents(promptNumber(console));
   eraseToRowEnd(console, 6, AmountColumn);
-  writeAt(console, 6, AmountColumn, moneyText(state.statementBalance), 11, 0);
+  writeAt(console, 6, AmountColumn, moneyText(state.statementBalance), palette::Label);
 
   classifyRegister(session);
   showTotal(console, 9, "The Outstanding Check & Withdrawal Total is: ..... ",
@@ -72,19 +72,19 @@ Screen balanceStatement(Session& session, Console& console) {
   console.write("The Balance Error is: .................. ");
   const float balanceError = roundToCents(state.outstandingBalance - session.balance);
   if (balanceError == 0) {
-    console.setColor(2, 0);
+    console.setColor(Colour{colours::Green, colours::Black});
   } else {
-    console.setColor(15, 4);
+    console.setColor(palette::Alert);
   }
   console.write(moneyText(balanceError));
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 
   showTotal(console, 19, "This Month's Withdrawal Total is: ................ ",
             state.monthWithdrawals);
   showTotal(console, 21, "This Month's Deposit Total is: ................... ",
             state.monthDeposits);
 
-  writeAt(console, 24, 30, " Press any key to CONTINUE: ", 11, 1);
+  writeAt(console, 24, 30, " Press any key to CONTINUE: ", palette::Hint);
   session.keyPressed = waitForKey(console);
   return Screen::RectifyMenu;
 }

@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_ops.h"
 #include "reconcile/archive_file.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -24,7 +24,8 @@ std::string askMonthYear(Console& console) {
       return answer;
     }
     console.beep();
-    writeAt(console, 15, 25, " Improper Format!!  Use MMYY ", 0, 7);
+    writeAt(console, 15, 25, " Improper Format!!  Use MMYY ",
+            Colour{colours::Black, colours::Grey});
     timedPause(console, 2);
   }
 }
@@ -34,8 +35,8 @@ std::string askMonthYear(Console& console) {
 Screen outputArchive(Session& session, Console& console) {
   const std::string name = archiveName(askMonthYear(console));
   screenHeader(console);
-  writeAt(console, 10, 22, " Calculating Cancelled Transactions ", 11, 1);
-  writeAt(console, 11, 27, " and Writing Archive File ", 11, 1);
+  writeAt(console, 10, 22, " Calculating Cancelled Transactions ", palette::Hint);
+  writeAt(console, 11, 27, " and Writing Archive File ", palette::Hint);
   if (!archiveClearedEntries(session, name)) {
     timedMessage(console, 15, 25, ArchiveFailedMessage, ArchiveFailedPause);
   }

@@ -2,40 +2,30 @@
 #include <cmath>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "base/cp437_literal.h"
+#include "core/numbers.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
 namespace {
 
 constexpr std::array<std::string_view, 16> MenuBox = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xBB ",
-    "\xBA  RECTIFY STATEMENT MENU \xBA ",
-    "\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xB9 ",
-    "\xBA                         \xBA ",
-    "\xBA  1. Remove Returned     \xBA ",
-    "\xBA     Documents           \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  2. Balance Statement   \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  3. Print Account       \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  4. Output Archive File \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  0. RETURN to Main Menu \xBA ",
-    "\xBA                         \xBA ",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xBC ",
+    "╔═════════════════════════╗ "_cp437, "║  RECTIFY STATEMENT MENU ║ "_cp437,
+    "╠═════════════════════════╣ "_cp437, "║                         ║ "_cp437,
+    "║  1. Remove Returned     ║ "_cp437, "║     Documents           ║ "_cp437,
+    "║                         ║ "_cp437, "║  2. Balance Statement   ║ "_cp437,
+    "║                         ║ "_cp437, "║  3. Print Account       ║ "_cp437,
+    "║                         ║ "_cp437, "║  4. Output Archive File ║ "_cp437,
+    "║                         ║ "_cp437, "║  0. RETURN to Main Menu ║ "_cp437,
+    "║                         ║ "_cp437, "╚═════════════════════════╝ "_cp437,
 };
 
 constexpr int BoxColumn = 25;
 
 void drawMenu(Console& console) {
-  drawMenuScreen(console, BoxColumn, MenuBox, 11, 22, 10);
+  drawMenuScreen(console, BoxColumn, MenuBox, palette::Label, 22, 10);
 }
 
 // Every visit starts a clean reconciliation step, so the month's totals are never counted
@@ -52,7 +42,7 @@ void resetStatementTotals(ReconcileState& state) {
 }  // namespace
 
 Screen rectifyMenu(Session& session, Console& console) {
-  session.returnContext = 0;
+  session.returnContext = ReturnContext::MainMenu;
   resetStatementTotals(session.reconcile);
   drawMenu(console);
   session.keyPressed = waitForKey(console);
@@ -64,7 +54,7 @@ Screen rectifyMenu(Session& session, Console& console) {
     return Screen::BalanceStatement;
   }
   if (choice == 3) {
-    session.returnContext = 1;
+    session.returnContext = ReturnContext::RectifyPrint;
     return Screen::PrintAccount;
   }
   if (choice == 4) {

@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "reconcile/reconcile_screens.h"
 #include "reconcile/screen_parts.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -23,10 +23,11 @@ constexpr double MessagePause = 2;
 void drawScreen(Console& console) {
   screenHeader(console);
   screenTitle(console, 26, " Remove Returned Documents ");
-  writeAt(console, 5, 23, " Enter \"0\" to END Document Entry ", 15, 6);
-  writeAt(console, 10, 10, "Enter Returned Document Number", 11, 0);
-  writeAt(console, NumberRow, 22, "or Withdrawal Date:", 11, 0);
-  writeAt(console, LastLocatedRow, 18, "Last Document Located:", 11, 0);
+  writeAt(console, 5, 23, " Enter \"0\" to END Document Entry ",
+          Colour{colours::White, colours::Brown});
+  writeAt(console, 10, 10, "Enter Returned Document Number", palette::Label);
+  writeAt(console, NumberRow, 22, "or Withdrawal Date:", palette::Label);
+  writeAt(console, LastLocatedRow, 18, "Last Document Located:", palette::Label);
 }
 
 void showLastLocated(Console& console, float number) {
@@ -49,8 +50,9 @@ RegisterEntry* findOpenDocument(Session& session, float number) {
 // when the user wants to enter the document now.
 std::optional<Screen> offerToEnter(Session& session, Console& console, float number) {
   console.beep();
-  writeAt(console, MessageRow, MessageColumn, " That Document is NOT in File ", 15, 4);
-  writeAt(console, QuestionRow, MessageColumn, " Do you want to enter it now? <Y/N>: ", 15, 4);
+  writeAt(console, MessageRow, MessageColumn, " That Document is NOT in File ", palette::Alert);
+  writeAt(console, QuestionRow, MessageColumn,
+          " Do you want to enter it now? <Y/N>: ", palette::Alert);
   session.keyPressed = waitForKey(console);
   if (!isYes(session.keyPressed)) {
     blankAt(console, MessageRow, MessageColumn);
@@ -58,12 +60,12 @@ std::optional<Screen> offerToEnter(Session& session, Console& console, float num
     return std::nullopt;
   }
   if (number < CheckNumberLimit) {
-    session.returnContext = 1;
+    session.returnContext = ReturnContext::ReturnedCheck;
     session.entry.withdrawalHelp = 0;
     return Screen::EnterChecks;
   }
   if (number < DepositBase) {
-    session.returnContext = 2;
+    session.returnContext = ReturnContext::ReturnedWithdrawal;
     session.entry.withdrawalHelp = 0;
     return Screen::EnterWithdrawals;
   }
@@ -79,7 +81,7 @@ std::optional<Screen> offerToEnter(Session& session, Console& console, float num
 std::optional<Screen> documentPasses(Session& session, Console& console) {
   ReconcileState& state = session.reconcile;
   while (true) {
-    session.returnContext = 0;
+    session.returnContext = ReturnContext::MainMenu;
     blankAt(console, MessageRow, MessageColumn);
     state.lastDocumentLocated = state.returnedDocNumber;
     blankAt(console, NumberRow, NumberColumn, Blanks20);
@@ -166,11 +168,12 @@ void bookAutomaticDeposits(Session& session, Console& console) {
 Screen removeReturned(Session& session, Console& console) {
   ReconcileState& state = session.reconcile;
   drawScreen(console);
-  if (session.returnContext != 0) {
+  if (session.returnContext != ReturnContext::MainMenu) {
     // Back from an entry screen: the document just entered is to be typed once more.
     showLastLocated(console, state.lastDocumentLocated);
     console.beep();
-    writeAt(console, MessageRow, MessageColumn, " Re-Enter Returned Document Number ", 4, 15);
+    writeAt(console, MessageRow, MessageColumn, " Re-Enter Returned Document Number ",
+            Colour{colours::Red, colours::Grey});
     timedPause(console, MessagePause);
   } else {
     showLastLocated(console, state.returnedDocNumber);
@@ -180,7 +183,7 @@ Screen removeReturned(Session& session, Console& console) {
   }
   bookServiceCharge(session, console);
   bookAutomaticDeposits(session, console);
-  session.returnContext = 3;
+  session.returnContext = ReturnContext::RectifySort;
   return Screen::SortCheckFile;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen_ops.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

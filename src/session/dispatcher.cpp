@@ -1,7 +1,5 @@
 #include "session/dispatcher.h"
 
-#include <array>
-
 #include "checks/check_screens.h"
 #include "entry/entry_screens.h"
 #include "listings/listing_screens.h"
@@ -17,19 +15,57 @@ Screen exitScreen(Session&, Console&) {
   return Screen::Exit;
 }
 
-// In the order of the Screen enumeration.
-constexpr std::array<ScreenFunction, static_cast<std::size_t>(Screen::Exit) + 1> Screens = {
-    startup,       mainMenu,      manualFileOutput, endSession,      enterChecks,
-    accountHelp,   enterDeposits, enterWithdrawals, withdrawalStore, listAccount,
-    printAccount,  sortCheckFile, rectifyMenu,      removeReturned,  balanceStatement,
-    outputArchive, summaryMenu,   summaryByAccount, locateChecks,    checkPrinter,
-    exitScreen,
-};
-
 }  // namespace
 
+// No default: a screen added to the enumeration without a function here fails to compile.
+#pragma GCC diagnostic error "-Wswitch"
 ScreenFunction screenFunction(Screen screen) {
-  return Screens[static_cast<std::size_t>(screen)];
+  switch (screen) {
+    case Screen::Startup:
+      return startup;
+    case Screen::MainMenu:
+      return mainMenu;
+    case Screen::ManualFileOutput:
+      return manualFileOutput;
+    case Screen::EndSession:
+      return endSession;
+    case Screen::EnterChecks:
+      return enterChecks;
+    case Screen::AccountHelp:
+      return accountHelp;
+    case Screen::EnterDeposits:
+      return enterDeposits;
+    case Screen::EnterWithdrawals:
+      return enterWithdrawals;
+    case Screen::WithdrawalStore:
+      return withdrawalStore;
+    case Screen::ListAccount:
+      return listAccount;
+    case Screen::PrintAccount:
+      return printAccount;
+    case Screen::SortCheckFile:
+      return sortCheckFile;
+    case Screen::RectifyMenu:
+      return rectifyMenu;
+    case Screen::RemoveReturned:
+      return removeReturned;
+    case Screen::BalanceStatement:
+      return balanceStatement;
+    case Screen::OutputArchive:
+      return outputArchive;
+    case Screen::SummaryMenu:
+      return summaryMenu;
+    case Screen::SummaryByAccount:
+      return summaryByAccount;
+    case Screen::LocateChecks:
+      return locateChecks;
+    case Screen::CheckPrinter:
+      return checkPrinter;
+    case Screen::Exit:
+      return exitScreen;
+  }
+  // Only a value outside the enumeration comes here.
+  return exitScreen;
 }
 
 void runSession(Session& session, Console& console, Screen first) {

@@ -2,31 +2,27 @@
 #include <cmath>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "base/cp437_literal.h"
+#include "core/numbers.h"
 #include "session/session_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
 namespace {
 
 constexpr std::array<std::string_view, 11> MenuBox = {
-    "             \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xBB              ",
-    "             \xBA   TALLYMATE MAIN MENU   \xBA              ",
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xBB ",
-    "\xBA                                                   \xBA ",
-    "\xBA  1. Enter Checks           6. Rectify Statement   \xBA ",
-    "\xBA  2. Enter Deposits         7. Summarize Returns   \xBA ",
-    "\xBA  3. Enter Withdrawals      8. Write Auto Checks   \xBA ",
-    "\xBA  4. List/Print Account     9. Manual File Output  \xBA ",
-    "\xBA  5. Sort Check File        E. END This Session    \xBA ",
-    "\xBA                                                   \xBA ",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC ",
+    "             ╔═════════════════════════╗              "_cp437,
+    "             ║   TALLYMATE MAIN MENU   ║              "_cp437,
+    "╔════════════╩═════════════════════════╩════════════╗ "_cp437,
+    "║                                                   ║ "_cp437,
+    "║  1. Enter Checks           6. Rectify Statement   ║ "_cp437,
+    "║  2. Enter Deposits         7. Summarize Returns   ║ "_cp437,
+    "║  3. Enter Withdrawals      8. Write Auto Checks   ║ "_cp437,
+    "║  4. List/Print Account     9. Manual File Output  ║ "_cp437,
+    "║  5. Sort Check File        E. END This Session    ║ "_cp437,
+    "║                                                   ║ "_cp437,
+    "╚═══════════════════════════════════════════════════╝ "_cp437,
 };
 
 constexpr std::array<Screen, 10> Choices = {
@@ -40,13 +36,13 @@ constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y
 
 bool endWithoutSaving(Session& session, Console& console) {
   console.beep();
-  writeAt(console, 17, 10, NotSavedQuestion, 15, 4);
+  writeAt(console, 17, 10, NotSavedQuestion, palette::Alert);
   session.keyPressed = waitForKey(console);
   return isYes(session.keyPressed);
 }
 
 void drawMenu(Console& console) {
-  drawMenuScreen(console, 14, MenuBox, 15, 15, 10);
+  drawMenuScreen(console, 14, MenuBox, Colour{colours::White, colours::Black}, 15, 10);
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ Screen endSession(Session& session, Console& console) {
   if (!saveRegisterFiles(session) && !endWithoutSaving(session, console)) {
     return Screen::MainMenu;
   }
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   console.clear();
   return Screen::Exit;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/numbers.h"
+#include "core/numbers.h"
 
 namespace tally {
 

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "checks/check_state.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
+#include "core/register_model.h"
+#include "devices/clock.h"
 #include "entry/entry_state.h"
 #include "files/data_file.h"
 #include "files/file_commit.h"
 #include "reconcile/reconcile_state.h"
-#include "session/clock.h"
-#include "session/register_model.h"
+#include "session/return_context.h"
 #include "summary/summary_state.h"
 
 namespace tally {
@@ -33,7 +34,7 @@ struct Session {
   std::array<std::string, AccountNameSlots + 1> AccountNames{};
   std::array<AutoPayee, MaxAutoPayees + 1> AutoPayees{};
   std::string boldChecks = "N";
-  int returnContext = 0;
+  ReturnContext returnContext = ReturnContext::MainMenu;
   std::string keyPressed;
   // Set when checkreg or balance exists but could not be read, or checkreg holds more
   // entries than the register: saving would destroy what the file holds.
@@ -71,7 +72,7 @@ struct Session {
 bool loadRegisterFiles(Session& session);
 // Writes `balance` and `checkreg` from the session; writes nothing, and returns false, once a
 // data file could not be used. Returns whether both were written.
-bool saveRegisterFiles(const Session& session);
+[[nodiscard]] bool saveRegisterFiles(const Session& session);
 // The contents of `balance` and `checkreg` for the session as it stands.
 std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
 // Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames.

@@ -1,22 +1,22 @@
 #include <string>
 
-#include "console/screen_ops.h"
 #include "files/file_commit.h"
 #include "session/session_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
 namespace {
 
 void titleScreen(Console& console) {
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   console.clear();
-  console.setColor(13, 0);
+  console.setColor(Colour{colours::LightMagenta, colours::Black});
   console.place(1, 35);
   console.writeLine("TALLYMATE");
   console.place(2, 30);
   console.writeLine("Version 3.2 (Color)");
-  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", 15, 4);
+  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
 }
 
 std::string troubleText(FileTrouble trouble) {
@@ -51,20 +51,21 @@ void unreadableFilesNotice(Session& session, Console& console) {
   console.beep();
   int row = 6;
   for (const UnreadableFile& file : session.unreadableFiles) {
-    writeAt(console, row, 10, noticeLine(file), 15, 4);
+    writeAt(console, row, 10, noticeLine(file), palette::Alert);
     row += 2;
   }
   writeAt(console, row + 1, 10, "checkreg and balance will not be written over: the work of this");
   writeAt(console, row + 2, 10,
           "session cannot be saved, and E asks before it ends without saving.");
   writeAt(console, row + 3, 10, "Mend the file and start tallymate again to save.");
-  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", 15, 4);
+  writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
   session.keyPressed = waitForKey(console);
 }
 
 void askBoldPrinting(Session& session, Console& console) {
   screenHeader(console);
-  writeAt(console, 7, 10, " Do you want bold printing of Auto-Checks? <Y/N> ", 4, 0);
+  writeAt(console, 7, 10, " Do you want bold printing of Auto-Checks? <Y/N> ",
+          Colour{colours::Red, colours::Black});
   session.keyPressed = waitForKey(console);
   session.boldChecks = isYes(session.keyPressed) ? "Y" : "N";
 }

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
-#include "listings/page_wait.h"
+#include "core/numbers.h"
 #include "summary/summary_screens.h"
+#include "ui/page_wait.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -44,13 +44,13 @@ Title locateTitle(const Session& session) {
 
 void writeDocument(const SummaryState& summary, Console& console, int row, int slot, int column) {
   const auto index = static_cast<std::size_t>(slot);
-  writeAt(console, row, column, formatNumber(DocNumberFormat, summary.foundDocNumbers[index]), 11,
-          0);
-  writeAt(console, row, column + 10, moneyText(summary.foundAmounts[index]), 12, 0);
+  writeAt(console, row, column, formatNumber(DocNumberFormat, summary.foundDocNumbers[index]),
+          palette::Label);
+  writeAt(console, row, column + 10, moneyText(summary.foundAmounts[index]), palette::Figure);
 }
 
 bool showPagePrompt(Console& console) {
-  writePagePrompt(console, 15, 4);
+  writePagePrompt(console, palette::Alert);
   return pageWait(console);
 }
 

@@ -1,9 +1,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "core/numbers.h"
 #include "summary/summary_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -25,12 +25,14 @@ constexpr std::array<ColumnGroup, 3> Groups = {{{1, 16, 17}, {28, 43, 44}, {55, 
 void writeAccount(const Session& session, Console& console, int row, const ColumnGroup& group,
                   int account) {
   const std::string& name = session.AccountNames[static_cast<std::size_t>(account)];
-  writeAt(console, row, group.nameColumn, std::string_view(name).substr(0, NameWidth), 11, 0);
+  writeAt(console, row, group.nameColumn, std::string_view(name).substr(0, NameWidth),
+          palette::Label);
   const float total = session.summary.accountTotals[static_cast<std::size_t>(account)];
   if (total > 0) {
-    writeAt(console, row, group.totalColumn, moneyText(total), 12, 0);
+    writeAt(console, row, group.totalColumn, moneyText(total), palette::Figure);
   } else {
-    writeAt(console, row, group.noTotalColumn, NoTotal, 10, 0);
+    writeAt(console, row, group.noTotalColumn, NoTotal,
+            Colour{colours::LightGreen, colours::Black});
   }
 }
 
@@ -45,7 +47,7 @@ Screen summaryByAccount(Session& session, Console& console) {
       writeAccount(session, console, i + 4, Groups[group], account);
     }
   }
-  writeAt(console, 24, 10, " Press Any Key to CONTINUE ", 15, 4);
+  writeAt(console, 24, 10, " Press Any Key to CONTINUE ", palette::Alert);
   session.keyPressed = waitForKey(console);
   return Screen::SummaryMenu;
 }

@@ -4,39 +4,32 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
+#include "base/cp437_literal.h"
+#include "core/numbers.h"
+#include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "summary/archive_scan.h"
 #include "summary/summary_questions.h"
 #include "summary/summary_screens.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
 namespace {
 
 constexpr std::array<std::string_view, 12> MenuBox = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xBB ",
-    "\xBA   RETURN SUMMARY MENU   \xBA ",
-    "\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xB9 ",
-    "\xBA                         \xBA ",
-    "\xBA  1. Summary by Account  \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  2. Locate Checks for   \xBA ",
-    "\xBA     Selected Account    \xBA ",
-    "\xBA                         \xBA ",
-    "\xBA  0. RETURN to Main Menu \xBA ",
-    "\xBA                         \xBA ",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xBC ",
+    "╔═════════════════════════╗ "_cp437, "║   RETURN SUMMARY MENU   ║ "_cp437,
+    "╠═════════════════════════╣ "_cp437, "║                         ║ "_cp437,
+    "║  1. Summary by Account  ║ "_cp437, "║                         ║ "_cp437,
+    "║  2. Locate Checks for   ║ "_cp437, "║     Selected Account    ║ "_cp437,
+    "║                         ║ "_cp437, "║  0. RETURN to Main Menu ║ "_cp437,
+    "║                         ║ "_cp437, "╚═════════════════════════╝ "_cp437,
 };
 
 constexpr int BoxColumn = 25;
 
 void drawMenu(Console& console) {
-  drawMenuScreen(console, BoxColumn, MenuBox, 11, 20, 15);
+  drawMenuScreen(console, BoxColumn, MenuBox, palette::Label, 20, 15);
 }
 
 // A digit key gives its digit, every other key 0.
@@ -49,14 +42,14 @@ int choiceOf(std::string_view key) {
 void reportUnavailableArchive(Session& session, Console& console) {
   console.place(20, 19);
   console.beep();
-  console.setColor(15, 4);
+  console.setColor(palette::Alert);
   console.write(" That File, ");
   console.write(session.summary.summaryFileName);
   console.write(" is NOT ");
   console.write("Available ");
   console.endLine();
-  console.setColor(7, 0);
-  writeAt(console, 22, 10, " Press Any Key to CONTINUE ", 11, 1);
+  console.setColor(palette::Normal);
+  writeAt(console, 22, 10, " Press Any Key to CONTINUE ", palette::Hint);
   session.keyPressed = waitForKey(console);
 }
 
@@ -82,11 +75,14 @@ Screen summaryMenu(Session& session, Console& console) {
       continue;
     }
     summary.monthYear = std::move(*month);
-    summary.summaryFileName = "CHK" + summary.monthYear + ".ACV";
+    summary.summaryFileName = archiveName(summary.monthYear);
     // The whole file is read at once, so nothing stays open when the scan fails.
     const std::optional<std::string> archive = session.files.read(summary.summaryFileName);
     if (!archive || !scanArchive(summary, *archive)) {
-      reportUnavailableArchive(session, console);
+      // While the Return Summary screens are open, a failed read is an unavailable archive.
+      if (summary.archiveOpenFlag == 1) {
+        reportUnavailableArchive(session, console);
+      }
       continue;
     }
     if (summary.summaryChoice == 1) {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "console/numbers.h"
-#include "console/screen_ops.h"
-#include "session/register_model.h"
+#include "core/numbers.h"
+#include "core/register_model.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
@@ -19,7 +19,7 @@ float askSelectedAccount(Console& console) {
   while (true) {
     screenHeader(console);
     screenTitle(console, 28, " Print Account Summary ");
-    writeAt(console, 10, 10, " Enter the account code you wish to check: ", 3, 0);
+    writeAt(console, 10, 10, " Enter the account code you wish to check: ", palette::DimLabel);
     const float account = toSingle(numericValue(lineInput(console)));
     if (account >= 1 && account <= MaxAccountCode) {
       return account;
@@ -32,10 +32,10 @@ std::optional<std::string> askMonthYear(Console& console) {
     screenHeader(console);
     screenTitle(console, 22, " Summarize Returned Document Files ");
     console.place(10, 10);
-    console.setColor(3, 0);
+    console.setColor(palette::DimLabel);
     console.write("Enter the MONTH and YEAR to search ");
     console.write("archive: <mmyy> ");
-    console.setColor(7, 0);
+    console.setColor(palette::Normal);
     std::string answer = lineInput(console);
     if (answer.empty()) {
       return std::nullopt;

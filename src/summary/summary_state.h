@@ -12,8 +12,8 @@ inline constexpr int SummaryAccountSlots = 50;
 inline constexpr int FoundSlots = 200;
 
 struct SummaryState {
-  // 1 while the Return Summary screens are in use; a failed archive read is then reported
-  // as an unavailable archive.
+  // 1 while the Return Summary screens are in use: a failed archive read is then reported as
+  // an unavailable archive (see summaryMenu). Leaving for the main menu sets it to 0.
   int archiveOpenFlag = 0;
   int summaryChoice = 0;
   float selectedAccount = 0;

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "devices/clock.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "files/field_reader.h"
 #include "files/register_files.h"
 #include "fuzz/fuzz_support.h"
-#include "session/clock.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
+#include "core/numbers.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

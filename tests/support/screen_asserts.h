@@ -1,5 +1,5 @@
 // Small helpers for stating and checking what a screen shows: rows built from texts at their
-// columns, trimmed rows, and the colours of a run of cells.
+// columns, trimmed rows, the colours of a run of cells, and the colours of a whole screen.
 #pragma once
 
 #include <initializer_list>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/colour.h"
 #include "console/grid.h"
 #include "support/session_fixture.h"
 
@@ -28,6 +29,21 @@ void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn,
                    bool blink = false);
 void expectColours(const SessionParts& f, int row, int firstColumn, int lastColumn, int fg, int bg,
                    bool blink = false);
+
+// The colours of a whole screen, one character a cell: a mask of up to 25 rows of up to 80
+// characters, from row 1 and column 1. Cells the mask does not reach are '.'. Each character
+// stands for the colour the legend gives it:
+//   .  normal (grey on black)     B  banner (white on blue)     T  title (black on green)
+//   A  alert (white on red)       L  label (light cyan on black)
+//   D  dim label (cyan on black)  H  hint (light cyan on blue)  C  confirm (white on green)
+//   F  figure (light red on black)                              M  menu prompt (blinking red
+//                                                                  on grey)
+// and `more` adds characters of the test's own. A failure shows the mask rows that differ.
+using ColourLegend = std::map<char, Colour>;
+void expectColourMask(const Grid& screen, std::initializer_list<std::string_view> mask,
+                      const ColourLegend& more = {});
+void expectColourMask(const SessionParts& f, std::initializer_list<std::string_view> mask,
+                      const ColourLegend& more = {});
 
 // Every row of the screen, trimmed; rows not named are empty.
 void expectScreen(const Grid& screen, const std::map<int, std::string>& rows);

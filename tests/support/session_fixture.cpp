@@ -5,7 +5,25 @@
 
 namespace tally::test {
 
-SessionParts::SessionParts(FileLayer& fileLayer) : session{fileLayer, printer, clock} {
+Screen runUntilKeysEnd(Session& session, Console& console, Screen first,
+                       const std::function<void(Screen)>& beforeEachScreen) {
+  Screen screen = first;
+  try {
+    while (screen != Screen::Exit) {
+      if (beforeEachScreen) {
+        beforeEachScreen(screen);
+      }
+      screen = screenFunction(screen)(session, console);
+    }
+  } catch (const ScriptEnded&) {
+  }
+  return screen;
+}
+
+SessionParts::SessionParts(FileLayer& fileLayer) : SessionParts(fileLayer, printerSink) {}
+
+SessionParts::SessionParts(FileLayer& fileLayer, PrinterSink& sink)
+    : printer{sink}, session{fileLayer, printer, clock} {
   console.recordPauses(true);
 }
 
@@ -13,15 +31,9 @@ Screen SessionParts::runOne(Screen screen) {
   return screenFunction(screen)(session, console);
 }
 
-Screen SessionParts::runUntilKeysEnd(Screen first) {
-  Screen screen = first;
-  try {
-    while (screen != Screen::Exit) {
-      screen = screenFunction(screen)(session, console);
-    }
-  } catch (const ScriptEnded&) {
-  }
-  return screen;
+Screen SessionParts::runUntilKeysEnd(Screen first,
+                                     const std::function<void(Screen)>& beforeEachScreen) {
+  return test::runUntilKeysEnd(session, console, first, beforeEachScreen);
 }
 
 RegisterEntry& SessionParts::addEntry(float docNumber, float accountCode, float amount,

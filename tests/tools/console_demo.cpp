@@ -7,9 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "base/cp437_literal.h"
 #include "console/keys.h"
-#include "console/screen_ops.h"
 #include "console/terminal_console.h"
+#include "ui/screen_ops.h"
 
 namespace {
 
@@ -63,16 +64,17 @@ std::string keyName(const std::string& key) {
 }
 
 void drawScreen(tally::Console& console) {
+  using tally::operator""_cp437;
   tally::screenHeader(console);
   // A box in code page 437: corners, edges, a divider and a tee at the bottom.
   console.place(4, 10);
-  console.write("\xC9" + std::string(20, '\xCD') + "\xBB");
+  console.write("╔════════════════════╗"_cp437);
   console.place(5, 10);
-  console.write("\xBA Main Menu          \xBA");
+  console.write("║ Main Menu          ║"_cp437);
   console.place(6, 10);
-  console.write("\xCC" + std::string(20, '\xCD') + "\xB9");
+  console.write("╠════════════════════╣"_cp437);
   console.place(7, 10);
-  console.write("\xC8" + std::string(10, '\xCD') + "\xCA" + std::string(9, '\xCD') + "\xBC");
+  console.write("╚══════════╩═════════╝"_cp437);
   console.place(9, 10);
   console.setColor(14, 4);
   console.write(" Yellow on red ");
@@ -87,14 +89,8 @@ void drawScreen(tally::Console& console) {
   console.write("#");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::ofstream(argv[1]) << ::getpid() << '\n';
-  }
-  tally::TerminalConsole console;
-  drawScreen(console);
+// Echoes keys until q; i shows the cursor at an input line, or hides it again.
+void runDemo(tally::TerminalConsole& console) {
   bool showCursor = false;
   for (;;) {
     if (showCursor) {
@@ -104,13 +100,28 @@ int main(int argc, char** argv) {
     }
     const std::string key = console.readKey(showCursor);
     if (key == "q") {
-      break;
+      return;
     }
     if (key == "i") {
       showCursor = !showCursor;
     }
     console.place(13, 1);
     console.write(("Key: " + keyName(key) + std::string(20, ' ')).substr(0, 30));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::ofstream(argv[1]) << ::getpid() << '\n';
+  }
+  tally::TerminalConsole console;
+  drawScreen(console);
+  try {
+    runDemo(console);
+  } catch (const tally::ProgramEnd& end) {
+    return end.status();
   }
   console.setColor(7, 0);
   console.clear();

@@ -6,8 +6,8 @@
 
 namespace tally {
 
-// Writes the page prompt at row 24, column 10 in the given colours, leaving 7 on 0.
-void writePagePrompt(Console& console, int foreground, int background);
+// Writes the page prompt at row 24, column 10 in the given colour, leaving the normal colour.
+void writePagePrompt(Console& console, Colour colour);
 // A key read with the cursor at row 24, column 78; false when it is "0" (back to the main menu).
 bool pageWait(Console& console);
 

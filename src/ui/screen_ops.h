@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "core/numbers.h"
+#include "ui/palette.h"
 
 namespace tally {
 
@@ -20,19 +22,19 @@ inline constexpr std::size_t MaxTypedLine = 80;
 void screenHeader(Console& console);
 // The screen title at row 3 and `column` in 0 on 2, then the line is ended.
 void screenTitle(Console& console, int column, std::string_view title);
-// Writes `text` at a place in a colour pair and leaves the line open in 7 on 0.
-void writeAt(Console& console, int row, int column, std::string_view text, int foreground = 7,
-             int background = 0);
-// Writes blanks over a field: `width` blanks at the place, in 7 on 0.
+// Writes `text` at a place in a colour and leaves the line open in the normal colour.
+void writeAt(Console& console, int row, int column, std::string_view text,
+             Colour colour = palette::Normal);
+// Writes blanks over a field: `width` blanks at the place, in the normal colour.
 void blankAt(Console& console, int row, int column, std::string_view blanks = Blanks45);
-// Draws the lines of a box in a colour pair, the first at the place and each next one at
-// `column` of the row below (by tab); the last line is ended. Leaves 7 on 0.
+// Draws the lines of a box in a colour, the first at the place and each next one at
+// `column` of the row below (by tab); the last line is ended. Leaves the normal colour.
 void drawBox(Console& console, int row, int column, std::span<const std::string_view> lines,
-             int foreground, int background);
+             Colour colour);
 // The screen of a menu: the cleared screen, the box from row 3 at `boxColumn`, and
-// " Press Choice " in blinking red on grey at its place. Leaves 7 on 0.
+// " Press Choice " in blinking red on grey at its place. Leaves the normal colour.
 void drawMenuScreen(Console& console, int boxColumn, std::span<const std::string_view> box,
-                    int boxForeground, int promptRow, int promptColumn);
+                    Colour boxColour, int promptRow, int promptColumn);
 
 // Waits for a key and returns its text with a to z upper-cased.
 std::string waitForKey(Console& console);
@@ -53,13 +55,6 @@ std::string promptText(Console& console, std::string_view prompt = {});
 // A number field where 0 is no answer either: it is refused with "Redo from start".
 float promptNonZeroNumber(Console& console, std::string_view prompt = {});
 
-// How an amount changes the running total it is booked against. AddsSize adds the amount's
-// size, as a total of the sizes of many amounts does.
-enum class AmountEffect { Adds, Subtracts, AddsSize };
-struct BookedTotal {
-  float total;
-  AmountEffect effect;
-};
 // A number field for an amount booked against `total`: an answer that would carry the total
 // beyond the largest single (to an infinity) is refused with "Overflow" and "Redo from
 // start", as an answer beyond the largest single itself is. Rounding to cents cannot move an
@@ -73,10 +68,10 @@ float promptAmount(Console& console, std::span<const BookedTotal> totals,
                    std::string_view prompt = {});
 
 void timedPause(Console& console, double seconds);
-// Beep; the message at its place in its colours with the line ended; 7 on 0; a pause; then
-// 45 blanks at the same place.
+// Beep; the message at its place in its colour with the line ended; the normal colour; a
+// pause; then 45 blanks at the same place.
 void timedMessage(Console& console, int row, int column, std::string_view message, double seconds,
-                  int foreground = 15, int background = 4);
+                  Colour colour = palette::Alert);
 
 // Shows a text file from the cursor the way a command shell types it: line ends start new
 // rows, tabs go to the next multiple of 8, Ctrl-Z ends the text. UTF-8 text is shown through

@@ -41,6 +41,17 @@ std::string numberText(float value);
 // number gives 0. A value beyond the range of a double is an infinity: convert with toSingle.
 double numericValue(std::string_view text);
 
+// How an amount changes the running total it is booked against. AddsSize adds the amount's
+// size, as a total of the sizes of many amounts does.
+enum class AmountEffect { Adds, Subtracts, AddsSize };
+struct BookedTotal {
+  float total;
+  AmountEffect effect;
+};
+// The total once `amount` is booked against it, in single precision (an infinity beyond the
+// largest single).
+float afterBooking(const BookedTotal& booked, float amount);
+
 // How a typed line is taken as the answer to one field of the prompt convention.
 enum class AnswerError { None, RedoFromStart, Overflow };
 

@@ -1,6 +1,6 @@
-#include "console/user_text.h"
+#include "core/user_text.h"
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace tally {
 

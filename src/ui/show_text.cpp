@@ -1,5 +1,5 @@
-#include "console/screen_ops.h"
-#include "console/user_text.h"
+#include "core/user_text.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 

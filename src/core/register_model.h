@@ -20,6 +20,19 @@ inline constexpr float ServiceChargeAccount = 48;
 inline constexpr float AutoWithdrawalAccount = 49;
 inline constexpr float DepositAccount = 50;
 
+// An automatic withdrawal is numbered by its date, mmddyy: from 01/01/00 to 12/31/99.
+inline constexpr float EarliestWithdrawalDate = 10100;
+inline constexpr float LatestWithdrawalDate = 123199;
+
+// The bounds of the balance statement's totals, each compared exclusively: open checks and
+// withdrawals below OpenDocumentsBound (just above every date), open deposits between
+// DepositBase and OpenDepositsBound, cleared checks and withdrawals between ClearedOffset and
+// ClearedWithdrawalsBound (so one cleared on 12/31/99 is in none), cleared and automatic
+// deposits above AutoDepositBase. Service charges fall in none of them.
+inline constexpr float OpenDocumentsBound = 126000;
+inline constexpr float OpenDepositsBound = DepositBase + 1000;
+inline constexpr float ClearedWithdrawalsBound = ClearedOffset + LatestWithdrawalDate;
+
 // Shown, as a timed message, when a screen declines to add an entry to a full register.
 inline constexpr std::string_view RegisterFullMessage = " The Register is Full (200 Entries) ";
 inline constexpr double RegisterFullPause = 2;

@@ -1,4 +1,4 @@
-#include "session/clock.h"
+#include "devices/clock.h"
 
 #include <ctime>
 

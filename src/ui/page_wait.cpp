@@ -1,19 +1,19 @@
-#include "listings/page_wait.h"
+#include "ui/page_wait.h"
 
 #include <string>
 
-#include "console/screen_ops.h"
+#include "ui/screen_ops.h"
 
 namespace tally {
 
-void writePagePrompt(Console& console, int foreground, int background) {
+void writePagePrompt(Console& console, Colour colour) {
   console.place(24, 10);
-  console.setColor(foreground, background);
+  console.setColor(colour);
   console.write(" Press ");
   console.write(std::string{DoubleQuote, '0', DoubleQuote});
   console.write(" to RETURN to Main ");
   console.write("Menu or any other key to CONTINUE ");
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 }
 
 bool pageWait(Console& console) {

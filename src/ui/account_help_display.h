@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "session/session.h"
+#include "files/file_layer.h"
 
 namespace tally {
 
@@ -13,6 +13,6 @@ inline constexpr std::string_view AccountHelpFile = "accthelp.mnu";
 inline constexpr std::string_view AccountCodePrompt = "Enter the Account Code: ";
 
 // Leaves the cursor at row 23, column 10, where the caller reads the code with the prompt.
-void showAccountHelpDisplay(Session& session, Console& console);
+void showAccountHelpDisplay(FileLayer& files, Console& console);
 
 }  // namespace tally

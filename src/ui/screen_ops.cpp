@@ -1,34 +1,33 @@
-#include "console/screen_ops.h"
+#include "ui/screen_ops.h"
 
 #include <cmath>
 
 #include "console/keys.h"
-#include "console/numbers.h"
+#include "core/numbers.h"
 
 namespace tally {
 
 void screenHeader(Console& console) {
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   console.clear();
   console.place(2, 21);
-  console.setColor(15, 1);
+  console.setColor(palette::Banner);
   console.writeLine(" --- TALLYMATE BALANCING PROGRAM --- ");
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 }
 
 void screenTitle(Console& console, int column, std::string_view title) {
   console.place(3, column);
-  console.setColor(0, 2);
+  console.setColor(palette::Title);
   console.writeLine(title);
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 }
 
-void writeAt(Console& console, int row, int column, std::string_view text, int foreground,
-             int background) {
+void writeAt(Console& console, int row, int column, std::string_view text, Colour colour) {
   console.place(row, column);
-  console.setColor(foreground, background);
+  console.setColor(colour);
   console.write(text);
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 }
 
 void blankAt(Console& console, int row, int column, std::string_view blanks) {
@@ -36,9 +35,9 @@ void blankAt(Console& console, int row, int column, std::string_view blanks) {
 }
 
 void drawBox(Console& console, int row, int column, std::span<const std::string_view> lines,
-             int foreground, int background) {
+             Colour colour) {
   console.place(row, column);
-  console.setColor(foreground, background);
+  console.setColor(colour);
   for (std::size_t line = 0; line < lines.size(); ++line) {
     console.write(lines[line]);
     if (line + 1 < lines.size()) {
@@ -47,15 +46,15 @@ void drawBox(Console& console, int row, int column, std::span<const std::string_
       console.endLine();
     }
   }
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
 }
 
 void drawMenuScreen(Console& console, int boxColumn, std::span<const std::string_view> box,
-                    int boxForeground, int promptRow, int promptColumn) {
-  console.setColor(7, 0);
+                    Colour boxColour, int promptRow, int promptColumn) {
+  console.setColor(palette::Normal);
   console.clear();
-  drawBox(console, 3, boxColumn, box, boxForeground, 0);
-  writeAt(console, promptRow, promptColumn, " Press Choice ", 20, 7);
+  drawBox(console, 3, boxColumn, box, boxColour);
+  writeAt(console, promptRow, promptColumn, " Press Choice ", palette::MenuPrompt);
 }
 
 std::string waitForKey(Console& console) {
@@ -156,11 +155,9 @@ float promptAmount(Console& console, float total, AmountEffect effect, std::stri
 float promptAmount(Console& console, std::span<const BookedTotal> totals, std::string_view prompt) {
   const auto parseAmount = [totals](std::string_view line) {
     NumberAnswer answer = parseNumberAnswer(line);
-    for (const auto& [total, effect] : totals) {
-      const float booked = effect == AmountEffect::Adds        ? total + answer.value
-                           : effect == AmountEffect::Subtracts ? total - answer.value
-                                                               : total + std::fabs(answer.value);
-      if (answer.error == AnswerError::None && std::isfinite(total) && !std::isfinite(booked)) {
+    for (const BookedTotal& booked : totals) {
+      if (answer.error == AnswerError::None && std::isfinite(booked.total) &&
+          !std::isfinite(afterBooking(booked, answer.value))) {
         answer.error = AnswerError::Overflow;
       }
     }
@@ -174,12 +171,12 @@ void timedPause(Console& console, double seconds) {
 }
 
 void timedMessage(Console& console, int row, int column, std::string_view message, double seconds,
-                  int foreground, int background) {
+                  Colour colour) {
   console.beep();
   console.place(row, column);
-  console.setColor(foreground, background);
+  console.setColor(colour);
   console.writeLine(message);
-  console.setColor(7, 0);
+  console.setColor(palette::Normal);
   timedPause(console, seconds);
   console.place(row, column);
   console.writeLine(Blanks45);

@@ -1,4 +1,4 @@
-#include "console/numbers.h"
+#include "core/numbers.h"
 
 #include <array>
 #include <cfloat>
@@ -380,6 +380,18 @@ class NumberReader {
 };
 
 }  // namespace
+
+float afterBooking(const BookedTotal& booked, float amount) {
+  switch (booked.effect) {
+    case AmountEffect::Adds:
+      return booked.total + amount;
+    case AmountEffect::Subtracts:
+      return booked.total - amount;
+    case AmountEffect::AddsSize:
+      return booked.total + std::fabs(amount);
+  }
+  return booked.total;
+}
 
 float roundToCents(float amount) {
   return toSingle(std::floor(static_cast<double>(amount) * 100.0 + 0.5) / 100.0);

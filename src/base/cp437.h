@@ -1,22 +1,28 @@
-#include "console/cp437.h"
+// Code page 437, the character set of the screen, and its Unicode counterparts: what a
+// terminal is sent for each cell and which byte a typed character stands for. The table is
+// read at compile time too (see cp437_literal.h).
+#pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
 
 namespace tally::cp437 {
 
-namespace {
+namespace detail {
 
 // Code points of the bytes 0x00 to 0x1F and 0x7F to 0xFF; 0x20 to 0x7E are ASCII.
-constexpr std::array<char32_t, 32> LowGlyphs = {
+inline constexpr std::array<char32_t, 32> LowGlyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0x00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 0x08
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 0x10
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 0x18
 };
 
-constexpr char32_t DeleteGlyph = 0x2302;  // 0x7F, a house
+inline constexpr char32_t DeleteGlyph = 0x2302;  // 0x7F, a house
 
-constexpr std::array<char32_t, 128> HighGlyphs = {
+inline constexpr std::array<char32_t, 128> HighGlyphs = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 0x80
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 0x88
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 0x90
@@ -35,62 +41,56 @@ constexpr std::array<char32_t, 128> HighGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 0xF8
 };
 
-}  // namespace
+}  // namespace detail
 
-char32_t toUnicode(unsigned char byte) {
+// The Unicode character shown for a byte. The control bytes 0x01 to 0x1F and 0x7F show their
+// code page 437 glyphs (0x01 a smiling face, 0x1A an arrow...); 0x00 shows a blank. Every byte
+// but 0x00 has a code point of its own, so the table can be read backwards.
+constexpr char32_t toUnicode(unsigned char byte) {
   if (byte < 0x20) {
-    return LowGlyphs[byte];
+    return detail::LowGlyphs[byte];
   }
   if (byte < 0x7F) {
     return byte;
   }
   if (byte == 0x7F) {
-    return DeleteGlyph;
+    return detail::DeleteGlyph;
   }
-  return HighGlyphs[byte - 0x80];
+  return detail::HighGlyphs[byte - 0x80];
 }
 
-std::optional<unsigned char> fromUnicode(char32_t codePoint) {
+// The byte whose glyph is `codePoint`: 0x20 to 0x7E for ASCII, the table read backwards for
+// the rest; nothing for a control code point or a character the code page does not have.
+constexpr std::optional<unsigned char> fromUnicode(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) {
     return static_cast<unsigned char>(codePoint);
   }
   if (codePoint < 0x80) {
     return std::nullopt;
   }
-  for (std::size_t i = 0; i < HighGlyphs.size(); ++i) {
-    if (HighGlyphs[i] == codePoint) {
+  for (std::size_t i = 0; i < detail::HighGlyphs.size(); ++i) {
+    if (detail::HighGlyphs[i] == codePoint) {
       return static_cast<unsigned char>(0x80 + i);
     }
   }
   // 0x00 shares the blank with 0x20, which the ASCII range above already gave.
-  for (std::size_t i = 1; i < LowGlyphs.size(); ++i) {
-    if (LowGlyphs[i] == codePoint) {
+  for (std::size_t i = 1; i < detail::LowGlyphs.size(); ++i) {
+    if (detail::LowGlyphs[i] == codePoint) {
       return static_cast<unsigned char>(i);
     }
   }
-  if (codePoint == DeleteGlyph) {
+  if (codePoint == detail::DeleteGlyph) {
     return static_cast<unsigned char>(0x7F);
   }
   return std::nullopt;
 }
 
-void appendUtf8(std::string& out, char32_t codePoint) {
-  const auto byte = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
-  if (codePoint < 0x80) {
-    byte(codePoint);
-  } else if (codePoint < 0x800) {
-    byte(0xC0 | (codePoint >> 6));
-    byte(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    byte(0xE0 | (codePoint >> 12));
-    byte(0x80 | ((codePoint >> 6) & 0x3F));
-    byte(0x80 | (codePoint & 0x3F));
-  } else {
-    byte(0xF0 | (codePoint >> 18));
-    byte(0x80 | ((codePoint >> 12) & 0x3F));
-    byte(0x80 | ((codePoint >> 6) & 0x3F));
-    byte(0x80 | (codePoint & 0x3F));
-  }
+// Appends the UTF-8 form of a code point (U+0000 to U+10FFFF, surrogates excluded).
+void appendUtf8(std::string& out, char32_t codePoint);
+
+// The UTF-8 text a terminal is sent for a byte of the screen.
+inline void appendCharacter(std::string& out, unsigned char byte) {
+  appendUtf8(out, toUnicode(byte));
 }
 
 }  // namespace tally::cp437

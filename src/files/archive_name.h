@@ -1,0 +1,26 @@
+// The names of the monthly archives: "CHK", the month and year as mmyy, ".ACV".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tally {
+
+inline constexpr std::string_view ArchivePrefix = "CHK";
+inline constexpr std::string_view ArchiveSuffix = ".ACV";
+inline constexpr std::size_t MonthYearLength = 4;
+
+// A month answer names an archive when it is exactly four letters or digits; whether they
+// form a real month is not tested.
+bool isMonthYear(std::string_view answer);
+// "CHK" + mmyy + ".ACV".
+std::string archiveName(std::string_view monthYear);
+
+// "CHK" + four characters + ".ACV": the shape of an archive name, whether or not the four
+// characters are a month, or even letters and digits.
+bool isArchiveName(std::string_view name);
+// An archive name the program itself can write: its four characters are a month answer.
+bool isMonthArchiveName(std::string_view name);
+
+}  // namespace tally

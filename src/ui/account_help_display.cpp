@@ -1,0 +1,18 @@
+#include "ui/account_help_display.h"
+
+#include "ui/screen_ops.h"
+
+namespace tally {
+
+void showAccountHelpDisplay(FileLayer& files, Console& console) {
+  console.setColor(palette::Normal);
+  console.clear();
+  if (const auto text = files.read(std::string(AccountHelpFile))) {
+    showText(console, *text);
+  } else {
+    console.writeLine("File not found - accthelp.mnu");
+  }
+  console.place(23, 10);
+}
+
+}  // namespace tally

@@ -1,0 +1,113 @@
+// The layers of the program as its includes draw them: every arrow points down. A folder of
+// src/ includes only its own headers and those of the folders below it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::set<std::string> Features = {"entry", "listings", "reconcile", "summary", "checks"};
+
+// What each folder may include besides itself. The session and the screen folders are the
+// top: they may use every folder below them (and the session runs the screens), but no
+// screen folder reaches into another one, and none of them into the export.
+const std::map<std::string, std::set<std::string>> Below = {
+    {"base", {}},
+    {"console", {"base"}},
+    {"core", {"base"}},
+    {"files", {"core", "base"}},
+    {"devices", {"files", "core", "base"}},
+    {"ui", {"console", "files", "core", "base"}},
+    {"export", {"devices", "files", "core", "base"}},
+    {"session",
+     {"entry", "listings", "reconcile", "summary", "checks", "ui", "devices", "files", "console",
+      "core", "base"}},
+};
+
+std::set<std::string> allowedFor(const std::string& folder) {
+  if (Features.count(folder) != 0) {
+    return {"session", "ui", "devices", "files", "console", "core", "base"};
+  }
+  return Below.at(folder);
+}
+
+// The folder of each project include ("core/numbers.h" gives "core"); system headers are
+// written with angle brackets and are left out.
+std::vector<std::string> includedFolders(const fs::path& file) {
+  std::vector<std::string> folders;
+  std::ifstream in(file);
+  std::string line;
+  const std::string directive = "#include \"";
+  while (std::getline(in, line)) {
+    if (line.rfind(directive, 0) != 0) {
+      continue;
+    }
+    const std::string target = line.substr(directive.size());
+    const std::size_t slash = target.find('/');
+    folders.push_back(slash == std::string::npos ? "" : target.substr(0, slash));
+  }
+  return folders;
+}
+
+std::vector<fs::path> sourcesOf(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) {
+      files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+const fs::path SourceRoot = fs::path(TALLYMATE_SOURCE_DIR) / "src";
+
+TEST(Layers, NoIncludeClimbs) {
+  std::vector<std::string> climbing;
+  std::size_t checked = 0;
+  for (const auto& entry : fs::directory_iterator(SourceRoot)) {
+    if (!entry.is_directory()) {
+      continue;
+    }
+    const std::string folder = entry.path().filename().string();
+    ASSERT_TRUE(Below.count(folder) != 0 || Features.count(folder) != 0)
+        << "src/" << folder << " has no place among the layers";
+    const std::set<std::string> allowed = allowedFor(folder);
+    for (const fs::path& file : sourcesOf(entry.path())) {
+      for (const std::string& target : includedFolders(file)) {
+        ++checked;
+        if (target != folder && allowed.count(target) == 0) {
+          climbing.push_back(fs::relative(file, SourceRoot).string() + " -> " + target);
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 100u);
+  EXPECT_EQ(climbing, std::vector<std::string>{});
+}
+
+// The session holds the state of every screen folder, so those states must not need the
+// session: only the register model and the standard library.
+TEST(Layers, ScreenStatesStandBelowTheSession) {
+  std::size_t states = 0;
+  for (const std::string& feature : Features) {
+    for (const fs::path& file : sourcesOf(SourceRoot / feature)) {
+      if (file.filename().string().ends_with("_state.h")) {
+        ++states;
+        for (const std::string& target : includedFolders(file)) {
+          EXPECT_TRUE(target == "core" || target == "base") << file << " includes " << target;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(states, 4u);
+}
+
+}  // namespace
