@@ -183,7 +183,7 @@ TEST(ExportCommand, AccountNamesMayBeWrittenInUtf8OrInCodePage437) {
   }
 }
 
-TEST(ExportCommand, ARegisterFileReadsNoMoreEntriesThanTheProgramDoes) {
+TEST(ExportCommand, ARegisterFileTooLongForTheProgramIsRefusedAsTheProgramRefusesIt) {
   const TemporaryFolder folder("export-long-register");
   std::string lines;
   for (int check = 1; check <= 201; ++check) {
@@ -191,12 +191,11 @@ TEST(ExportCommand, ARegisterFileReadsNoMoreEntriesThanTheProgramDoes) {
   }
   writeFiles(folder.path(), {{"checkreg", lines}, {"balance", "0\r\n"}});
   const ProgramRun run = runExport(folder.path(), {"--format", "csv"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1 + 200);
-  EXPECT_EQ(run.output.find(",1201,"), std::string::npos);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors,
-            "tallymate export: checkreg: lines 201 and after left out, as the program reads only "
-            "200 entries\n");
+            "tallymate export: checkreg, line 201: more than the 200 entries the register holds; "
+            "tallymate does not use this file\n");
 }
 
 }  // namespace

@@ -190,11 +190,12 @@ void readRegister(FileLayer& files, RegisterFolder& folder) {
   if (records.size() == 1 && records.front().entry.docNumber == 0) {
     records.clear();
   }
+  // The program does not use a register file it could not hold whole, and neither does the
+  // export: its balance was never kept with those entries.
   if (records.size() > static_cast<std::size_t>(MaxEntries)) {
-    folder.warnings.push_back(name + ": lines " + std::to_string(records[MaxEntries].line) +
-                              " and after left out, as the program reads only " +
-                              std::to_string(MaxEntries) + " entries");
-    records.resize(MaxEntries);
+    fail(name, records[MaxEntries].line,
+         "more than the " + std::to_string(MaxEntries) +
+             " entries the register holds; tallymate does not use this file");
   }
   folder.registerRecords = std::move(records);
 }
