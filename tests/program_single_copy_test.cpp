@@ -1,6 +1,6 @@
 // One copy of the built program per working folder: a second copy started beside a working
 // one says which process holds the folder and ends at once, touching nothing; the claim ends
-// with the first copy, however it ends.
+// with the first copy, however it ends, and outlives a lock file removed under it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "files/folder_lock.h"
 #include "support/temporary_folder.h"
@@ -29,6 +31,24 @@ std::map<std::string, std::string> filesIn(const fs::path& folder) {
     files[entry.path().filename().string()] = readFile(entry.path());
   }
   return files;
+}
+
+// The processes of the program whose working folder is `folder`.
+std::vector<pid_t> copiesWorkingIn(const fs::path& folder) {
+  std::vector<pid_t> copies;
+  const fs::path wanted = fs::canonical(folder);
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    std::error_code gone;
+    if (fs::read_symlink(entry.path() / "cwd", gone) == wanted &&
+        readFile(entry.path() / "comm") == "tallymate\n") {
+      copies.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+  }
+  return copies;
 }
 
 class SingleCopy : public testing::Test {
@@ -96,6 +116,36 @@ TEST_F(SingleCopy, ASecondCopyNamesTheFirstAndEndsUntilTheFirstIsGone) {
   ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL), 0);
   EXPECT_EQ(first->waitForFile(folder_ / "first.status"), "137\n");
   EXPECT_TRUE(fs::exists(work_ / std::string(tally::FolderLockFileName)));
+  auto third = start("third");
+  EXPECT_TRUE(third->waitForText("PRESS ANY KEY TO CONTINUE")) << third->screenText();
+  third->sendKeys({"x"});
+  ASSERT_TRUE(third->waitForText("Do you want bold printing")) << third->screenText();
+  third->sendKeys({"n"});
+  ASSERT_TRUE(third->waitForText("TALLYMATE MAIN MENU")) << third->screenText();
+  third->sendKeys({"e"});
+  EXPECT_EQ(third->waitForFile(folder_ / "third.status"), "0\n") << third->screenText();
+}
+
+TEST_F(SingleCopy, TheClaimOutlivesTheLockFileButNotTheCopy) {
+  auto first = start("first");
+  ASSERT_TRUE(first->waitForText("PRESS ANY KEY TO CONTINUE")) << first->screenText();
+  first->sendKeys({"x"});
+  ASSERT_TRUE(first->waitForText("Do you want bold printing")) << first->screenText();
+  fs::remove(work_ / std::string(tally::FolderLockFileName));
+  const auto filesBefore = filesIn(work_);
+
+  auto second = start("second");
+  EXPECT_EQ(second->waitForFile(folder_ / "second.status"), "1\n") << second->screenText();
+  EXPECT_NE(
+      second->screenText().find("tallymate: another copy of tallymate is working in this folder\n"),
+      std::string::npos)
+      << second->screenText();
+  EXPECT_EQ(filesIn(work_), filesBefore) << "the second copy made no lock file of its own";
+
+  const std::vector<pid_t> copies = copiesWorkingIn(work_);
+  ASSERT_EQ(copies.size(), 1u);
+  ASSERT_EQ(::kill(copies.front(), SIGKILL), 0);
+  EXPECT_EQ(first->waitForFile(folder_ / "first.status"), "137\n");
   auto third = start("third");
   EXPECT_TRUE(third->waitForText("PRESS ANY KEY TO CONTINUE")) << third->screenText();
   third->sendKeys({"x"});
