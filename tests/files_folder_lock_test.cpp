@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "files/folder_lock.h"
 #include "support/case_name.h"
+#include "support/program_run.h"
 #include "support/temporary_folder.h"
 
 namespace tally {
@@ -33,14 +33,6 @@ TEST(FolderLock, IsTakenOnAFolderWithoutALockFileAndLeavesAnEmptyFile) {
       << "a lock file left behind is taken again";
 }
 
-std::map<std::string, std::string> filesIn(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = test::readFile(entry.path());
-  }
-  return files;
-}
-
 // What a user or a script may do to the lock file while a copy works.
 struct LockFileChange {
   const char* name;
@@ -58,14 +50,14 @@ TEST_P(ChangedLockFile, LeavesTheFolderClaimed) {
   ASSERT_EQ(first.outcome, FolderClaim::Outcome::Claimed);
   ASSERT_TRUE(first.lock.holdsFolder()) << "this file system locks folders";
   GetParam().change(lockFile);
-  const auto before = filesIn(folder.path());
+  const auto before = test::folderFiles(folder.path());
 
   const FolderClaim second = claimFolder(folder.path());
   EXPECT_EQ(second.outcome, FolderClaim::Outcome::InUse);
   EXPECT_FALSE(second.lock.held());
   EXPECT_EQ(claimRefusal(second),
             "tallymate: another copy of tallymate is working in this folder\n");
-  EXPECT_EQ(filesIn(folder.path()), before) << "the refused claim touched nothing";
+  EXPECT_EQ(test::folderFiles(folder.path()), before) << "the refused claim touched nothing";
 }
 
 const LockFileChange lockFileChanges[] = {
