@@ -1,34 +1,46 @@
 // One copy of the built program per working folder: a second copy started beside a working
 // one says which process holds the folder and ends at once, touching nothing; the claim ends
-// with the first copy, however it ends.
+// with the first copy, however it ends, and outlives a lock file removed under it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "files/folder_lock.h"
+#include "support/program_run.h"
 #include "support/temporary_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tally::test::folderFiles;
 using tally::test::readFile;
 using tally::test::shellQuoted;
 using tally::test::TmuxSession;
 
-// The regular files of a folder and their contents.
-std::map<std::string, std::string> filesIn(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = readFile(entry.path());
+// The processes of the program whose working folder is `folder`.
+std::vector<pid_t> copiesWorkingIn(const fs::path& folder) {
+  std::vector<pid_t> copies;
+  const fs::path wanted = fs::canonical(folder);
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    std::error_code gone;
+    if (fs::read_symlink(entry.path() / "cwd", gone) == wanted &&
+        readFile(entry.path() / "comm") == "tallymate\n") {
+      copies.push_back(static_cast<pid_t>(std::stol(name)));
+    }
   }
-  return files;
+  return copies;
 }
 
 class SingleCopy : public testing::Test {
@@ -55,6 +67,18 @@ class SingleCopy : public testing::Test {
     return session;
   }
 
+  // A copy started now claims the folder: it shows its menu and ends as asked.
+  void expectACopyToStartAndEnd(const std::string& name) {
+    auto copy = start(name);
+    EXPECT_TRUE(copy->waitForText("PRESS ANY KEY TO CONTINUE")) << copy->screenText();
+    copy->sendKeys({"x"});
+    ASSERT_TRUE(copy->waitForText("Do you want bold printing")) << copy->screenText();
+    copy->sendKeys({"n"});
+    ASSERT_TRUE(copy->waitForText("TALLYMATE MAIN MENU")) << copy->screenText();
+    copy->sendKeys({"e"});
+    EXPECT_EQ(copy->waitForFile(folder_ / (name + ".status")), "0\n") << copy->screenText();
+  }
+
   std::string file(const std::string& name) const { return shellQuoted((folder_ / name).string()); }
 
   const tally::test::TemporaryFolder temporary_{"tallymate-single-copy"};
@@ -67,7 +91,7 @@ TEST_F(SingleCopy, ASecondCopyNamesTheFirstAndEndsUntilTheFirstIsGone) {
   ASSERT_TRUE(first->waitForText("PRESS ANY KEY TO CONTINUE")) << first->screenText();
   first->sendKeys({"x"});
   ASSERT_TRUE(first->waitForText("Do you want bold printing")) << first->screenText();
-  const auto filesBefore = filesIn(work_);
+  const auto filesBefore = folderFiles(work_);
 
   auto second = start("second");
   EXPECT_EQ(second->waitForFile(folder_ / "second.status"), "1\n") << second->screenText();
@@ -82,7 +106,7 @@ TEST_F(SingleCopy, ASecondCopyNamesTheFirstAndEndsUntilTheFirstIsGone) {
   // It ended before it took the terminal: the settings are as they were, nothing was drawn.
   EXPECT_EQ(second->waitForFile(folder_ / "second.after"), readFile(folder_ / "second.before"));
   EXPECT_EQ(said.find("TALLYMATE"), std::string::npos) << said;
-  EXPECT_EQ(filesIn(work_), filesBefore) << "the second copy touched nothing";
+  EXPECT_EQ(folderFiles(work_), filesBefore) << "the second copy touched nothing";
 
   // The first copy works on as before and can save.
   first->sendKeys({"n"});
@@ -96,14 +120,30 @@ TEST_F(SingleCopy, ASecondCopyNamesTheFirstAndEndsUntilTheFirstIsGone) {
   ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL), 0);
   EXPECT_EQ(first->waitForFile(folder_ / "first.status"), "137\n");
   EXPECT_TRUE(fs::exists(work_ / std::string(tally::FolderLockFileName)));
-  auto third = start("third");
-  EXPECT_TRUE(third->waitForText("PRESS ANY KEY TO CONTINUE")) << third->screenText();
-  third->sendKeys({"x"});
-  ASSERT_TRUE(third->waitForText("Do you want bold printing")) << third->screenText();
-  third->sendKeys({"n"});
-  ASSERT_TRUE(third->waitForText("TALLYMATE MAIN MENU")) << third->screenText();
-  third->sendKeys({"e"});
-  EXPECT_EQ(third->waitForFile(folder_ / "third.status"), "0\n") << third->screenText();
+  expectACopyToStartAndEnd("third");
+}
+
+TEST_F(SingleCopy, TheClaimOutlivesTheLockFileButNotTheCopy) {
+  auto first = start("first");
+  ASSERT_TRUE(first->waitForText("PRESS ANY KEY TO CONTINUE")) << first->screenText();
+  first->sendKeys({"x"});
+  ASSERT_TRUE(first->waitForText("Do you want bold printing")) << first->screenText();
+  fs::remove(work_ / std::string(tally::FolderLockFileName));
+  const auto filesBefore = folderFiles(work_);
+
+  auto second = start("second");
+  EXPECT_EQ(second->waitForFile(folder_ / "second.status"), "1\n") << second->screenText();
+  EXPECT_NE(
+      second->screenText().find("tallymate: another copy of tallymate is working in this folder\n"),
+      std::string::npos)
+      << second->screenText();
+  EXPECT_EQ(folderFiles(work_), filesBefore) << "the second copy made no lock file of its own";
+
+  const std::vector<pid_t> copies = copiesWorkingIn(work_);
+  ASSERT_EQ(copies.size(), 1u);
+  ASSERT_EQ(::kill(copies.front(), SIGKILL), 0);
+  EXPECT_EQ(first->waitForFile(folder_ / "first.status"), "137\n");
+  expectACopyToStartAndEnd("third");
 }
 
 }  // namespace

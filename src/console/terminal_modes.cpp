@@ -102,22 +102,22 @@ void wake(const SignalShared& shared) {
   [[maybe_unused]] const ssize_t ignored = ::write(shared.wakeWrite.get(), &byte, 1);
 }
 
-extern "C" void onStopSignal(int signal) {
+// What most handlers do: note the signal for the program's loop, and wake it.
+void noteAndWake(volatile std::sig_atomic_t SignalShared::*note, std::sig_atomic_t value) {
   const int savedErrno = errno;
   if (SignalShared* shared = activeTerminal.load()) {
-    shared->stopSignal = signal;
+    shared->*note = value;
     wake(*shared);
   }
   errno = savedErrno;
 }
 
+extern "C" void onStopSignal(int signal) {
+  noteAndWake(&SignalShared::stopSignal, signal);
+}
+
 extern "C" void onResizeSignal(int) {
-  const int savedErrno = errno;
-  if (SignalShared* shared = activeTerminal.load()) {
-    shared->resized = 1;
-    wake(*shared);
-  }
-  errno = savedErrno;
+  noteAndWake(&SignalShared::resized, 1);
 }
 
 extern "C" void onJobStopSignal(int signal);
@@ -160,12 +160,7 @@ extern "C" void onJobStopSignal(int signal) {
 }
 
 extern "C" void onContinueSignal(int) {
-  const int savedErrno = errno;
-  if (SignalShared* shared = activeTerminal.load()) {
-    shared->continued = 1;
-    wake(*shared);
-  }
-  errno = savedErrno;
+  noteAndWake(&SignalShared::continued, 1);
 }
 
 extern "C" void onFatalSignal(int signal) {

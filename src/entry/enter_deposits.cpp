@@ -23,9 +23,7 @@ void drawDepositScreen(Console& console) {
 }
 
 void bookDeposit(Session& session, float amount) {
-  ++session.entryCount;
-  session.current() = RegisterEntry{DepositBase + static_cast<float>(session.entryCount),
-                                    DepositAccount, amount, std::string(DepositMarker)};
+  session.appendNumberedEntry(DepositBase, DepositAccount, amount, DepositMarker);
   session.balance += amount;
 }
 

@@ -1,18 +1,26 @@
 #include "files/folder_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
+#include <variant>
 
 namespace tally {
 
 namespace {
 
 constexpr int LockAttempts = 3;
+// A folder lock may be held for a moment by a copy that then finds it may not claim the
+// folder, or by one that has not yet locked the lock file that names it.
+constexpr int FolderLockAttempts = 3;
+constexpr std::chrono::milliseconds FolderLockPause{10};
 
 // The whole file, for writing.
 struct flock wholeFileLock() {
@@ -45,52 +53,107 @@ FolderClaim outcome(FolderClaim::Outcome what, int error = 0) {
   return claim;
 }
 
-// A lock file that cannot be opened for writing: still, another copy may hold it.
-FolderClaim claimWithoutWriting(const std::filesystem::path& path) {
-  FolderClaim claim = outcome(FolderClaim::Outcome::NotWritable);
+FolderClaim inUse(pid_t holder) {
+  FolderClaim claim = outcome(FolderClaim::Outcome::InUse);
+  claim.holder = holder;
+  return claim;
+}
+
+// The process that holds the lock file, looked at without creating or changing it.
+std::optional<pid_t> lockFileHolder(const std::filesystem::path& path) {
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) {
-    return claim;
+    return std::nullopt;
   }
-  if (const auto holder = lockHolder(fd.get())) {
-    claim.outcome = FolderClaim::Outcome::InUse;
-    claim.holder = *holder;
+  return lockHolder(fd.get());
+}
+
+// A lock file that cannot be opened for writing: still, another copy may hold it.
+FolderClaim claimWithoutWriting(const std::filesystem::path& path) {
+  if (const auto holder = lockFileHolder(path)) {
+    return inUse(*holder);
   }
-  return claim;
+  return outcome(FolderClaim::Outcome::NotWritable);
+}
+
+enum class FolderLockState { Taken, Busy, Unsupported };
+
+struct FolderLockAttempt {
+  FolderLockState state = FolderLockState::Unsupported;
+  UniqueFd folder;
+};
+
+// Locks the folder itself. Anything but another holder (a folder that cannot be opened, a file
+// system without such locks, as some network ones) leaves the lock file alone to claim it.
+FolderLockAttempt lockFolderItself(const std::filesystem::path& folder) {
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) {
+    return {};
+  }
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+    return {FolderLockState::Taken, std::move(fd)};
+  }
+  if (errno == EWOULDBLOCK) {
+    return {FolderLockState::Busy, {}};
+  }
+  return {};
+}
+
+// Locks the folder, or says who holds it.
+std::variant<FolderLockAttempt, FolderClaim> lockFolder(const std::filesystem::path& folder,
+                                                        const std::filesystem::path& lockFile) {
+  for (int attempt = 1;; ++attempt) {
+    FolderLockAttempt taken = lockFolderItself(folder);
+    if (taken.state != FolderLockState::Busy) {
+      return taken;
+    }
+    if (const auto holder = lockFileHolder(lockFile)) {
+      return inUse(*holder);
+    }
+    if (attempt == FolderLockAttempts) {
+      return inUse(0);
+    }
+    std::this_thread::sleep_for(FolderLockPause);
+  }
 }
 
 }  // namespace
 
 FolderClaim claimFolder(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / FolderLockFileName;
+  auto folderLock = lockFolder(folder, path);
+  if (auto* refused = std::get_if<FolderClaim>(&folderLock)) {
+    return std::move(*refused);
+  }
+  UniqueFd folderFd = std::move(std::get<FolderLockAttempt>(folderLock).folder);
   // Readable by all, so that a copy run by another user can still see that the folder is
   // taken. The file holds nothing.
-  FolderLock lock(
+  UniqueFd lockFile(
       ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
-  if (!lock.held()) {
+  if (!lockFile.valid()) {
     const int error = errno;
     if (error == EACCES || error == EPERM || error == EROFS) {
+      // A copy that may not claim the folder must not keep one that may from claiming it.
+      static_cast<void>(folderFd.reset());
       return claimWithoutWriting(path);
     }
     return outcome(FolderClaim::Outcome::Failed, error);
   }
-  if (!plainFileOfItsOwn(lock.descriptor())) {
+  if (!plainFileOfItsOwn(lockFile.get())) {
     return outcome(FolderClaim::Outcome::NotAFile);
   }
   for (int attempt = 0; attempt < LockAttempts; ++attempt) {
     struct flock claimLock = wholeFileLock();
-    if (::fcntl(lock.descriptor(), F_SETLK, &claimLock) == 0) {
+    if (::fcntl(lockFile.get(), F_SETLK, &claimLock) == 0) {
       FolderClaim claim = outcome(FolderClaim::Outcome::Claimed);
-      claim.lock = std::move(lock);
+      claim.lock = FolderLock(std::move(folderFd), std::move(lockFile));
       return claim;
     }
     if (errno != EACCES && errno != EAGAIN) {
       return outcome(FolderClaim::Outcome::Failed, errno);
     }
-    if (const auto holder = lockHolder(lock.descriptor())) {
-      FolderClaim claim = outcome(FolderClaim::Outcome::InUse);
-      claim.holder = *holder;
-      return claim;
+    if (const auto holder = lockHolder(lockFile.get())) {
+      return inUse(*holder);
     }
     // The holder ended between the two calls: try again.
   }

@@ -1,6 +1,8 @@
-// The claim of one copy of the program on its working folder: an advisory lock on a lock
-// file there, which the kernel releases when the process ends in any way, SIGKILL included.
-// The lock file itself may stay behind; only the lock is the claim.
+// The claim of one copy of the program on its working folder: an advisory lock on the folder
+// itself, which no removal or renaming of a file in it can undo, and one on a lock file there,
+// which names the holding process to a second copy and claims the folder alone where its file
+// system cannot lock folders. The kernel releases both when the process ends in any way,
+// SIGKILL included; the lock file itself may stay behind.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/unique_fd.h"
 
@@ -16,18 +19,22 @@ namespace tally {
 
 inline constexpr std::string_view FolderLockFileName = "tallymate.lock";
 
-// Holds the lock while it lives (the descriptor of the lock file, closed on destruction). It
-// moves, and cannot be copied: a copy closed would release the lock of both.
+// Holds the locks while it lives (the descriptors of the folder and of the lock file, closed
+// on destruction, and never inherited by a command the program runs). It moves, and cannot be
+// copied: a copy closed would release the lock of both.
 class FolderLock {
  public:
   FolderLock() = default;
-  explicit FolderLock(int fd) : fd_(fd) {}
+  FolderLock(UniqueFd folder, UniqueFd lockFile)
+      : folder_(std::move(folder)), lockFile_(std::move(lockFile)) {}
 
-  bool held() const { return fd_.valid(); }
-  int descriptor() const { return fd_.get(); }
+  bool held() const { return lockFile_.valid(); }
+  // False where the folder's file system cannot lock a folder: the lock file alone claims it.
+  bool holdsFolder() const { return folder_.valid(); }
 
  private:
-  UniqueFd fd_;
+  UniqueFd folder_;
+  UniqueFd lockFile_;
 };
 
 struct FolderClaim {
@@ -36,8 +43,9 @@ struct FolderClaim {
     // The folder, or a lock file of another user, cannot be written: no copy can save there,
     // so nothing can be overwritten, and the program may run without the claim.
     NotWritable,
-    // Another process holds the lock: `holder` is its process id (0 when the kernel does not
-    // tell it, as for a process of another PID namespace).
+    // Another process holds the folder or the lock file: `holder` is its process id (0 when
+    // it cannot be told: the lock file was removed or replaced, or the holder is a process of
+    // another PID namespace).
     InUse,
     // The lock file is not a plain file of its own: a FIFO, a folder, a device, or a file
     // with other names (a lock is released when any descriptor of its file is closed).
@@ -51,8 +59,9 @@ struct FolderClaim {
   int error = 0;
 };
 
-// Takes the claim on `folder` without waiting: creates the lock file when it is missing
-// (never following a link, never blocking on a FIFO) and locks it.
+// Takes the claim on `folder` without waiting: locks the folder, then creates the lock file
+// when it is missing (never following a link, never blocking on a FIFO) and locks it. A folder
+// that another copy holds is left as it is found.
 FolderClaim claimFolder(const std::filesystem::path& folder);
 
 // The line that says why the program cannot start in the folder, ended by a line end; empty

@@ -101,14 +101,6 @@ std::optional<Screen> documentPasses(Session& session, Console& console) {
   }
 }
 
-// Appends an entry created cleared: its number is the kind's base plus its index.
-void appendEntry(Session& session, float base, float accountCode, float amount,
-                 std::string_view payee) {
-  ++session.entryCount;
-  session.current() = RegisterEntry{base + static_cast<float>(session.entryCount), accountCode,
-                                    amount, std::string(payee)};
-}
-
 void refuseFullRegister(Console& console) {
   timedMessage(console, MessageRow, MessageColumn, RegisterFullMessage, RegisterFullPause);
 }
@@ -129,8 +121,9 @@ void bookServiceCharge(Session& session, Console& console) {
     refuseFullRegister(console);
     return;
   }
-  appendEntry(session, ServiceChargeBase, ServiceChargeAccount, state.serviceCharge,
-              "{{ SERVICE }}");
+  // Entries taken from the statement are created cleared: their bases carry ClearedOffset.
+  session.appendNumberedEntry(ServiceChargeBase, ServiceChargeAccount, state.serviceCharge,
+                              "{{ SERVICE }}");
   session.balance -= state.serviceCharge;
 }
 
@@ -149,7 +142,8 @@ void bookAutomaticDeposits(Session& session, Console& console) {
       refuseFullRegister(console);
       return;
     }
-    appendEntry(session, AutoDepositBase, DepositAccount, state.autoDeposit, "~~ AUTOMATIC ~~");
+    session.appendNumberedEntry(AutoDepositBase, DepositAccount, state.autoDeposit,
+                                "~~ AUTOMATIC ~~");
     session.balance += state.autoDeposit;
     writeAt(console, 13, 41, moneyText(state.autoDeposit));
     console.place(QuestionRow, 20);

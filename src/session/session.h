@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checks/check_state.h"
@@ -53,6 +54,9 @@ struct Session {
 
   bool registerFull() const { return entryCount >= MaxEntries; }
   RegisterEntry& current() { return Register[static_cast<std::size_t>(entryCount)]; }
+  // Appends an entry numbered by its kind's base plus its slot, as deposits, service charges
+  // and automatic deposits are; the balance is the caller's to change.
+  void appendNumberedEntry(float base, float accountCode, float amount, std::string_view payee);
   // The name of an account code, rounded to a whole number (halves to even); empty for a
   // code without a slot.
   const std::string& accountName(float accountCode) const;
