@@ -60,7 +60,8 @@ std::array<FileUpdate, 2> registerFileUpdates(float balance,
 
 // Writes `balance` and `checkreg` as one commit: both new or both old, even after a kill.
 // Returns whether both were written.
-[[nodiscard]] bool saveRegisterFiles(FileLayer& files, float balance, std::span<const RegisterEntry> entries);
+[[nodiscard]] bool saveRegisterFiles(FileLayer& files, float balance,
+                                     std::span<const RegisterEntry> entries);
 
 // Slot 0 of both tables exists and is never filled.
 using AutoPayeeTable = std::array<AutoPayee, MaxAutoPayees + 1>;
