@@ -9,7 +9,6 @@
 
 namespace tally {
 
-inline constexpr std::string_view AccountHelpFile = "accthelp.mnu";
 inline constexpr std::string_view AccountCodePrompt = "Enter the Account Code: ";
 
 // Leaves the cursor at row 23, column 10, where the caller reads the code with the prompt.
