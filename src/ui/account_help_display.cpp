@@ -13,7 +13,7 @@ void showAccountHelpDisplay(FileLayer& files, Console& console) {
   } else {
     console.writeLine("File not found - accthelp.mnu");
   }
-  console.place(23, 10);
+  console.place(AccountCodeRow, AccountCodeColumn);
 }
 
 }  // namespace tally
