@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/grid.h"
+
+#include <gtest/gtest.h>
 
 TEST(Grid, StartsBlankInNormalColours) {
   tally::Grid grid;

@@ -38,20 +38,28 @@ std::set<std::string> allowedFor(const std::string& folder) {
   return Below.at(folder);
 }
 
-// The folder of each project include ("core/numbers.h" gives "core"); system headers are
-// written with angle brackets and are left out.
-std::vector<std::string> includedFolders(const fs::path& file) {
-  std::vector<std::string> folders;
+// Each project include as written ("core/numbers.h"); system headers are written with angle
+// brackets and are left out.
+std::vector<std::string> includedHeaders(const fs::path& file) {
+  std::vector<std::string> headers;
   std::ifstream in(file);
   std::string line;
   const std::string directive = "#include \"";
   while (std::getline(in, line)) {
-    if (line.rfind(directive, 0) != 0) {
-      continue;
+    if (line.rfind(directive, 0) == 0) {
+      const std::string target = line.substr(directive.size());
+      headers.push_back(target.substr(0, target.find('"')));
     }
-    const std::string target = line.substr(directive.size());
-    const std::size_t slash = target.find('/');
-    folders.push_back(slash == std::string::npos ? "" : target.substr(0, slash));
+  }
+  return headers;
+}
+
+// The folder of each project include ("core/numbers.h" gives "core").
+std::vector<std::string> includedFolders(const fs::path& file) {
+  std::vector<std::string> folders;
+  for (const std::string& header : includedHeaders(file)) {
+    const std::size_t slash = header.find('/');
+    folders.push_back(slash == std::string::npos ? "" : header.substr(0, slash));
   }
   return folders;
 }
@@ -91,6 +99,24 @@ TEST(Layers, NoIncludeClimbs) {
   }
   EXPECT_GT(checked, 100u);
   EXPECT_EQ(climbing, std::vector<std::string>{});
+}
+
+// A screen folder uses the session's state and the screen names, never the session's own
+// screens or its dispatcher: no screen calls another.
+TEST(Layers, ScreenFoldersUseOnlyTheSessionState) {
+  const std::set<std::string> allowed = {"session/session.h", "session/screen.h",
+                                         "session/return_context.h"};
+  std::vector<std::string> reaching;
+  for (const std::string& feature : Features) {
+    for (const fs::path& file : sourcesOf(SourceRoot / feature)) {
+      for (const std::string& header : includedHeaders(file)) {
+        if (header.starts_with("session/") && allowed.count(header) == 0) {
+          reaching.push_back(fs::relative(file, SourceRoot).string() + " -> " + header);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(reaching, std::vector<std::string>{});
 }
 
 // The session holds the state of every screen folder, so those states must not need the

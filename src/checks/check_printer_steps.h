@@ -16,7 +16,7 @@ enum class CheckStep {
   Leave,
 };
 
-// The screen header and the check printer's title; 7 on 0 afterwards.
+// The screen header and the check printer's title; the normal colour afterwards.
 void drawCheckPrinterTitle(Console& console);
 
 CheckStep askFirstCheckNumber(Session& session, Console& console);

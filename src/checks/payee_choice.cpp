@@ -20,8 +20,7 @@ constexpr int AmountBlanksColumn = 41;
 // answer too long for the row ran on to the next one, and the cursor then stands two rows
 // down, where a refused answer would have left it three or more rows down.
 void eraseTypedAmount(Console& console, int rowAfterAnswer) {
-  blankAt(console, AmountRow, AmountBlanksColumn,
-          std::string(ScreenColumns - AmountBlanksColumn + 1, ' '));
+  blankToRowEnd(console, AmountRow, AmountBlanksColumn);
   if (rowAfterAnswer == AmountRow + 2) {
     blankAt(console, AmountRow + 1, 1, std::string(ScreenColumns, ' '));
   }

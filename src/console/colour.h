@@ -23,6 +23,9 @@ inline constexpr int Yellow = 14;
 inline constexpr int White = 15;
 }  // namespace colours
 
+// The screens' own way to ask for a blinking foreground: its colour plus BlinkingForeground.
+inline constexpr int BlinkingForeground = 16;
+
 // A foreground of 0 to 15 on a background of 0 to 7, the foreground blinking or not.
 struct Colour {
   int foreground = colours::Grey;

@@ -16,7 +16,7 @@ void Console::setColor(int foreground, int background) {
 
 Cell Console::blankCell() const {
   return Cell{' ', static_cast<std::uint8_t>(foreground_ & 15),
-              static_cast<std::uint8_t>(background_), foreground_ >= 16};
+              static_cast<std::uint8_t>(background_), foreground_ >= BlinkingForeground};
 }
 
 void Console::newRow() {

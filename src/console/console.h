@@ -16,10 +16,10 @@ class Console {
 
   // Writing rules. Rows and columns count from 1.
   void place(int row, int column);
-  // A foreground of 16 to 31 is the colour 16 less, blinking.
+  // A foreground of 16 to 31 is the colour BlinkingForeground less, blinking.
   void setColor(int foreground, int background);
   void setColor(Colour colour) {
-    setColor(colour.foreground + (colour.blinking ? 16 : 0), colour.background);
+    setColor(colour.foreground + (colour.blinking ? BlinkingForeground : 0), colour.background);
   }
   // Writes one item at the cursor and leaves the line open; an item longer than the rest of
   // the row moves to column 1 of the next row first (unless the cursor is in column 1).
@@ -63,8 +63,8 @@ class Console {
 
   int row_ = 1;
   int column_ = 1;
-  int foreground_ = 7;
-  int background_ = 0;
+  int foreground_ = colours::Grey;
+  int background_ = colours::Black;
 };
 
 }  // namespace tally

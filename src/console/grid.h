@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/colour.h"
+
 namespace tally {
 
 inline constexpr int ScreenRows = 25;
@@ -14,8 +16,8 @@ inline constexpr int ScreenColumns = 80;
 // 0 to 7 and the blink attribute (a foreground of 16 to 31 on the screens' side).
 struct Cell {
   unsigned char ch = ' ';
-  std::uint8_t fg = 7;
-  std::uint8_t bg = 0;
+  std::uint8_t fg = colours::Grey;
+  std::uint8_t bg = colours::Black;
   bool blink = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };

@@ -60,16 +60,17 @@ void Presenter::invalidate() {
   cursorRow_ = 0;
   cursorColumn_ = 0;
   styleKnown_ = false;
-  cursorVisible_ = -1;
+  cursorShown_.reset();
 }
 
 std::string Presenter::render(const Grid& wanted, int cursorRow, int cursorColumn,
                               bool showCursor) {
   std::string out;
-  // Hidden before drawing, so that it does not flicker across the screen.
-  if (!showCursor && cursorVisible_ != 0) {
+  // Hidden before drawing, so that it does not flicker across the screen (an optional that
+  // holds nothing differs from both false and true: a cursor not known is set either way).
+  if (!showCursor && cursorShown_ != false) {
     out += "\x1b[?25l";
-    cursorVisible_ = 0;
+    cursorShown_ = false;
   }
   if (!shownValid_) {
     // Reset every attribute a shell command may have left, then clear in 7 on 0.
@@ -87,9 +88,9 @@ std::string Presenter::render(const Grid& wanted, int cursorRow, int cursorColum
   shownValid_ = true;
   if (showCursor) {
     moveTo(out, std::clamp(cursorRow, 1, ScreenRows), std::clamp(cursorColumn, 1, ScreenColumns));
-    if (cursorVisible_ != 1) {
+    if (cursorShown_ != true) {
       out += "\x1b[?25h";
-      cursorVisible_ = 1;
+      cursorShown_ = true;
     }
   }
   return out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/grid.h"
@@ -29,8 +30,8 @@ class Presenter {
 
  private:
   struct Style {
-    std::uint8_t fg = 7;
-    std::uint8_t bg = 0;
+    std::uint8_t fg = colours::Grey;
+    std::uint8_t bg = colours::Black;
     bool blink = false;
     friend bool operator==(const Style&, const Style&) = default;
   };
@@ -52,8 +53,8 @@ class Presenter {
   int cursorColumn_ = 0;
   Style style_;
   bool styleKnown_ = false;
-  // 0 hidden, 1 shown, -1 not known.
-  int cursorVisible_ = -1;
+  // Whether the terminal shows its cursor; nothing while that is not known.
+  std::optional<bool> cursorShown_;
 };
 
 }  // namespace tally

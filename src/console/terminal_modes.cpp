@@ -237,7 +237,7 @@ void TerminalModes::installSignalHandlers() {
       return;
     }
     ::sigaction(signal, &action, nullptr);
-    undo_.push_back([signal, previous] { ::sigaction(signal, &previous, nullptr); });
+    undo_.emplace_back([signal, previous] { ::sigaction(signal, &previous, nullptr); });
   };
   const auto actionOf = [](void (*handler)(int), int flags) {
     struct sigaction action {};
@@ -289,7 +289,7 @@ void TerminalModes::enterRawMode() {
   shared.rawTermios = raw;
   // TCSANOW rather than TCSAFLUSH: keys typed while the program starts stay type-ahead.
   ::tcsetattr(shared.inputFd, TCSANOW, &raw);
-  undo_.push_back([&shared] { ::tcsetattr(shared.inputFd, TCSANOW, &shared.savedTermios); });
+  undo_.emplace_back([&shared] { ::tcsetattr(shared.inputFd, TCSANOW, &shared.savedTermios); });
 }
 
 void TerminalModes::pushEscape(std::string_view enter, std::string_view leave) {
@@ -304,7 +304,8 @@ void TerminalModes::pushEscape(std::string_view enter, std::string_view leave) {
   std::memcpy(shared.undoBytes.data() + begin, leave.data(), leave.size());
   shared.stepStart[step + 1] = begin + leave.size();
   shared.stepCount = static_cast<std::sig_atomic_t>(step + 1);
-  undo_.push_back([&shared, bytes = std::string(leave)] { writeAnyway(shared.outputFd, bytes); });
+  undo_.emplace_back(
+      [&shared, bytes = std::string(leave)] { writeAnyway(shared.outputFd, bytes); });
 }
 
 void TerminalModes::restore() {

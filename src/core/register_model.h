@@ -35,6 +35,7 @@ inline constexpr float ClearedWithdrawalsBound = ClearedOffset + LatestWithdrawa
 
 // Shown, as a timed message, when a screen declines to add an entry to a full register.
 inline constexpr std::string_view RegisterFullMessage = " The Register is Full (200 Entries) ";
+static_assert(MaxEntries == 200, "RegisterFullMessage names the size of the register");
 inline constexpr double RegisterFullPause = 2;
 
 // Every numeric value is single precision, as the register files and the screens show it.

@@ -54,8 +54,9 @@ class SpawnAttributes {
 FilePrinterSink::FilePrinterSink(std::filesystem::path path, PrinterWaits waits)
     : path_(std::move(path)), waits_(std::move(waits)) {}
 
+// A job still open when the sink goes has no one left to tell whether it printed.
 FilePrinterSink::~FilePrinterSink() {
-  close();
+  static_cast<void>(close());
 }
 
 bool FilePrinterSink::open() {
@@ -83,7 +84,7 @@ CommandPrinterSink::CommandPrinterSink(std::string command, PrinterWaits waits)
     : command_(std::move(command)), waits_(std::move(waits)) {}
 
 CommandPrinterSink::~CommandPrinterSink() {
-  close();
+  static_cast<void>(close());
 }
 
 bool CommandPrinterSink::open() {

@@ -12,7 +12,7 @@ Screen accountHelp(Session& session, Console& console) {
   const bool forWithdrawal = session.entry.withdrawalHelp == 1;
   RegisterEntry& entry = session.current();
   while (true) {
-    console.place(23, 10);
+    console.place(AccountCodeRow, AccountCodeColumn);
     entry.accountCode = promptNumber(console, AccountCodePrompt);
     if (forWithdrawal && entry.accountCode == 0) {
       entry.accountCode = AutoWithdrawalAccount;

@@ -7,6 +7,7 @@
 
 #include "base/cp437.h"
 #include "core/numbers.h"
+#include "files/data_file_names.h"
 
 namespace tally {
 
@@ -106,7 +107,7 @@ class BookBuilder {
       }
     }
     for (const SourceRecord& record : folder_.registerRecords) {
-      add(record, "checkreg", registerDate_, false);
+      add(record, std::string(RegisterFileName), registerDate_, false);
     }
     nameAccounts();
     std::stable_sort(book_.documents.begin(), book_.documents.end(),

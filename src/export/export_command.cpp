@@ -10,6 +10,7 @@
 #include "export/export_book.h"
 #include "export/folder_reader.h"
 #include "export/journal.h"
+#include "files/data_file_names.h"
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
@@ -37,8 +38,8 @@ constexpr std::string_view Help =
 constexpr std::string_view Prefix = "tallymate export: ";
 
 // The data files of a folder, which -o must not replace.
-constexpr std::string_view DataFileNames[] = {"checkreg", "balance", "account.dat", "autochk.dat",
-                                              "accthelp.mnu"};
+constexpr std::string_view DataFileNames[] = {
+    RegisterFileName, BalanceFileName, AccountNameFileName, AutoPayeeFileName, AccountHelpFileName};
 
 std::vector<std::string> fileNamesOf(const std::filesystem::path& folder) {
   std::vector<std::string> names;

@@ -9,7 +9,8 @@
 namespace tally {
 
 // Larger files are refused by read(): no data file of the program comes near this size.
-inline constexpr std::size_t MaxReadableFileSize = 16 * 1024 * 1024;
+inline constexpr std::size_t MaxReadableMegabytes = 16;
+inline constexpr std::size_t MaxReadableFileSize = MaxReadableMegabytes * 1024 * 1024;
 
 class DiskFileLayer final : public FileLayer {
  public:

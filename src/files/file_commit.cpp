@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/archive_name.h"
+#include "files/data_file_names.h"
 
 namespace tally {
 
@@ -15,10 +16,6 @@ constexpr std::string_view MarkerHeader = "tallymate commit";
 constexpr std::string_view MarkerEnd = "end";
 constexpr std::string_view RenameWord = "rename";
 constexpr std::string_view RewriteWord = "rewrite";
-
-// The data files a commit of several files may name, besides the archives.
-constexpr std::string_view RegisterFile = "checkreg";
-constexpr std::string_view BalanceFile = "balance";
 
 // A rename puts a file in place in one step. A file with other names is written over in
 // place instead, which is not one step: its temporary file is kept until that is over.
@@ -41,10 +38,10 @@ struct Staged {
   std::string_view contents;
 };
 
-// Only these may be named by a marker, so that a marker planted in the folder cannot move
-// any other file.
+// Only the register, the balance and the archives may be named by a marker, so that a marker
+// planted in the folder cannot move any other file.
 bool isDataFileName(std::string_view name) {
-  return name == RegisterFile || name == BalanceFile || isMonthArchiveName(name);
+  return name == RegisterFileName || name == BalanceFileName || isMonthArchiveName(name);
 }
 
 std::vector<std::string_view> wordsOf(std::string_view line) {
@@ -206,7 +203,7 @@ void removeLeftoverTemporaries(FileLayer& files) {
       files.remove(name);
     }
   }
-  for (const std::string_view dataFile : {RegisterFile, BalanceFile}) {
+  for (const std::string_view dataFile : {RegisterFileName, BalanceFileName}) {
     const std::string target = files.resolve(std::string(dataFile));
     if (target == dataFile) {
       continue;

@@ -34,7 +34,8 @@ inline constexpr std::string_view CommitMarkerName = "tallymate.commit";
 [[nodiscard]] bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates);
 
 // The commit of one file.
-[[nodiscard]] bool writeFileAtomically(FileLayer& files, const std::string& name, std::string_view contents);
+[[nodiscard]] bool writeFileAtomically(FileLayer& files, const std::string& name,
+                                       std::string_view contents);
 
 // Finishes a commit that a kill or a failure interrupted once its marker was in place, and
 // removes the temporary files of the program that were left behind. Without a marker nothing

@@ -13,15 +13,11 @@
 
 #include "core/register_model.h"
 #include "files/data_file.h"
+#include "files/data_file_names.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
 
 namespace tally {
-
-inline constexpr std::string_view RegisterFileName = "checkreg";
-inline constexpr std::string_view BalanceFileName = "balance";
-inline constexpr std::string_view AutoPayeeFileName = "autochk.dat";
-inline constexpr std::string_view AccountNameFileName = "account.dat";
 
 // The records of a register or archive file. Every record is read before the end of the file
 // is tested, so a file that holds anything has at least one; the empty lines after the last
@@ -60,7 +56,8 @@ std::array<FileUpdate, 2> registerFileUpdates(float balance,
 
 // Writes `balance` and `checkreg` as one commit: both new or both old, even after a kill.
 // Returns whether both were written.
-[[nodiscard]] bool saveRegisterFiles(FileLayer& files, float balance, std::span<const RegisterEntry> entries);
+[[nodiscard]] bool saveRegisterFiles(FileLayer& files, float balance,
+                                     std::span<const RegisterEntry> entries);
 
 // Slot 0 of both tables exists and is never filled.
 using AutoPayeeTable = std::array<AutoPayee, MaxAutoPayees + 1>;
@@ -71,8 +68,8 @@ using AccountNameTable = std::array<std::string, AccountNameSlots + 1>;
 // their contents.
 void readAutoPayees(FileLayer& files, AutoPayeeTable& payees);
 
-// Reads `account.dat`: one text field for each of names 1 to 50. Names the file does not
-// hold keep their values; more than 50 fields are ignored.
+// Reads `account.dat`: one text field for each of names 1 to AccountNameSlots. Names the file
+// does not hold keep their values; fields beyond those are ignored.
 void readAccountNames(FileLayer& files, AccountNameTable& names);
 // The same from the contents of the file, in UTF-8 or in code page 437 as the user wrote it.
 void readAccountNames(std::string_view contents, AccountNameTable& names);

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int FirstEntryRow = 8;
 constexpr int EntriesPerPage = 15;
-// An entry may not reach the prompt on row 24.
-constexpr int LastEntryRow = 23;
+// An entry may not reach the page prompt.
+constexpr int LastEntryRow = PagePromptRow - 1;
 
 // A console that draws into a grid of its own, to learn how many rows an entry takes
 // without touching the screen.
@@ -74,8 +74,8 @@ bool fitsOnPage(int row, const RegisterEntry& entry, std::string_view accountNam
 }
 
 // Each row whole: blanks by tab up to column 10, then 71 blanks, so columns 1 to 80, where
-// an account name of 22 characters ends. Row 23 is blanked too, since an entry of two rows
-// may have reached it.
+// an account name of 22 characters ends. The rows go down to LastEntryRow, one below a page
+// of one-row entries, since an entry of two rows may have reached it.
 void blankEntryRows(Console& console) {
   for (int row = LastEntryRow; row >= FirstEntryRow; --row) {
     console.place(row, 1);

@@ -4,7 +4,6 @@
 #include "files/file_layer.h"
 #include "files/register_files.h"
 #include "listings/listing_screens.h"
-#include "session/session_screens.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -16,7 +15,7 @@ Screen sortCheckFile(Session& session, Console& console) {
   // cannot be read back leaves the register as it is too.
   if (!saveRegisterFiles(session)) {
     // Nothing is sorted either: the sort works on the saved file.
-    timedMessage(console, 17, 10, NotSavedMessage, NotSavedPause);
+    timedMessage(console, NotSavedRow, NotSavedColumn, NotSavedMessage, NotSavedPause);
   } else if (sortFileLines(session.files, std::string(RegisterFileName))) {
     loadRegisterFiles(session);
   }

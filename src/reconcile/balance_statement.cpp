@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 #include "reconcile/reconcile_screens.h"
-#include "reconcile/screen_parts.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -55,7 +54,7 @@ Screen balanceStatement(Session& session, Console& console) {
   screenTitle(console, 30, " Balance Statement ");
   writeAt(console, 6, 10, "Enter the Balance shown on the Checking Statement: ", palette::Label);
   state.statementBalance = roundToCents(promptNumber(console));
-  eraseToRowEnd(console, 6, AmountColumn);
+  blankToRowEnd(console, 6, AmountColumn);
   writeAt(console, 6, AmountColumn, moneyText(state.statementBalance), palette::Label);
 
   classifyRegister(session);

@@ -4,7 +4,6 @@
 
 #include "core/numbers.h"
 #include "reconcile/reconcile_screens.h"
-#include "reconcile/screen_parts.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -112,7 +111,7 @@ void bookServiceCharge(Session& session, Console& console) {
   console.place(10, 15);
   state.serviceCharge = roundToCents(promptAmount(
       console, session.bookingTotals(AmountEffect::Subtracts), "Enter Amount of Service Charge: "));
-  eraseToRowEnd(console, 10, 47);
+  blankToRowEnd(console, 10, 47);
   writeAt(console, 10, 47, moneyText(state.serviceCharge));
   if (state.serviceCharge == 0) {
     return;
@@ -137,7 +136,7 @@ void bookAutomaticDeposits(Session& session, Console& console) {
       return;
     }
     state.autoDeposit = roundToCents(state.autoDeposit);
-    eraseToRowEnd(console, 13, 41);
+    blankToRowEnd(console, 13, 41);
     if (session.registerFull()) {
       refuseFullRegister(console);
       return;

@@ -36,7 +36,7 @@ constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y
 
 bool endWithoutSaving(Session& session, Console& console) {
   console.beep();
-  writeAt(console, 17, 10, NotSavedQuestion, palette::Alert);
+  writeAt(console, NotSavedRow, NotSavedColumn, NotSavedQuestion, palette::Alert);
   session.keyPressed = waitForKey(console);
   return isYes(session.keyPressed);
 }
@@ -63,7 +63,7 @@ Screen mainMenu(Session& session, Console& console) {
 
 Screen manualFileOutput(Session& session, Console& console) {
   if (!saveRegisterFiles(session)) {
-    timedMessage(console, 17, 10, NotSavedMessage, NotSavedPause);
+    timedMessage(console, NotSavedRow, NotSavedColumn, NotSavedMessage, NotSavedPause);
   }
   return Screen::MainMenu;
 }

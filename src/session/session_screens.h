@@ -1,17 +1,11 @@
 // The spine of the program: start-up, the main menu, Manual File Output and the end.
 #pragma once
 
-#include <string_view>
-
 #include "console/console.h"
 #include "session/screen.h"
 #include "session/session.h"
 
 namespace tally {
-
-// Said, as a timed message at row 17, column 10, when a save that the user asked for failed.
-inline constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
-inline constexpr double NotSavedPause = 2;
 
 // Title screen, the data files, the bold-printing question.
 Screen startup(Session& session, Console& console);

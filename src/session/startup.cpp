@@ -1,5 +1,6 @@
 #include <string>
 
+#include "files/disk_file_layer.h"
 #include "files/file_commit.h"
 #include "session/session_screens.h"
 #include "ui/screen_ops.h"
@@ -28,7 +29,7 @@ std::string troubleText(FileTrouble trouble) {
     case FileTrouble::NotARegularFile:
       return "not a regular file";
     case FileTrouble::TooLarge:
-      return "larger than 16 MB";
+      return "larger than " + std::to_string(MaxReadableMegabytes) + " MB";
     case FileTrouble::TooManyEntries:
     case FileTrouble::CannotBeRead:
       break;

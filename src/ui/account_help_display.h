@@ -9,10 +9,13 @@
 
 namespace tally {
 
-inline constexpr std::string_view AccountHelpFile = "accthelp.mnu";
 inline constexpr std::string_view AccountCodePrompt = "Enter the Account Code: ";
+// Where the caller asks for the code, under the help text.
+inline constexpr int AccountCodeRow = 23;
+inline constexpr int AccountCodeColumn = 10;
 
-// Leaves the cursor at row 23, column 10, where the caller reads the code with the prompt.
+// Leaves the cursor at AccountCodeRow, AccountCodeColumn, where the caller reads the code with
+// the prompt.
 void showAccountHelpDisplay(FileLayer& files, Console& console);
 
 }  // namespace tally

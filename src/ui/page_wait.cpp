@@ -7,7 +7,7 @@
 namespace tally {
 
 void writePagePrompt(Console& console, Colour colour) {
-  console.place(24, 10);
+  console.place(PagePromptRow, 10);
   console.setColor(colour);
   console.write(" Press ");
   console.write(std::string{DoubleQuote, '0', DoubleQuote});
@@ -17,7 +17,7 @@ void writePagePrompt(Console& console, Colour colour) {
 }
 
 bool pageWait(Console& console) {
-  console.place(24, 78);
+  console.place(PagePromptRow, 78);
   return waitForKey(console) != "0";
 }
 

@@ -34,6 +34,11 @@ void blankAt(Console& console, int row, int column, std::string_view blanks) {
   writeAt(console, row, column, blanks);
 }
 
+void blankToRowEnd(Console& console, int row, int column) {
+  blankAt(console, row, column,
+          std::string(static_cast<std::size_t>(ScreenColumns + 1 - column), ' '));
+}
+
 void drawBox(Console& console, int row, int column, std::span<const std::string_view> lines,
              Colour colour) {
   console.place(row, column);

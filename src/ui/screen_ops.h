@@ -20,13 +20,16 @@ inline constexpr std::size_t MaxTypedLine = 80;
 
 // Clears the screen and writes the program banner on row 2; the cursor is left at row 3.
 void screenHeader(Console& console);
-// The screen title at row 3 and `column` in 0 on 2, then the line is ended.
+// The screen title at row 3 and `column` in the title colour, then the line is ended.
 void screenTitle(Console& console, int column, std::string_view title);
 // Writes `text` at a place in a colour and leaves the line open in the normal colour.
 void writeAt(Console& console, int row, int column, std::string_view text,
              Colour colour = palette::Normal);
-// Writes blanks over a field: `width` blanks at the place, in the normal colour.
+// Writes `blanks` over a field at the place, in the normal colour.
 void blankAt(Console& console, int row, int column, std::string_view blanks = Blanks45);
+// Blanks from the place to the end of its row, in the normal colour, as a typed answer is
+// erased before its value is shown in its format.
+void blankToRowEnd(Console& console, int row, int column);
 // Draws the lines of a box in a colour, the first at the place and each next one at
 // `column` of the row below (by tab); the last line is ended. Leaves the normal colour.
 void drawBox(Console& console, int row, int column, std::span<const std::string_view> lines,
