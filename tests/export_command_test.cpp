@@ -1,6 +1,7 @@
 // The export subcommand from outside: its arguments, -o FILE written whole or not at all, and
 // bad input reported with its file and line, exit status 1 and nothing written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/case_name.h"
 #include "support/export_folders.h"
@@ -72,6 +73,17 @@ TEST(ExportCommand, OutputFileIsWrittenWholeAndNeverOverADataFile) {
     EXPECT_EQ(refused.status, 1) << name;
     EXPECT_NE(refused.errors.find("is a data file of this folder"), std::string::npos) << name;
   }
+  // Anything but a regular file keeps what it is.
+  const fs::path fifo = elsewhere.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(elsewhere.path() / "folder");
+  for (const fs::path& special : {fifo, elsewhere.path() / "folder"}) {
+    const ProgramRun refused = runExport(folder.path(), {"-o", special.string()});
+    EXPECT_EQ(refused.status, 1) << special;
+    EXPECT_NE(refused.errors.find("is not a regular file"), std::string::npos) << refused.errors;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path() / "folder"));
   const ProgramRun unwritable =
       runExport(folder.path(), {"-o", (elsewhere.path() / "missing" / "out.journal").string()});
   EXPECT_EQ(unwritable.status, 1);

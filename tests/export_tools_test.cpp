@@ -214,6 +214,13 @@ TEST_P(ExportThroughTools, BalancesAndMonthsAgree) {
   }
 }
 
+// An account.dat name far longer than the lines ledger reads (4096 bytes).
+FolderFiles longNameFolder() {
+  return {{"account.dat", std::string(5000, 'L') + "\r\n"},
+          {"checkreg", "001001,01,10,\"A\"\r\n"},
+          {"balance", "-10\r\n"}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Folders, ExportThroughTools,
     ::testing::Values(ToolCase{"examples", exampleFolder, {"CHK1126.ACV"}, {}},
@@ -247,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {"CHK0199.ACV", "CHK0100.ACV"},
                                {}},
+                      ToolCase{"an account name longer than a journal line",
+                               longNameFolder,
+                               {},
+                               {{1, std::string(200, 'L')}}},
                       ToolCase{"an empty register",
                                [] {
                                  return FolderFiles{

@@ -16,6 +16,10 @@ namespace {
 constexpr std::string_view AutomaticDepositMarker = "~~ AUTOMATIC ~~";
 // Archived service charges are numbered 125000 + index: the cleared range less the offset.
 constexpr double ArchivedServiceChargeBase = ServiceChargeBase - ClearedOffset;
+// ledger refuses a journal line of more than 4096 bytes; an account.dat name can be longer.
+// Cut to this many code page 437 characters (at most three UTF-8 bytes each), a posting line
+// stays well inside it.
+constexpr std::size_t MaxAccountLeafCharacters = 200;
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -165,7 +169,8 @@ class BookBuilder {
     const auto leafOf = [this](int code) {
       std::string leaf;
       if (code >= 1 && code <= AccountNameSlots) {
-        leaf = accountLeaf(toUtf8(trimmed(folder_.accountNames[static_cast<std::size_t>(code)])));
+        const std::string_view name = trimmed(folder_.accountNames[static_cast<std::size_t>(code)]);
+        leaf = accountLeaf(toUtf8(name.substr(0, MaxAccountLeafCharacters)));
       }
       return leaf.empty() ? "Code " + std::to_string(code) : leaf;
     };

@@ -67,6 +67,14 @@ bool isDataFile(const std::filesystem::path& output, const std::vector<std::stri
   });
 }
 
+// A device, a FIFO or a folder at the path (or where its symbolic link leads): the atomic
+// write would put a regular file in its place, which for /dev/null is not what anyone meant.
+bool isNotARegularFile(const std::filesystem::path& output) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(output, error);
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 bool writeStandardOutput(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
          std::fflush(stdout) == 0;
@@ -149,6 +157,12 @@ int runExport(std::span<char* const> arguments) {
   if (options.outputPath && isDataFile(*options.outputPath, fileNamesOf("."))) {
     writeStandardError(std::string(Prefix) + *options.outputPath +
                        ": is a data file of this folder; it is not written over\n");
+    return 1;
+  }
+  if (options.outputPath && isNotARegularFile(*options.outputPath)) {
+    writeStandardError(std::string(Prefix) + *options.outputPath +
+                       ": is not a regular file; it is not replaced (without -o the export goes "
+                       "to standard output)\n");
     return 1;
   }
   const SystemClock clock;

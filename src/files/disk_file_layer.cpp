@@ -66,7 +66,9 @@ void copyOwnerAndMode(int fd, const std::filesystem::path& old) {
     return;
   }
   if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
-    static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), status.st_gid));
+    // Where this fails too, the new file keeps the group it was created with. (A cast to void
+    // does not quiet glibc's warn_unused_result under _FORTIFY_SOURCE.)
+    [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), status.st_gid);
   }
   static_cast<void>(::fchmod(fd, status.st_mode & 07777));
 }
