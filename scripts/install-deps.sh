@@ -10,10 +10,11 @@ packages+=(groff-base)
 # The export tests: the accounting tools that read its journal, and python3 for its CSV.
 packages+=(hledger ledger python3)
 # Printing through a spooler in the tests: a CUPS scheduler of the tests' own, its text filter
-# (with a monospaced font) and generic PDF printer, pdftotext and python3 to read the PDF back.
+# (with a monospaced font) and generic PDF printer, and pdftotext to read the PDF back (with the
+# python3 above).
 # Taken without their recommended packages, which would bring a system printing service the
 # tests do not use.
-printing_packages=(cups-daemon cups-client cups-filters fonts-dejavu-core poppler-utils python3)
+printing_packages=(cups-daemon cups-client cups-filters fonts-dejavu-core poppler-utils)
 
 missing_from() {
   for package in "$@"; do
