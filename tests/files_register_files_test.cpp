@@ -70,14 +70,7 @@ TEST_F(RegisterFiles, SaveCommitsBothFilesUnderOneMarker) {
   FaultyFileLayer faulty(files);
   Session watched(faulty, printer, clock);
   EXPECT_TRUE(saveRegisterFiles(watched));
-  EXPECT_EQ(faulty.log(),
-            (std::vector<std::string>{
-                "create balance.tmp", "write balance.tmp", "flush balance.tmp", "close balance.tmp",
-                "create checkreg.tmp", "write checkreg.tmp", "flush checkreg.tmp",
-                "close checkreg.tmp", "create tallymate.commit.tmp", "write tallymate.commit.tmp",
-                "flush tallymate.commit.tmp", "close tallymate.commit.tmp",
-                "rename tallymate.commit.tmp tallymate.commit", "rename balance.tmp balance",
-                "rename checkreg.tmp checkreg", "remove tallymate.commit"}));
+  EXPECT_EQ(faulty.log(), test::RegisterSaveLog);
 }
 
 // Whatever single operation fails, the next start finds both old files or both new ones, and

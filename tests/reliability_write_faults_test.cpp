@@ -150,14 +150,7 @@ void expectRegisterAsBefore(const FaultyWorld& w,
 TEST(SaveFaults, CleanSaveWritesBothFilesThroughTemporaryFiles) {
   FaultyWorld w;
   EXPECT_EQ(w.run(Screen::ManualFileOutput), Screen::MainMenu);
-  EXPECT_EQ(w.files.log(),
-            (std::vector<std::string>{
-                "create balance.tmp", "write balance.tmp", "flush balance.tmp", "close balance.tmp",
-                "create checkreg.tmp", "write checkreg.tmp", "flush checkreg.tmp",
-                "close checkreg.tmp", "create tallymate.commit.tmp", "write tallymate.commit.tmp",
-                "flush tallymate.commit.tmp", "close tallymate.commit.tmp",
-                "rename tallymate.commit.tmp tallymate.commit", "rename balance.tmp balance",
-                "rename checkreg.tmp checkreg", "remove tallymate.commit"}));
+  EXPECT_EQ(w.files.log(), RegisterSaveLog);
   EXPECT_EQ(w.file("balance"), "123.45\r\n");
   EXPECT_EQ(w.disk.names(), std::vector<std::string>(DataFiles.begin(), DataFiles.end()));
 }

@@ -38,14 +38,15 @@ FileTrouble findTroubleOnDisk(const std::filesystem::path& path) {
   return FileTrouble::CannotBeRead;
 }
 
-}  // namespace
-
+// Why `name`, which exists, could not be read.
 FileTrouble findTrouble(FileLayer& files, const std::string& name) {
   if (const auto* disk = dynamic_cast<const DiskFileLayer*>(&files)) {
     return findTroubleOnDisk(disk->folder() / name);
   }
   return FileTrouble::CannotBeRead;
 }
+
+}  // namespace
 
 DataFile readDataFile(FileLayer& files, const std::string& name) {
   DataFile file;

@@ -35,10 +35,7 @@ struct DataFile {
   std::optional<UnreadableFile> unreadable;
 };
 
+// Only the disk layer can tell more of the trouble than CannotBeRead.
 DataFile readDataFile(FileLayer& files, const std::string& name);
-
-// Why `name`, which exists, could not be read. Only the disk layer can tell more than
-// CannotBeRead.
-FileTrouble findTrouble(FileLayer& files, const std::string& name);
 
 }  // namespace tally

@@ -170,8 +170,8 @@ bool finishMarkedCommit(FileLayer& files, const std::string& marker) {
     for (const Step& step : *steps) {
       const std::string target = files.resolve(step.name);
       const std::string temporary = temporaryName(target, step.tag);
-      const std::vector<std::string> beside = files.regularFilesBeside(target);
-      if (std::find(beside.begin(), beside.end(), temporary) == beside.end()) {
+      // Only a regular file of that name, never a link planted in its place.
+      if (files.linkCount(temporary) == 0) {
         continue;
       }
       std::optional<std::string> contents;

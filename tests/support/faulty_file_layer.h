@@ -68,4 +68,25 @@ class FaultyFileLayer final : public FileLayer {
   std::vector<std::string> log_;
 };
 
+// The log of a save of balance and checkreg that nothing stops: both files written whole,
+// named by the commit marker, and only then put in place.
+inline const std::vector<std::string> RegisterSaveLog = {
+    "create balance.tmp",
+    "write balance.tmp",
+    "flush balance.tmp",
+    "close balance.tmp",
+    "create checkreg.tmp",
+    "write checkreg.tmp",
+    "flush checkreg.tmp",
+    "close checkreg.tmp",
+    "create tallymate.commit.tmp",
+    "write tallymate.commit.tmp",
+    "flush tallymate.commit.tmp",
+    "close tallymate.commit.tmp",
+    "rename tallymate.commit.tmp tallymate.commit",
+    "rename balance.tmp balance",
+    "rename checkreg.tmp checkreg",
+    "remove tallymate.commit",
+};
+
 }  // namespace tally::test
