@@ -62,6 +62,22 @@ char32_t decodeOne(std::string_view utf8) {
   return codePoint;
 }
 
+// The stand-in for a character that a terminal's character set lacks.
+char fallbackCharacter(char32_t codePoint) {
+  switch (codePoint) {
+    case U'\u2500':  // ─
+      return '-';
+    case U'\u2550':  // ═
+      return '=';
+    case U'\u2502':  // │
+    case U'\u2551':  // ║
+      return '|';
+    default:
+      // Corners, crossings and the joins of single and double lines.
+      return codePoint >= U'\u2500' && codePoint <= U'\u257F' ? '+' : '?';
+  }
+}
+
 // Runs `descriptor` over `input`, appending to `out`; returns how much of the input was
 // converted when it stopped, and errno's reason in `reason` (0 when all of it was).
 std::size_t convert(void* descriptor, std::string_view input, std::string& out, int& reason) {
@@ -102,21 +118,6 @@ std::string terminalCharsetFromEnvironment() {
     return "";
   }
   return charset;
-}
-
-char fallbackCharacter(char32_t codePoint) {
-  switch (codePoint) {
-    case U'\u2500':  // ─
-      return '-';
-    case U'\u2550':  // ═
-      return '=';
-    case U'\u2502':  // │
-    case U'\u2551':  // ║
-      return '|';
-    default:
-      // Corners, crossings and the joins of single and double lines.
-      return codePoint >= U'\u2500' && codePoint <= U'\u257F' ? '+' : '?';
-  }
 }
 
 std::optional<TerminalCharset> TerminalCharset::open(const std::string& name) {

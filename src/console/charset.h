@@ -20,9 +20,6 @@ namespace tally {
 // in its name (de_DE.ISO-8859-1).
 std::string terminalCharsetFromEnvironment();
 
-// The stand-in for a character that a terminal's character set lacks.
-char fallbackCharacter(char32_t codePoint);
-
 class TerminalCharset {
  public:
   // The conversions to and from `name`; nothing when iconv does not know it.

@@ -120,7 +120,7 @@ std::optional<int> reapWithin(pid_t pid, milliseconds limit, const PrinterWaits&
   }
 }
 
-std::optional<int> terminateAndReap(pid_t pid) {
+void terminateAndReap(pid_t pid) {
   // The command's whole group, so that what its shell started ends with it; a stopped
   // command is continued so that it sees the SIGTERM.
   ::kill(-pid, SIGTERM);
@@ -131,7 +131,7 @@ std::optional<int> terminateAndReap(pid_t pid) {
     ::poll(nullptr, 0, millisecondsLeft(deadline, ReapInterval));
   }
   ::kill(-pid, SIGKILL);
-  return reapWithin(pid, KilledReapLimit, PrinterWaits{});
+  reapWithin(pid, KilledReapLimit, PrinterWaits{});
 }
 
 }  // namespace tally

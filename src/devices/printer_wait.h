@@ -43,7 +43,7 @@ std::optional<int> reapWithin(pid_t pid, std::chrono::milliseconds limit,
                               const PrinterWaits& waits);
 
 // Ends the child `pid` that leads its own process group, with the whole group: SIGTERM, then
-// SIGKILL after the grace; reaps it. Its wait status, or nothing if it could not be reaped.
-std::optional<int> terminateAndReap(pid_t pid);
+// SIGKILL after the grace; reaps it.
+void terminateAndReap(pid_t pid);
 
 }  // namespace tally

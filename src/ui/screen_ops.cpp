@@ -152,11 +152,6 @@ float promptNonZeroNumber(Console& console, std::string_view prompt) {
   return promptField<NumberAnswer>(console, prompt, parseNonZero).value;
 }
 
-float promptAmount(Console& console, float total, AmountEffect effect, std::string_view prompt) {
-  const BookedTotal booked{total, effect};
-  return promptAmount(console, std::span(&booked, 1), prompt);
-}
-
 float promptAmount(Console& console, std::span<const BookedTotal> totals, std::string_view prompt) {
   const auto parseAmount = [totals](std::string_view line) {
     NumberAnswer answer = parseNumberAnswer(line);

@@ -58,15 +58,11 @@ std::string promptText(Console& console, std::string_view prompt = {});
 // A number field where 0 is no answer either: it is refused with "Redo from start".
 float promptNonZeroNumber(Console& console, std::string_view prompt = {});
 
-// A number field for an amount booked against `total`: an answer that would carry the total
-// beyond the largest single (to an infinity) is refused with "Overflow" and "Redo from
-// start", as an answer beyond the largest single itself is. Rounding to cents cannot move an
-// amount across that edge (a single that large is a whole number), so the answer is tested
-// as typed.
-float promptAmount(Console& console, float total, AmountEffect effect,
-                   std::string_view prompt = {});
-// The same for an amount booked against several totals at once: refused when it would carry
-// any of them to an infinity.
+// A number field for an amount booked against several totals at once: an answer that would
+// carry any of them beyond the largest single (to an infinity) is refused with "Overflow" and
+// "Redo from start", as an answer beyond the largest single itself is. Rounding to cents
+// cannot move an amount across that edge (a single that large is a whole number), so the
+// answer is tested as typed.
 float promptAmount(Console& console, std::span<const BookedTotal> totals,
                    std::string_view prompt = {});
 
