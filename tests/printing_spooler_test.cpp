@@ -58,10 +58,7 @@ class PrintingThroughASpooler : public testing::Test {
   // typed), and ends the session. Returns the working folder.
   fs::path printSession(const std::string& name, const std::string& printer) {
     const fs::path work = folder_ / name;
-    fs::create_directories(work);
-    for (const auto& entry : fs::directory_iterator(fs::path(TALLYMATE_SOURCE_DIR) / "examples")) {
-      fs::copy_file(entry.path(), work / entry.path().filename());
-    }
+    tally::test::copyExamplesTo(work);
     const std::string setting = printer.empty()
                                     ? "unset TALLYMATE_PRINTER; "
                                     : "export TALLYMATE_PRINTER=" + shellQuoted(printer) + "; ";

@@ -49,10 +49,7 @@ class SingleCopy : public testing::Test {
     if (!tally::test::tmuxAvailable()) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    fs::create_directory(work_);
-    for (const auto& entry : fs::directory_iterator(fs::path(TALLYMATE_SOURCE_DIR) / "examples")) {
-      fs::copy_file(entry.path(), work_ / entry.path().filename());
-    }
+    tally::test::copyExamplesTo(work_);
   }
 
   // A copy of the program in a terminal of its own; its shell writes the terminal settings

@@ -22,11 +22,7 @@ class ProgramInTmux : public testing::Test {
     if (!tally::test::tmuxAvailable()) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    std::filesystem::create_directory(folder_ / "work");
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(TALLYMATE_SOURCE_DIR) / "examples")) {
-      std::filesystem::copy_file(entry.path(), folder_ / "work" / entry.path().filename());
-    }
+    tally::test::copyExamplesTo(folder_ / "work");
     const std::string command = "cd " + shellQuoted(folder_ / "work") + "; stty -g >" +
                                 file("before") + "; " + shellQuoted(TALLYMATE_BINARY) +
                                 "; echo $? >" + file("status") + "; stty -g >" + file("after") +

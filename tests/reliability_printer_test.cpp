@@ -61,10 +61,7 @@ class ProgramWithAPrinter : public testing::Test {
     if (!tally::test::tmuxAvailable()) {
       GTEST_SKIP() << "tmux is not installed";
     }
-    fs::create_directory(work());
-    for (const auto& entry : fs::directory_iterator(fs::path(TALLYMATE_SOURCE_DIR) / "examples")) {
-      fs::copy_file(entry.path(), work() / entry.path().filename());
-    }
+    tally::test::copyExamplesTo(work());
     std::ofstream checkreg(work() / "checkreg", std::ios::binary | std::ios::app);
     for (int number = 2001; number <= 2150; ++number) {
       checkreg << "00" << number << ",01,10,\"Corner Market       \"\r\n";

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -76,10 +77,7 @@ class ProgramUnderSignals : public testing::Test {
     std::string name = (fs::temp_directory_path() / "tallymate-signals-XXXXXX").string();
     ASSERT_NE(::mkdtemp(name.data()), nullptr);
     folder_ = name;
-    fs::create_directories(work());
-    for (const auto& entry : fs::directory_iterator(fs::path(TALLYMATE_SOURCE_DIR) / "examples")) {
-      fs::copy_file(entry.path(), work() / entry.path().filename());
-    }
+    tally::test::copyExamplesTo(work());
     seed_ = contentsOf(work());
     // The inner shell writes its process id and becomes the program, so the id is the program's.
     const std::string program =

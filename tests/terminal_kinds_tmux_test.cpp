@@ -24,12 +24,7 @@ using tally::test::TmuxSession;
 
 class TerminalKinds : public testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directory(work_);
-    for (const auto& entry : fs::directory_iterator(fs::path(TALLYMATE_SOURCE_DIR) / "examples")) {
-      fs::copy_file(entry.path(), work_ / entry.path().filename());
-    }
-  }
+  void SetUp() override { tally::test::copyExamplesTo(work_); }
 
   // Skips or fails the test when a program it needs is missing: where the packages can be
   // installed (as root, or in CI), their absence is a fault.

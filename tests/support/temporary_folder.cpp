@@ -27,4 +27,12 @@ std::string readFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+void copyExamplesTo(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(TALLYMATE_SOURCE_DIR) / "examples")) {
+    std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+  }
+}
+
 }  // namespace tally::test

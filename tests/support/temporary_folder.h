@@ -22,6 +22,9 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
+// Makes `folder` (and its parents) and copies the example working folder into it.
+void copyExamplesTo(const std::filesystem::path& folder);
+
 // The bytes of a file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 
