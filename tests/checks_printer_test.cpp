@@ -338,6 +338,17 @@ TEST_F(CheckPrinter, PlainRunSendsNoDoubleStrike) {
   EXPECT_EQ(f.printed().find('\x1b'), std::string::npos);
 }
 
+// A fresh run to a typed payee whose four text fields are left empty, up to its amount.
+void typeNamelessPayee(SessionFixture& g, std::string_view amount) {
+  g.console.typeLine("101");
+  g.console.typeLine("Jan 31");
+  g.console.typeLine("q");
+  for (int field = 0; field < 4; ++field) {
+    g.console.typeLine("");
+  }
+  g.console.typeLine(amount);
+}
+
 class OtherPayee : public CheckPrinter {
  protected:
   void typePayee(std::string_view amount) {
@@ -376,13 +387,7 @@ TEST_F(OtherPayee, TypedAmountIsErasedWhole) {
   };
   for (const std::string& typed : cases) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
-    g.console.typeLine("q");
-    for (int field = 0; field < 4; ++field) {
-      g.console.typeLine("");
-    }
-    g.console.typeLine(typed);
+    typeNamelessPayee(g, typed);
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter) << typed;
     EXPECT_EQ(g.row(12), rowWith({{10, "Enter the Amount of this Check: $   12.50"}})) << typed;
     EXPECT_EQ(g.row(13), rowWith({{10, "Enter the Account Code <H for Help>: ? "}})) << typed;
@@ -447,13 +452,7 @@ TEST_F(OtherPayee, CodeIsTheNumericValueOfTheText) {
                                                  {"\"12\"", 12}, {" 45 ", 45}, {"1 2", 12}};
   for (const auto& [typed, code] : cases) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
-    g.console.typeLine("q");
-    for (int field = 0; field < 4; ++field) {
-      g.console.typeLine("");
-    }
-    g.console.typeLine("25");
+    typeNamelessPayee(g, "25");
     g.console.typeLine(typed);
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.session.checks.currentCheck.accountCode, code) << typed;

@@ -1,7 +1,10 @@
 #include "reconcile/archive_file.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "devices/shell.h"
 #include "files/field_reader.h"
@@ -46,6 +49,15 @@ std::string clearedEntryLines(const Session& session) {
   return lines;
 }
 
+// The entries that stay in the register, in their order.
+std::vector<RegisterEntry> openEntries(const Session& session) {
+  const auto inUse =
+      std::span(session.Register).subspan(1, static_cast<std::size_t>(session.entryCount));
+  std::vector<RegisterEntry> open;
+  std::ranges::remove_copy_if(inUse, std::back_inserter(open), isCleared);
+  return open;
+}
+
 void removeClearedEntries(Session& session) {
   const auto first = session.Register.begin() + 1;
   const auto last = first + session.entryCount;
@@ -74,16 +86,12 @@ bool archiveClearedEntries(Session& session, const std::string& name) {
 
   // The archive and the register files without the archived entries change together, so
   // that every entry is in exactly one of them whatever happens.
-  const auto registerBefore = session.Register;
-  const int entryCountBefore = session.entryCount;
-  removeClearedEntries(session);
-  const auto registerFiles = registerFileUpdates(session);
+  const auto registerFiles = registerFileUpdates(session.balance, openEntries(session));
   const FileUpdate updates[] = {{name, contents}, registerFiles[0], registerFiles[1]};
   if (!commitFiles(session.files, updates)) {
-    session.Register = registerBefore;
-    session.entryCount = entryCountBefore;
     return false;
   }
+  removeClearedEntries(session);
   return true;
 }
 
