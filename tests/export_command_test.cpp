@@ -45,6 +45,21 @@ TEST(ExportCommand, TheReadmeExamplePipesIntoHledger) {
   EXPECT_NE(run.output.find("$3127.46  Assets:Checking"), std::string::npos) << run.output;
 }
 
+// An export written into the working folder touches nothing else there: not the temporary
+// file of a save that a running copy is about to put in place, nor a commit marker.
+TEST(ExportCommand, AnOutputFileInTheWorkingFolderLeavesASaveInProgressAlone) {
+  const TemporaryFolder folder("export-beside-a-save");
+  writeFiles(folder.path(), exampleFolder());
+  writeFiles(folder.path(), {{"checkreg.tmp-ABCDEF", "001234,05,12.5,\"A\"\r\n"},
+                             {"tallymate.commit", "an unfinished commit"}});
+  FolderFiles expected = folderFiles(folder.path());
+
+  const ProgramRun written = runExport(folder.path(), {"-o", "out.journal"});
+  EXPECT_EQ(written.status, 0) << written.errors;
+  expected["out.journal"] = readFile(folder.path() / "out.journal");
+  EXPECT_EQ(folderFiles(folder.path()), expected);
+}
+
 TEST(ExportCommand, OutputFileIsWrittenWholeAndNeverOverADataFile) {
   const TemporaryFolder folder("export-output");
   const TemporaryFolder elsewhere("export-output-elsewhere");

@@ -219,9 +219,13 @@ void removeLeftoverTemporaries(FileLayer& files) {
 }  // namespace
 
 bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates) {
-  // What an earlier commit of this session could not finish is finished first; until it is,
-  // nothing else is replaced.
-  if (!recoverInterruptedCommit(files)) {
+  // What an earlier commit could not finish is finished first; until it is, no data file is
+  // replaced. A file that is none of them (an export) has nothing to do with such a commit,
+  // and writing it leaves the working folder as it is.
+  const bool touchesDataFiles =
+      std::any_of(updates.begin(), updates.end(),
+                  [](const FileUpdate& update) { return isDataFileName(update.name); });
+  if (touchesDataFiles && !recoverInterruptedCommit(files)) {
     return false;
   }
 
@@ -269,7 +273,9 @@ bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates) {
       }
       // Otherwise the commit stands: the marker stays until the rest is in place, now if a
       // second try works, or else at the next commit or the next start.
-      recoverInterruptedCommit(files);
+      if (touchesDataFiles) {
+        recoverInterruptedCommit(files);
+      }
       return true;
     }
     targets.push_back(file.target);
