@@ -33,7 +33,7 @@ void showBalance(const Session& session, Console& console) {
   if (session.balance < 0) {
     console.setColor(palette::Alert);
   } else {
-    console.setColor(Colour{colours::Black, colours::Green});
+    console.setColor(palette::Title);
   }
   console.write(moneyText(session.balance));
   console.setColor(palette::Normal);

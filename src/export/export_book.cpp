@@ -13,7 +13,6 @@ namespace tally {
 
 namespace {
 
-constexpr std::string_view AutomaticDepositMarker = "~~ AUTOMATIC ~~";
 // Archived service charges are numbered 125000 + index: the cleared range less the offset.
 constexpr double ArchivedServiceChargeBase = ServiceChargeBase - ClearedOffset;
 // ledger refuses a journal line of more than 4096 bytes; an account.dat name can be longer.
@@ -74,7 +73,7 @@ Classified classify(const RegisterEntry& entry, bool archived) {
     kind = DocumentKind::AutomaticWithdrawal;
   } else if (base < DepositBase) {
     kind = DocumentKind::ServiceCharge;
-  } else if (trimmed(entry.payee) == AutomaticDepositMarker) {
+  } else if (trimmed(entry.payee) == AutoDepositPayee) {
     kind = DocumentKind::AutomaticDeposit;
   }
   return {kind, DocumentStatus::Cleared, number, base};

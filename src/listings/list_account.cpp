@@ -47,7 +47,7 @@ void drawListingHeader(const Session& session, Console& console) {
   console.write("Account            ");
   console.setColor(palette::Normal);
 
-  writePagePrompt(console, Colour{colours::Black, colours::Green});
+  writePagePrompt(console, palette::Title);
 }
 
 // The payee and the account name go by tab, so a long payee pushes the name to the next row

@@ -142,7 +142,7 @@ void bookAutomaticDeposits(Session& session, Console& console) {
       return;
     }
     session.appendNumberedEntry(AutoDepositBase, DepositAccount, state.autoDeposit,
-                                "~~ AUTOMATIC ~~");
+                                AutoDepositPayee);
     session.balance += state.autoDeposit;
     writeAt(console, 13, 41, moneyText(state.autoDeposit));
     console.place(QuestionRow, 20);
