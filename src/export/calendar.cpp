@@ -29,13 +29,13 @@ int daysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : Days[month - 1];
 }
 
-std::optional<ExportDate> withdrawalDate(double documentNumber) {
+std::optional<CalendarDate> withdrawalDate(double documentNumber) {
   if (!(documentNumber >= EarliestWithdrawalDate && documentNumber <= LatestWithdrawalDate) ||
       documentNumber != std::floor(documentNumber)) {
     return std::nullopt;
   }
   const int number = static_cast<int>(documentNumber);
-  const ExportDate date{fullYear(number % 100), number / 10000, number / 100 % 100};
+  const CalendarDate date{fullYear(number % 100), number / 10000, number / 100 % 100};
   if (date.month < 1 || date.month > 12 || date.day < 1 ||
       date.day > daysInMonth(date.year, date.month)) {
     return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<ExportDate> withdrawalDate(double documentNumber) {
   return date;
 }
 
-std::optional<ExportDate> archiveMonthEnd(std::string_view archiveName) {
+std::optional<CalendarDate> archiveMonthEnd(std::string_view archiveName) {
   if (!isArchiveName(archiveName)) {
     return std::nullopt;
   }
@@ -58,15 +58,15 @@ std::optional<ExportDate> archiveMonthEnd(std::string_view archiveName) {
     return std::nullopt;
   }
   const int year = fullYear(twoDigits(monthYear.substr(2)));
-  return ExportDate{year, month, daysInMonth(year, month)};
+  return CalendarDate{year, month, daysInMonth(year, month)};
 }
 
-ExportDate firstOfNextMonth(ExportDate date) {
-  return date.month == 12 ? ExportDate{date.year + 1, 1, 1}
-                          : ExportDate{date.year, date.month + 1, 1};
+CalendarDate firstOfNextMonth(CalendarDate date) {
+  return date.month == 12 ? CalendarDate{date.year + 1, 1, 1}
+                          : CalendarDate{date.year, date.month + 1, 1};
 }
 
-std::string isoDate(ExportDate date) {
+std::string isoDate(CalendarDate date) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
   return text;

@@ -2,19 +2,13 @@
 // named CHKmmyy.ACV, and the ISO form the accounting tools read.
 #pragma once
 
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace tally {
+#include "devices/clock.h"
 
-struct ExportDate {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-  friend auto operator<=>(const ExportDate&, const ExportDate&) = default;
-};
+namespace tally {
 
 // Two-digit years 69 to 99 are 1969 to 1999, 00 to 68 are 2000 to 2068 (the POSIX rule).
 int fullYear(int twoDigitYear);
@@ -23,16 +17,16 @@ int daysInMonth(int year, int month);
 
 // The date a withdrawal's document number holds as mmddyy (31589 is March 15, 1989);
 // nothing when the number is not a whole number or not a real date.
-std::optional<ExportDate> withdrawalDate(double documentNumber);
+std::optional<CalendarDate> withdrawalDate(double documentNumber);
 
 // The last day of the month an archive name "CHK" + mmyy + ".ACV" stands for; nothing when
 // the four characters are not a month (CHKab12.ACV, CHK1326.ACV).
-std::optional<ExportDate> archiveMonthEnd(std::string_view archiveName);
+std::optional<CalendarDate> archiveMonthEnd(std::string_view archiveName);
 
 // The first day of the month after the one of `date`.
-ExportDate firstOfNextMonth(ExportDate date);
+CalendarDate firstOfNextMonth(CalendarDate date);
 
 // YYYY-MM-DD.
-std::string isoDate(ExportDate date);
+std::string isoDate(CalendarDate date);
 
 }  // namespace tally

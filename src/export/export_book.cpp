@@ -98,7 +98,7 @@ std::string accountLeaf(std::string_view name) {
 
 class BookBuilder {
  public:
-  BookBuilder(const RegisterFolder& folder, ExportDate today) : folder_(folder) {
+  BookBuilder(const RegisterFolder& folder, CalendarDate today) : folder_(folder) {
     registerDate_ =
         folder.archives.empty() ? today : firstOfNextMonth(folder.archives.back().monthEnd);
   }
@@ -133,7 +133,8 @@ class BookBuilder {
   }
 
  private:
-  void add(const SourceRecord& record, const std::string& file, ExportDate undated, bool archived) {
+  void add(const SourceRecord& record, const std::string& file, CalendarDate undated,
+           bool archived) {
     const RegisterEntry& entry = record.entry;
     const Classified classified = classify(entry, archived);
     Document document;
@@ -190,7 +191,7 @@ class BookBuilder {
   }
 
   const RegisterFolder& folder_;
-  ExportDate registerDate_;
+  CalendarDate registerDate_;
   ExportBook book_;
 };
 
@@ -220,7 +221,7 @@ long long toCents(float amount) {
   return static_cast<long long>(std::floor(static_cast<double>(amount) * 100 + 0.5));
 }
 
-ExportBook buildBook(const RegisterFolder& folder, ExportDate today) {
+ExportBook buildBook(const RegisterFolder& folder, CalendarDate today) {
   return BookBuilder(folder, today).build();
 }
 

@@ -24,7 +24,7 @@ inline constexpr std::string_view OpeningAccount = "Equity:Opening Balances";
 struct Document {
   DocumentKind kind = DocumentKind::Check;
   DocumentStatus status = DocumentStatus::Pending;
-  ExportDate date;
+  CalendarDate date;
   // The document's own number: the check number, the withdrawal's mmddyy, the deposit's
   // number, without the offset of a cleared document.
   std::string number;
@@ -49,13 +49,13 @@ struct ExportBook {
   // The balance less every document: what the folder no longer shows.
   long long openingCents = 0;
   // The date of the earliest document, so that the opening balance comes first.
-  ExportDate openingDate;
+  CalendarDate openingDate;
   // Every account a posting names, sorted.
   std::vector<std::string> accounts;
 };
 
 // `today` dates the open documents when the folder holds no archive.
-ExportBook buildBook(const RegisterFolder& folder, ExportDate today);
+ExportBook buildBook(const RegisterFolder& folder, CalendarDate today);
 
 // An amount in cents by the program's rounding: floor(amount * 100 + 0.5).
 long long toCents(float amount);

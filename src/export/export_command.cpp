@@ -132,8 +132,7 @@ ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFor
     for (const std::string& warning : data.warnings) {
       result.messages += std::string(Prefix) + warning + "\n";
     }
-    const CalendarDate today = clock.today();
-    const ExportBook book = buildBook(data, {today.year, today.month, today.day});
+    const ExportBook book = buildBook(data, clock.today());
     result.text = format == ExportFormat::Csv ? csvText(book) : journalText(book);
   } catch (const InputError& error) {
     result.status = 1;

@@ -32,7 +32,7 @@ struct SourceRecord {
 
 struct ArchiveFile {
   std::string name;
-  ExportDate monthEnd;
+  CalendarDate monthEnd;
   std::vector<SourceRecord> records;
 };
 
