@@ -10,7 +10,7 @@
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 #include "frame_cost.h"
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 #include "session/session.h"
 #include "support/memory_file_layer.h"
 #include "support/month_script.h"

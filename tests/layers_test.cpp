@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 
 const std::set<std::string> Features = {"entry", "listings", "reconcile", "summary", "checks"};
 
-// What each folder may include besides itself. The session and the screen folders are the
-// top: they may use every folder below them (and the session runs the screens), but no
-// screen folder reaches into another one, and none of them into the export.
+// What each folder may include besides itself. The program's top (app) runs the screens and the
+// commands and may use every folder; nothing includes it. No screen folder reaches into another
+// one, and none of them into the export.
 const std::map<std::string, std::set<std::string>> Below = {
     {"base", {}},
     {"console", {"base"}},
@@ -29,6 +29,9 @@ const std::map<std::string, std::set<std::string>> Below = {
     {"session",
      {"entry", "listings", "reconcile", "summary", "checks", "ui", "devices", "files", "console",
       "core", "base"}},
+    {"app",
+     {"export", "session", "entry", "listings", "reconcile", "summary", "checks", "ui", "devices",
+      "files", "console", "core", "base"}},
 };
 
 std::set<std::string> allowedFor(const std::string& folder) {

@@ -1,6 +1,6 @@
 #include "support/session_fixture.h"
 
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 #include "support/screen_asserts.h"
 
 namespace tally::test {

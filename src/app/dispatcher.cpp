@@ -1,10 +1,10 @@
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 
 #include "checks/check_screens.h"
 #include "entry/entry_screens.h"
 #include "listings/listing_screens.h"
 #include "reconcile/reconcile_screens.h"
-#include "session/session_screens.h"
+#include "app/main_screens.h"
 #include "summary/summary_screens.h"
 
 namespace tally {

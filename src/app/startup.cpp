@@ -2,7 +2,7 @@
 
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
-#include "session/session_screens.h"
+#include "app/main_screens.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

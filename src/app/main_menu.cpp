@@ -4,7 +4,7 @@
 
 #include "base/cp437_literal.h"
 #include "core/numbers.h"
-#include "session/session_screens.h"
+#include "app/main_screens.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

@@ -19,7 +19,7 @@
 #include "export/export_command.h"
 #include "files/disk_file_layer.h"
 #include "files/folder_lock.h"
-#include "session/dispatcher.h"
+#include "app/dispatcher.h"
 #include "session/session.h"
 
 namespace {

@@ -1,0 +1,77 @@
+// A bank statement as the statement readers give it, whatever its format: the accounts it
+// covers and, for each, its rows in the statement's order with exact cents.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tally::statement {
+
+enum class Format { Ofx1, Ofx2, Qif, Camt053, Mt940, Csv };
+
+// What a row is, as far as the bank's file tells it.
+enum class RowKind { Check, Fee, Interest, OtherDebit, OtherCredit };
+
+enum class AccountKind { Checking, Savings, CreditCard, Other };
+
+struct StatementRow {
+  // The line of the statement file on which the row starts (1 on).
+  int line = 0;
+  // The posting date; time and time zone are dropped.
+  std::chrono::year_month_day date{};
+  // Money in is positive, money out negative.
+  std::int64_t cents = 0;
+  // 1 to 9999 for a check, else 0.
+  int checkNumber = 0;
+  // Set when the file gave a number that is no check number (0, 10000 or more, not a number):
+  // what the report says of it.
+  std::string checkNote;
+  RowKind kind = RowKind::OtherDebit;
+  // The bank's own id of the row (OFX FITID, CAMT AcctSvcrRef or NtryRef, MT940 bank
+  // reference); empty where it gives none (MT940 NONREF is none).
+  std::string bankId;
+  // The bank's text (payee, name, memo), UTF-8.
+  std::string text;
+};
+
+// All statements of one account in the file, read as one: their rows in file order.
+struct AccountStatement {
+  // The account's id: OFX ACCTID, the CAMT IBAN or other id, the MT940 :25: field; empty
+  // where the format has none (QIF, CSV).
+  std::string id;
+  AccountKind kind = AccountKind::Checking;
+  std::vector<StatementRow> rows;
+  // The closing (ledger) balance of the newest statement, in cents, and its date.
+  std::optional<std::int64_t> closingCents;
+  std::optional<std::chrono::year_month_day> closingDate;
+};
+
+struct StatementFile {
+  Format format = Format::Csv;
+  std::vector<AccountStatement> accounts;
+  // Said on the standard error and read on: an opening balance plus the rows that does not
+  // come to the closing balance, each naming the statement.
+  std::vector<std::string> warnings;
+};
+
+// A file that cannot be read as a statement: "FILE, line N: reason" (line 0 for the whole
+// file, then ", line N" is left out).
+class StatementError : public std::runtime_error {
+ public:
+  StatementError(std::string file, int line, std::string reason);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string reason_;
+};
+
+}  // namespace tally::statement
