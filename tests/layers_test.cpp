@@ -26,12 +26,13 @@ const std::map<std::string, std::set<std::string>> Below = {
     {"devices", {"files", "core", "base"}},
     {"ui", {"console", "files", "core", "base"}},
     {"export", {"devices", "files", "core", "base"}},
+    {"statement", {"devices", "files", "core", "base"}},
     {"session",
      {"entry", "listings", "reconcile", "summary", "checks", "ui", "devices", "files", "console",
       "core", "base"}},
     {"app",
-     {"export", "session", "entry", "listings", "reconcile", "summary", "checks", "ui", "devices",
-      "files", "console", "core", "base"}},
+     {"export", "statement", "session", "entry", "listings", "reconcile", "summary", "checks", "ui",
+      "devices", "files", "console", "core", "base"}},
 };
 
 std::set<std::string> allowedFor(const std::string& folder) {
