@@ -87,7 +87,7 @@ void writeStandardError(std::string_view text) {
 bool writeOutputFile(const std::filesystem::path& path, std::string_view text) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   DiskFileLayer files(folder);
-  return writeFileAtomically(files, path.filename().string(), text);
+  return writeFileAtomically(files, path.filename().string(), text) == CommitResult::Done;
 }
 
 }  // namespace

@@ -33,23 +33,36 @@ bool loadRegisterFiles(Session& session) {
   return false;
 }
 
+bool reloadRegisterFiles(Session& session) {
+  StoredRegister stored = readRegisterFiles(session.files, std::span(session.Register).subspan(1));
+  if (!stored.readable() || !stored.entries) {
+    return false;
+  }
+  std::copy(stored.entries->begin(), stored.entries->end(), session.Register.begin() + 1);
+  session.entryCount = static_cast<int>(stored.entries->size());
+  if (stored.balance) {
+    session.balance = *stored.balance;
+  }
+  return true;
+}
+
 std::array<FileUpdate, 2> registerFileUpdates(const Session& session) {
   return registerFileUpdates(session.balance, entriesInUse(session));
 }
 
-bool saveRegisterFiles(const Session& session) {
+CommitResult saveRegisterFiles(const Session& session) {
   if (session.dataFilesUnreadable) {
-    return false;
+    return CommitResult::Refused;
   }
   return saveRegisterFiles(session.files, session.balance, entriesInUse(session));
 }
 
-void loadAutoPayees(Session& session) {
-  readAutoPayees(session.files, session.AutoPayees);
+std::optional<UnreadableFile> loadAutoPayees(Session& session) {
+  return readAutoPayees(session.files, session.AutoPayees);
 }
 
-void loadAccountNames(Session& session) {
-  readAccountNames(session.files, session.AccountNames);
+std::optional<UnreadableFile> loadAccountNames(Session& session) {
+  return readAccountNames(session.files, session.AccountNames);
 }
 
 }  // namespace tally

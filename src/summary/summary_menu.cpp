@@ -77,8 +77,8 @@ Screen summaryMenu(Session& session, Console& console) {
     summary.monthYear = std::move(*month);
     summary.summaryFileName = archiveName(summary.monthYear);
     // The whole file is read at once, so nothing stays open when the scan fails.
-    const std::optional<std::string> archive = session.files.read(summary.summaryFileName);
-    if (!archive || !scanArchive(summary, *archive)) {
+    const FileRead archive = session.files.read(summary.summaryFileName);
+    if (!archive.found() || !scanArchive(summary, archive.contents())) {
       // While the Return Summary screens are open, a failed read is an unavailable archive.
       if (summary.archiveOpenFlag == 1) {
         reportUnavailableArchive(session, console);

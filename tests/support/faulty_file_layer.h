@@ -12,9 +12,10 @@
 namespace tally::test {
 
 // Counted operations: read, createTemporary, rewrite, and write, flush and close of the
-// opened files, rename and remove. exists(), resolve(), linkCount() and regularFilesBeside()
-// are questions and syncFolderOf() cannot fail; they are not counted. A failed operation is
-// not passed on: nothing is opened, written, renamed or removed. The log names a temporary
+// opened files, rename and remove. inspect(), resolve() and regularFilesBeside() are
+// questions and syncFolderOf() cannot fail; they are not counted. A failed operation is not
+// passed on: nothing is opened, written, renamed or removed; a failed read is a read error
+// (EIO), a failed rename fails with EIO. The log names a temporary
 // file without its tag ("checkreg.tmp"), so that it reads the same in every run.
 class FaultyFileLayer final : public FileLayer {
  public:
@@ -39,14 +40,13 @@ class FaultyFileLayer final : public FileLayer {
   // One entry per counted operation, "create checkreg.tmp", with " FAILED" added to failed ones.
   const std::vector<std::string>& log() const { return log_; }
 
-  std::optional<std::string> read(const std::string& name) override;
-  bool rename(const std::string& from, const std::string& to) override;
+  FileRead read(const std::string& name) override;
+  FileStatus rename(const std::string& from, const std::string& to) override;
   bool remove(const std::string& name) override;
-  bool exists(const std::string& name) override { return inner_.exists(name); }
+  FileInfo inspect(const std::string& name) override { return inner_.inspect(name); }
   std::string resolve(const std::string& name) override { return inner_.resolve(name); }
   std::optional<TemporaryFile> createTemporary(const std::string& name) override;
   std::unique_ptr<OutputFile> rewrite(const std::string& name) override;
-  int linkCount(const std::string& name) override { return inner_.linkCount(name); }
   std::vector<std::string> regularFilesBeside(const std::string& name) override {
     return inner_.regularFilesBeside(name);
   }
