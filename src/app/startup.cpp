@@ -1,5 +1,6 @@
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_screens.h"
@@ -20,6 +21,9 @@ void titleScreen(Console& console) {
   console.writeLine("Version 3.2 (Color)");
   writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
 }
+
+// The room from the notice's column to the edge of the screen.
+constexpr std::size_t NoticeWidth = 70;
 
 std::string noticeLine(const UnreadableFile& file) {
   if (file.trouble == FileTrouble::TooManyEntries) {
@@ -44,7 +48,7 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
         lines.push_back(" " + note.file + " cannot be used: " + note.detail + " ");
         break;
       case RecoveryNote::Kind::NotOwnTemporary:
-        lines.push_back(" " + note.file + " is not tallymate's own: " + note.detail + " ");
+        lines.push_back(" " + note.file + " is not tallymate's: " + note.detail + " ");
         break;
       case RecoveryNote::Kind::KeptChanged:
         lines.push_back(" " + note.file + " was changed after an interrupted save: kept. ");
@@ -74,7 +78,9 @@ void startupNotice(Session& session, Console& console, const CommitRecovery& rec
   const std::vector<std::string> lines = recoveryLines(recovery);
   for (const std::string& line : lines) {
     const bool detail = line.starts_with("   ");
-    writeAt(console, row, 10, line, detail ? palette::Normal : palette::Alert);
+    // A long reason is cut at the edge of the screen rather than moved to a line of its own.
+    writeAt(console, row, 10, std::string_view(line).substr(0, NoticeWidth),
+            detail ? palette::Normal : palette::Alert);
     ++row;
   }
   if (!lines.empty()) {

@@ -232,15 +232,15 @@ struct Remaining {
 // save as the superuser gives it).
 std::string notOwnBecause(const FileInfo& temporary, const FileInfo& target) {
   if (temporary.kind != FileInfo::Kind::Regular) {
-    return "it is not a regular file";
+    return "not a regular file";
   }
   if (temporary.links != 1) {
-    return "it has " + std::to_string(temporary.links) + " names (hard links)";
+    return "it has " + std::to_string(temporary.links) + " names";
   }
   const bool sameOwnerAsTarget =
       target.kind == FileInfo::Kind::Regular && temporary.owner == target.owner;
   if (!temporary.ownedByUser && !sameOwnerAsTarget) {
-    return "it belongs to another user";
+    return "another user's";
   }
   return {};
 }

@@ -87,6 +87,10 @@ FileStatus FaultyFileLayer::rename(const std::string& from, const std::string& t
   if (!proceed("rename " + untagged(from) + " " + to)) {
     return FileStatus::failed(EIO);
   }
+  if (renameRefusal_ && to.find(*renameRefusal_) != std::string::npos) {
+    log_.back() += " REFUSED";
+    return FileStatus::failed(renameError_);
+  }
   return inner_.rename(from, to);
 }
 

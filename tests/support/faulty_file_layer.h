@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/file_layer.h"
@@ -31,6 +33,13 @@ class FaultyFileLayer final : public FileLayer {
     failAt_ = n;
     failAfter_ = true;
   }
+  // Every rename onto a name that contains `text` fails with `error` (an immutable file, a
+  // read-only folder), counted as any rename; an empty text stands for every name.
+  void refuseRenamesOnto(std::string text, int error) {
+    renameRefusal_ = std::move(text);
+    renameError_ = error;
+  }
+  void allowRenames() { renameRefusal_.reset(); }
   // Writes of more than `bytes` in total, over all files, fail; the part that fits is
   // written first, as a full disk does.
   void setDiskSpace(std::size_t bytes) { spaceLeft_ = bytes; }
@@ -66,6 +75,8 @@ class FaultyFileLayer final : public FileLayer {
   bool failAfter_ = false;
   std::size_t spaceLeft_ = std::numeric_limits<std::size_t>::max();
   std::vector<std::string> log_;
+  std::optional<std::string> renameRefusal_;
+  int renameError_ = 0;
 };
 
 // The log of a save of balance and checkreg that nothing stops: both files written whole,

@@ -99,9 +99,6 @@ std::vector<std::string> MemoryFileLayer::regularFilesBeside(const std::string&)
 }
 
 FileStatus MemoryFileLayer::rename(const std::string& from, const std::string& to) {
-  if (const auto refused = renameRefusals_.find(to); refused != renameRefusals_.end()) {
-    return FileStatus::failed(refused->second);
-  }
   auto found = files_.find(from);
   if (found == files_.end()) {
     return FileStatus::failed(ENOENT);

@@ -36,8 +36,6 @@ class MemoryFileLayer final : public FileLayer {
   // From now on `call` fails with `error` for `name`: a look at it (inspect, and the fstat
   // of a read), its opening for a read, or the reading.
   void refuse(const std::string& name, Call call, int error) { refusals_[name] = {call, error}; }
-  // Renames onto `name` fail with `error`, as for a file that cannot be replaced.
-  void refuseRenameOnto(const std::string& name, int error) { renameRefusals_[name] = error; }
   // Sets the contents of a file, creating it.
   void put(const std::string& name, std::string contents);
   // The contents of a file, or "<missing>" when there is none (for readable assertions).
@@ -58,7 +56,6 @@ class MemoryFileLayer final : public FileLayer {
   std::map<std::string, bool> strangers_;
   std::map<std::string, std::int64_t> modified_;
   std::map<std::string, Refusal> refusals_;
-  std::map<std::string, int> renameRefusals_;
   std::int64_t clock_ = 0;
   int temporaryCount_ = 0;
 };
