@@ -1,0 +1,9 @@
+#include "export/beancount.h"
+
+namespace tally {
+
+std::string beancountText(const ExportBook&) {
+  return {};
+}
+
+}  // namespace tally
