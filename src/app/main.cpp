@@ -38,8 +38,9 @@ constexpr std::string_view Help =
     "The printer output is appended to printer.prn; TALLYMATE_PRINTER names another\n"
     "file, or a command when it begins with '|' (for example '|lp -o raw').\n"
     "\n"
-    "tallymate export [--format journal|csv] [-o FILE] writes the register and its\n"
-    "archives for hledger, ledger or a spreadsheet (see tallymate export --help).\n"
+    "tallymate export [--format journal|csv|beancount] [-o FILE] writes the register\n"
+    "and its archives for hledger, ledger, beancount or a spreadsheet (see tallymate\n"
+    "export --help).\n"
     "\n"
     "  -h, --help  show this text\n"
     "  --version   show the version\n";
