@@ -1,18 +1,14 @@
-// Values of the check printer kept for the rest of the run.
+// What the check printer keeps for the rest of the run, also when the user leaves it.
 #pragma once
 
 #include <string>
 
-#include "core/register_model.h"
-
 namespace tally {
 
 struct CheckState {
+  // The number of the next check form in the printer; asked while it is 0.
   float nextCheckNumber = 0;
   std::string checkRunDate;
-  AutoPayee currentCheck;
-  std::string payeeChoice;
-  std::string amountWords;
 };
 
 }  // namespace tally

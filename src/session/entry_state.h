@@ -1,15 +1,12 @@
-// Values of the entry screens that live on between screens.
+// What the entry screens hand on to the account help screen and the withdrawal store step.
 #pragma once
-
-#include <string>
 
 namespace tally {
 
 struct EntryState {
-  // What was typed in the account field of an entry screen.
-  std::string accountInput;
-  // 1 while the withdrawal screen has handed the account question to the help screen.
-  int withdrawalHelp = 0;
+  // True while the withdrawal screen has handed the account question to the help screen,
+  // until the store step has booked that withdrawal.
+  bool withdrawalHelp = false;
   // The withdrawal being entered, held until the store step books it.
   float withdrawalDate = 0;
   float withdrawalAmount = 0;

@@ -1,20 +1,12 @@
-// Values of the reconciliation screens that live on between screens.
+// What Remove Returned Documents keeps while an entry screen takes a missing document.
 #pragma once
 
 namespace tally {
 
 struct ReconcileState {
+  // The number typed last, and the one located before it, shown when the screen comes back.
   float returnedDocNumber = 0;
   float lastDocumentLocated = 0;
-  float serviceCharge = 0;
-  float autoDeposit = 0;
-  // The working totals of the balance statement.
-  float monthWithdrawals = 0;
-  float monthDeposits = 0;
-  float statementBalance = 0;
-  float outstandingBalance = 0;
-  float outstandingChecks = 0;
-  float outstandingDeposits = 0;
 };
 
 }  // namespace tally
