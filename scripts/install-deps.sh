@@ -5,6 +5,8 @@ set -euo pipefail
 # luit and locales for a terminal in another character set. The benchmarks: Google Benchmark.
 # The fuzz targets: clang and its libFuzzer runtime.
 packages=(g++ cmake make libgtest-dev libbenchmark-dev tmux luit locales clang libclang-rt-14-dev)
+# The terminal type check: the terminfo library and its header (libtinfo, from ncurses).
+packages+=(libncurses-dev)
 # The manual page test renders the page with groff.
 packages+=(groff-base)
 # The export tests: the accounting tools that read its journal, and python3 for its CSV.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dispatcher.h"
 #include "console/charset.h"
 #include "console/program_end.h"
 #include "console/terminal_console.h"
@@ -19,7 +20,6 @@
 #include "export/export_command.h"
 #include "files/disk_file_layer.h"
 #include "files/folder_lock.h"
-#include "app/dispatcher.h"
 #include "session/session.h"
 
 namespace {
@@ -60,9 +60,7 @@ int runProgram() {
     std::fputs("tallymate: standard input and output must be a terminal\n", stderr);
     return EXIT_FAILURE;
   }
-  const std::vector<std::filesystem::path> terminfo = tally::terminfoFolders();
-  if (const std::string problem = tally::terminalProblem(std::getenv("TERM"), terminfo);
-      !problem.empty()) {
+  if (const std::string problem = tally::terminalProblem(std::getenv("TERM")); !problem.empty()) {
     std::fprintf(stderr, "tallymate: %s\n", problem.c_str());
     return EXIT_FAILURE;
   }
