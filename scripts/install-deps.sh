@@ -6,12 +6,15 @@ set -euo pipefail
 # The build: g++, cmake, make. The tests: GoogleTest; tmux for the program in a real terminal;
 # luit and locales for a terminal in another character set. The benchmarks: Google Benchmark.
 # The fuzz targets: clang and its libFuzzer runtime.
-build_packages=(g++ cmake make)
+# The build: also the terminfo library and its header (libtinfo, from ncurses), which the
+# terminal type check asks.
+build_packages=(g++ cmake make libncurses-dev)
 packages=("${build_packages[@]}" libgtest-dev libbenchmark-dev tmux luit locales clang libclang-rt-14-dev)
 # The manual page test renders the page with groff and checks it with mandoc's lint.
 packages+=(groff-base mandoc)
-# The export tests: the accounting tools that read its journal, and python3 for its CSV.
-packages+=(hledger ledger python3)
+# The export tests: the accounting tools that read its journal (hledger, ledger) and its
+# beancount file (bean-check and bean-query), and python3 for its CSV.
+packages+=(hledger ledger beancount python3)
 # Printing through a spooler in the tests: a CUPS scheduler of the tests' own, its text filter
 # (with a monospaced font) and generic PDF printer, and pdftotext to read the PDF back (with the
 # python3 above).

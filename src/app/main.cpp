@@ -42,8 +42,8 @@ constexpr std::string_view Help =
     "      --version  output version information and exit\n"
     "\n"
     "Commands (each has its own --help):\n"
-    "  export     write the register and its archives for hledger, ledger or a\n"
-    "             spreadsheet\n"
+    "  export     write the register and its archives for hledger, ledger,\n"
+    "             beancount or a spreadsheet\n"
     "  statement  reconcile the register with the bank's statement file\n"
     "\n"
     "The printer output is appended to printer.prn; TALLYMATE_PRINTER names another\n"
@@ -76,9 +76,7 @@ int runProgram() {
     std::fputs("tallymate: standard input and output must be a terminal\n", stderr);
     return EXIT_FAILURE;
   }
-  const std::vector<std::filesystem::path> terminfo = tally::terminfoFolders();
-  if (const std::string problem = tally::terminalProblem(std::getenv("TERM"), terminfo);
-      !problem.empty()) {
+  if (const std::string problem = tally::terminalProblem(std::getenv("TERM")); !problem.empty()) {
     std::fprintf(stderr, "tallymate: %s\n", problem.c_str());
     return EXIT_FAILURE;
   }
