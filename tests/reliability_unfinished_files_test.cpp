@@ -98,7 +98,7 @@ TEST_P(RefusedRead, IsNeverTakenForAMissingFileNorWrittenOver) {
   EXPECT_EQ(f.trimmedRow(15), "") << "the message is erased after its pause";
   EXPECT_EQ(f.files.contents(ArchiveName), Archive);
   if (!registerFile) {
-    EXPECT_EQ(f.session.entryCount, 2) << "the cleared entry stays in the register";
+    EXPECT_EQ(f.session.Register.entryCount(), 2) << "the cleared entry stays in the register";
   }
   f.console.type("095ey");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RectifyMenu), Screen::Exit);
@@ -230,7 +230,7 @@ TEST_P(UnfinishedCommitAtStart, IsNamedWithItsReasonAndNoSaveMixesThePair) {
     f.console.type(c.savesBlocked ? "  n" : " n");
     ASSERT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::MainMenu);
     if (c.savesBlocked) {
-      EXPECT_EQ(f.session.entryCount, 0) << "a pair that may be mixed is not read";
+      EXPECT_EQ(f.session.Register.entryCount(), 0) << "a pair that may be mixed is not read";
     }
     f.addEntry(150003, 50, 10, "<< DEPOSIT >>");
     f.console.type("9e");

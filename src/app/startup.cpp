@@ -102,22 +102,21 @@ void startupNotice(Session& session, Console& console, const CommitRecovery& rec
     writeAt(console, row + 3, 10, "Mend the file and start tallymate again to save.");
   }
   writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
-  session.keyPressed = waitForKey(console);
+  waitForKey(console);
 }
 
 void askBoldPrinting(Session& session, Console& console) {
   screenHeader(console);
   writeAt(console, 7, 10, " Do you want bold printing of Auto-Checks? <Y/N> ",
           Colour{colours::Red, colours::Black});
-  session.keyPressed = waitForKey(console);
-  session.boldChecks = isYes(session.keyPressed) ? "Y" : "N";
+  session.boldChecks = isYes(waitForKey(console));
 }
 
 }  // namespace
 
 Screen startup(Session& session, Console& console) {
   titleScreen(console);
-  session.keyPressed = waitForKey(console);
+  waitForKey(console);
   // Until an interrupted save is finished the register files may be some old and some new:
   // they are neither read nor written.
   const CommitRecovery recovery = recoverInterruptedCommit(session.files);
