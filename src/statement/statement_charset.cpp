@@ -1,0 +1,153 @@
+// UTF-8 checking, the Windows-1252 table, and iconv for the charsets a CSV's rules name.
+#include "statement/statement_charset.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+namespace tally::statement {
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// Windows-1252 bytes 0x80 to 0x9F; 0 where the byte is not assigned.
+constexpr std::array<char16_t, 32> HighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    text.remove_prefix(3);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    if (lead < 0x80) {
+      ++pos;
+      continue;
+    }
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      code = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (pos + length > bytes.size()) {
+      return false;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(bytes[pos + i]);
+      if ((next & 0xC0) != 0x80) {
+        return false;
+      }
+      code = (code << 6) | (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      return false;
+    }
+    pos += length;
+  }
+  return true;
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (char ch : bytes) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x80) {
+      out += ch;
+    } else if (byte < 0xA0) {
+      const char16_t code = HighControls[byte - 0x80];
+      appendUtf8(out, code == 0 ? Replacement : code);
+    } else {
+      appendUtf8(out, byte);
+    }
+  }
+  return out;
+}
+
+std::string utf8Text(std::string_view bytes) {
+  bytes = withoutByteOrderMark(bytes);
+  if (isValidUtf8(bytes)) {
+    return std::string(bytes);
+  }
+  return windows1252ToUtf8(bytes);
+}
+
+std::optional<std::string> convertFrom(std::string_view charset, std::string_view bytes,
+                                       std::size_t& badOffset) {
+  badOffset = std::string_view::npos;
+  const std::string from(charset);
+  iconv_t converter = iconv_open("UTF-8", from.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    return std::nullopt;
+  }
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2 + 16);
+  std::array<char, 4096> chunk{};
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  while (true) {
+    char* next = chunk.data();
+    std::size_t outLeft = chunk.size();
+    const std::size_t done = iconv(converter, inLeft > 0 ? &in : nullptr, &inLeft, &next, &outLeft);
+    out.append(chunk.data(), static_cast<std::size_t>(next - chunk.data()));
+    if (done != static_cast<std::size_t>(-1)) {
+      if (inLeft == 0) {
+        break;
+      }
+      continue;
+    }
+    if (errno == E2BIG) {
+      continue;
+    }
+    // EILSEQ or EINVAL (a sequence cut off at the end of the file).
+    badOffset = static_cast<std::size_t>(in - bytes.data());
+    break;
+  }
+  iconv_close(converter);
+  std::string_view text = out;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    out.erase(0, 3);
+  }
+  return out;
+}
+
+}  // namespace tally::statement
