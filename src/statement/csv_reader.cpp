@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "statement/csv_rules.h"
+#include "statement/statement_accounts.h"
 #include "statement/statement_cents.h"
 #include "statement/statement_charset.h"
 #include "statement/statement_dates.h"
@@ -113,7 +114,7 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
       used = i + 1;
     }
   }
-  AccountStatement account;
+  SingleStatement account;
   std::optional<std::int64_t> newestBalance;
   std::optional<std::chrono::year_month_day> newestDate;
   bool newestSeen = false;
@@ -214,10 +215,9 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
     account.closingCents = newestBalance;
     account.closingDate = newestDate;
   }
-  StatementFile file;
-  file.format = Format::Csv;
-  file.accounts.push_back(std::move(account));
-  return file;
+  AccountGatherer gatherer(name);
+  gatherer.add(std::move(account));
+  return gatherer.finish(Format::Csv);
 }
 
 }  // namespace tally::statement

@@ -40,6 +40,12 @@ void AccountGatherer::add(SingleStatement statement) {
   }
   AccountStatement* account = &file_.accounts[place->second];
   for (StatementRow& row : statement.rows) {
+    // A report shows each row on one line.
+    for (char& ch : row.text) {
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
+        ch = ' ';
+      }
+    }
     account->rows.push_back(std::move(row));
   }
   // The newest statement gives the closing balance; of two on one day, the later in the file.
