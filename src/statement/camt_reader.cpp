@@ -9,6 +9,7 @@
 #include "statement/markup_tokens.h"
 #include "statement/statement_accounts.h"
 #include "statement/statement_cents.h"
+#include "statement/statement_charset.h"
 #include "statement/statement_dates.h"
 #include "statement/statement_fields.h"
 
@@ -129,11 +130,11 @@ void CamtReader::start(const MarkupToken& token) {
 
 void CamtReader::end(const MarkupToken& token) {
   if (path_.empty()) {
-    fail(token.line, "</" + token.name.substr(0, 40) + "> closes nothing");
+    fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> closes nothing");
   }
   if (path_.back() != token.name) {
-    fail(token.line,
-         "</" + token.name.substr(0, 40) + "> where </" + path_.back().substr(0, 40) + "> belongs");
+    fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> where </" +
+                         std::string(utf8Cut(path_.back(), 40)) + "> belongs");
   }
   const std::size_t depth = path_.size() - 1;
   if (balanceDepth_ && depth == *balanceDepth_) {
@@ -342,7 +343,7 @@ StatementFile CamtReader::read() {
   }
   if (!path_.empty()) {
     fail(tokens_.line(),
-         "the file ends inside <" + path_.back().substr(0, 40) + ">: it is cut short");
+         "the file ends inside <" + std::string(utf8Cut(path_.back(), 40)) + ">: it is cut short");
   }
   if (statements_ == 0) {
     fail(0, "the file holds no statement (Stmt)");

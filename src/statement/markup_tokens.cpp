@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "statement/statement_charset.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
@@ -190,13 +191,13 @@ MarkupToken MarkupTokenizer::tag() {
     } else if (ch == '>') {
       break;
     } else if (ch == '<') {
-      fail("the tag <" + std::string(name.substr(0, 40)) + "> is not closed by \">\"");
+      fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
     }
     selfClosing = ch == '/';
     ++at;
   }
   if (at >= rest.size()) {
-    fail("the tag <" + std::string(name.substr(0, 40)) + "> is not closed by \">\"");
+    fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
   }
   token.kind = closing ? TokenKind::End : TokenKind::Start;
   token.name = std::string(localName(name));

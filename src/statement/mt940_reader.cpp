@@ -8,6 +8,7 @@
 
 #include "statement/statement_accounts.h"
 #include "statement/statement_cents.h"
+#include "statement/statement_charset.h"
 #include "statement/statement_dates.h"
 #include "statement/statement_fields.h"
 
@@ -261,8 +262,9 @@ void Mt940Reader::statementLine(const Field& field) {
   std::string_view ownerReference = rest.substr(0, slashes);
   std::string_view sameLineText;
   if (slashes == std::string_view::npos && ownerReference.size() > ReferenceWidth) {
-    sameLineText = trimmedText(ownerReference.substr(ReferenceWidth));
-    ownerReference = ownerReference.substr(0, ReferenceWidth);
+    const std::size_t width = utf8Cut(ownerReference, ReferenceWidth).size();
+    sameLineText = trimmedText(ownerReference.substr(width));
+    ownerReference = ownerReference.substr(0, width);
   }
   ownerReference = trimmedText(ownerReference);
   std::string_view bankReference;

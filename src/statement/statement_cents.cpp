@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "statement/statement_charset.h"
+
 namespace tally::statement {
 namespace {
 
@@ -29,7 +31,7 @@ std::string_view trimmed(std::string_view text) {
 
 // The text as a message quotes it, cut where a hostile file makes it long.
 std::string quoted(std::string_view text) {
-  std::string shown(text.substr(0, QuotedTextLimit));
+  std::string shown(utf8Cut(text, QuotedTextLimit));
   if (text.size() > QuotedTextLimit) {
     shown += "...";
   }

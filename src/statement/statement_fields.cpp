@@ -1,6 +1,8 @@
 // The rules the statement readers share.
 #include "statement/statement_fields.h"
 
+#include "statement/statement_charset.h"
+
 namespace tally::statement {
 namespace {
 
@@ -82,7 +84,7 @@ RowKind plainKind(const StatementRow& row) {
 }
 
 std::string quotedForMessage(std::string_view text, std::size_t limit) {
-  std::string shown(text.substr(0, limit));
+  std::string shown(utf8Cut(text, limit));
   if (text.size() > limit) {
     shown += "...";
   }
