@@ -52,6 +52,18 @@ TEST(StatementQif, CardAndBankSectionsAreTwoAccounts) {
   EXPECT_EQ(file.accounts[1].kind, AccountKind::CreditCard);
 }
 
+TEST(StatementQif, AccountRecordsNameTheSectionsAfterThem) {
+  const auto file =
+      readStatement("all.qif",
+                    "!Option:AutoSwitch\n!Account\nNEveryday\nTBank\n^\n!Type:Bank\nD1/5/2024\n"
+                    "T-1.00\n^\n!Account\nNRainy day\nTBank\n^\n!Type:Bank\nD1/6/2024\nT-2.00\n^\n",
+                    nullptr);
+  ASSERT_EQ(file.accounts.size(), 2U);
+  EXPECT_EQ(file.accounts[0].id, "Everyday");
+  EXPECT_EQ(file.accounts[1].id, "Rainy day");
+  EXPECT_EQ(rowTexts(file.accounts[1]), std::vector<std::string>{"L15 2024-01-06 -2.00 debit"});
+}
+
 struct QifRefusal {
   std::string name;
   std::string contents;

@@ -65,6 +65,9 @@ class QifReader {
   std::optional<SingleStatement> statement_;
   QifRecord record_;
   bool sawSection_ = false;
+  // The name (N) of the last !Account record: the account of the section after it.
+  std::string accountName_;
+  bool inAccountList_ = false;
 };
 
 void QifReader::startSection(std::string_view type, int line) {
@@ -84,6 +87,7 @@ void QifReader::startSection(std::string_view type, int line) {
   section_ = Section::Account;
   sawSection_ = true;
   statement_.emplace();
+  statement_->accountId = accountName_;
   statement_->kind = kind;
   statement_->line = line;
   statement_->name = "the !Type:" + std::string(trimmedText(type)) + " section";
@@ -165,10 +169,13 @@ StatementFile QifReader::read() {
       record_ = QifRecord{};
       const std::string upper = upperText(content);
       if (upper.starts_with("!TYPE:")) {
+        inAccountList_ = false;
         startSection(content.substr(6), lineNumber);
       } else if (upper.starts_with("!ACCOUNT")) {
         finishSection();
         section_ = Section::Skipped;
+        inAccountList_ = true;
+        accountName_.clear();
       }
       // !Option and !Clear lines change nothing the reader uses.
       continue;
@@ -177,6 +184,9 @@ StatementFile QifReader::read() {
       finishRecord();
       inSplit = false;
       continue;
+    }
+    if (inAccountList_ && line.front() == 'N') {
+      accountName_ = std::string(trimmedText(line.substr(1)));
     }
     if (section_ != Section::Account) {
       continue;

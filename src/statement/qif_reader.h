@@ -1,6 +1,7 @@
 // QIF statements: the transactions of the bank (!Type:Bank), card (!Type:CCard) and cash or
 // other-account sections; the sections of other kinds (categories, classes, investments,
-// securities) are passed over.
+// securities) are passed over. A section after an !Account record belongs to the account that
+// record names (its N); other sections have no account id.
 #pragma once
 
 #include <chrono>

@@ -43,8 +43,8 @@ struct StatementRow {
 
 // All statements of one account in the file, read as one: their rows in file order.
 struct AccountStatement {
-  // The account's id: OFX ACCTID, the CAMT IBAN or other id, the MT940 :25: field; empty
-  // where the format has none (QIF, CSV).
+  // The account's id: OFX ACCTID, the CAMT IBAN or other id, the MT940 :25: field, the name
+  // of a QIF !Account record; empty where the file gives none (CSV, most QIF files).
   std::string id;
   AccountKind kind = AccountKind::Checking;
   std::vector<StatementRow> rows;
