@@ -1,32 +1,15 @@
-#include "devices/shell.h"
+#include "files/line_sort.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "files/field_reader.h"
 #include "files/file_commit.h"
+#include "files/text_lines.h"
 
 namespace tally {
 
 namespace {
-
-std::vector<std::string_view> splitLines(std::string_view contents) {
-  contents = contents.substr(0, contents.find(EndOfFileMark));
-  std::vector<std::string_view> lines;
-  while (!contents.empty()) {
-    const std::size_t end = contents.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      lines.push_back(contents);
-      break;
-    }
-    lines.push_back(contents.substr(0, end));
-    const bool crLf =
-        contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n';
-    contents.remove_prefix(end + (crLf ? 2 : 1));
-  }
-  return lines;
-}
 
 // Byte order with every byte taken as unsigned, as a sort program of the system compares.
 bool inByteOrder(std::string_view left, std::string_view right) {
@@ -59,10 +42,6 @@ bool sortFileLines(FileLayer& files, const std::string& name) {
     return false;
   }
   return writeFileAtomically(files, name, sortedLines(*contents));
-}
-
-std::optional<std::string> readTextFile(FileLayer& files, const std::string& name) {
-  return files.read(name);
 }
 
 }  // namespace tally

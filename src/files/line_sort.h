@@ -1,8 +1,7 @@
-// What the program needs of a command shell, done by the program itself: showing a text
-// file and sorting the lines of a file in place.
+// The sort that puts a data file's lines in order, done by the program itself in place of
+// the system's sort command.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,5 @@ namespace tally {
 // The same sort done on a text in memory: its lines in ascending byte order, each ended by
 // CR LF, with line ends and Ctrl-Z taken as sortFileLines takes them.
 std::string sortedLines(std::string_view contents);
-
-// The contents of a text file to be shown as they are; nothing when it cannot be read.
-std::optional<std::string> readTextFile(FileLayer& files, const std::string& name);
 
 }  // namespace tally

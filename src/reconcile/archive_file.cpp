@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "devices/shell.h"
-#include "files/field_reader.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
+#include "files/line_sort.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
+#include "files/text_lines.h"
 
 namespace tally {
 
@@ -27,7 +27,7 @@ std::optional<std::string> earlierLines(FileLayer& files, const std::string& nam
   if (!contents) {
     return std::nullopt;
   }
-  contents->erase(std::min(contents->find(EndOfFileMark), contents->size()));
+  contents->resize(beforeEndOfFile(*contents).size());
   if (!contents->empty() && contents->back() != '\n' && contents->back() != '\r') {
     *contents += "\r\n";
   }
