@@ -11,6 +11,7 @@
 
 #include "app/dispatcher.h"
 #include "base/command_line.h"
+#include "base/standard_streams.h"
 #include "console/charset.h"
 #include "console/program_end.h"
 #include "console/terminal_console.h"
@@ -63,8 +64,7 @@ constexpr std::string_view VersionNotice =
 // Writes `text` to the standard output; a text that cannot be written all (a full disk, a
 // closed pipe) is a failure, said on the standard error.
 int printText(std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+  if (!tally::writeStandardOutput(text)) {
     std::perror("tallymate: standard output");
     return EXIT_FAILURE;
   }

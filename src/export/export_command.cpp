@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/standard_streams.h"
 #include "export/csv.h"
 #include "export/export_book.h"
 #include "export/folder_reader.h"
@@ -73,15 +74,6 @@ bool isNotARegularFile(const std::filesystem::path& output) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(output, error);
   return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
-
-bool writeStandardOutput(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
-
-void writeStandardError(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 bool writeOutputFile(const std::filesystem::path& path, std::string_view text) {
