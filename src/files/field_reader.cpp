@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 
 namespace tally {
 

@@ -4,6 +4,7 @@
 #include "files/line_sort.h"
 #include "files/register_files.h"
 #include "listings/listing_screens.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
