@@ -38,10 +38,11 @@ struct Staged {
   std::string_view contents;
 };
 
-// Only the register, the balance and the archives may be named by a marker, so that a marker
-// planted in the folder cannot move any other file.
+// Only the register, the balance, the memory of applied statement rows and the archives may be
+// named by a marker, so that a marker planted in the folder cannot move any other file.
 bool isDataFileName(std::string_view name) {
-  return name == RegisterFileName || name == BalanceFileName || isMonthArchiveName(name);
+  return name == RegisterFileName || name == BalanceFileName || name == StatementSeenFileName ||
+         isMonthArchiveName(name);
 }
 
 std::vector<std::string_view> wordsOf(std::string_view line) {

@@ -25,7 +25,7 @@ inline constexpr std::string_view CommitMarkerName = "tallymate.commit";
 // replaced, so that a start after a kill finishes what the marker names. A file with more
 // than one name (hard links) is written over in place, so that every name sees the new
 // contents, always under the marker. Only the data files of the program can be committed
-// together: checkreg, balance and the archives.
+// together: checkreg, balance, statement.seen and the archives.
 // True when the commit stands: every file holds its new contents, or a failure stopped it
 // after its marker was in place and the next commit or the next start finishes it (until
 // then the files are to be read only after recoverInterruptedCommit). False when every old
