@@ -68,10 +68,9 @@ TEST_P(AmountOverflow, AnAmountThatFitsIsBookedAndTheSaveReadsBack) {
   SessionParts reloaded(f.files);
   ASSERT_TRUE(loadRegisterFiles(reloaded.session));
   EXPECT_EQ(reloaded.session.balance, c.bookedBalance) << f.files.contents("balance");
-  ASSERT_EQ(reloaded.session.entryCount, f.session.entryCount);
-  for (int index = 1; index <= f.session.entryCount; ++index) {
-    const auto slot = static_cast<std::size_t>(index);
-    EXPECT_EQ(reloaded.session.Register[slot].amount, f.session.Register[slot].amount) << index;
+  ASSERT_EQ(reloaded.session.Register.entryCount(), f.session.Register.entryCount());
+  for (int index = 1; index <= f.session.Register.entryCount(); ++index) {
+    EXPECT_EQ(reloaded.session.Register[index].amount, f.session.Register[index].amount) << index;
   }
 }
 

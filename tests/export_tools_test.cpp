@@ -109,8 +109,7 @@ std::vector<RegisterEntry> recordsOf(const std::string& contents) {
 CodeTotals summaryTotals(const std::string& archive) {
   SummaryState state;
   clearScanTables(state);
-  state.summaryChoice = 1;
-  EXPECT_TRUE(scanArchive(state, archive));
+  EXPECT_TRUE(scanArchive(state, 1, archive));
   CodeTotals totals;
   for (int code = 0; code <= SummaryAccountSlots; ++code) {
     const Cents cents = std::llround(state.accountTotals[static_cast<std::size_t>(code)] * 100.0);

@@ -40,9 +40,7 @@ class RegisterFiles : public ::testing::Test, protected SessionFixture {
  protected:
   RegisterFiles() { clock.set(CalendarDate{1989, 3, 15}); }
 
-  void addEntry(const RegisterEntry& entry) {
-    session.Register[static_cast<std::size_t>(++session.entryCount)] = entry;
-  }
+  void addEntry(const RegisterEntry& entry) { session.Register.append(entry); }
 };
 
 TEST_F(RegisterFiles, SaveWritesTheBalanceAndOneLinePerEntry) {
@@ -86,7 +84,6 @@ TEST_F(RegisterFiles, AFailedSaveNeverLeavesTheFilesApart) {
     faulty.failOperation(failing);
     Session watched(faulty, printer, clock);
     watched.Register = session.Register;
-    watched.entryCount = session.entryCount;
     watched.balance = session.balance;
     const bool saved = saveRegisterFiles(watched);
     if (faulty.failureCount() == 0) {
@@ -118,13 +115,13 @@ TEST_F(RegisterFiles, SaveAndLoadGiveBackTheRegisterAsTheFileKeepsIt) {
   }
   session.balance = -1234.56f;
   EXPECT_TRUE(saveRegisterFiles(session));
-  session.entryCount = 0;
+  session.Register.assign({});
   session.balance = 0;
   loadRegisterFiles(session);
-  ASSERT_EQ(session.entryCount, 5);
+  ASSERT_EQ(session.Register.entryCount(), 5);
   EXPECT_EQ(session.balance, -1234.56f);
-  for (std::size_t k = 1; k <= 5; ++k) {
-    RegisterEntry expected = entries[k - 1];
+  for (int k = 1; k <= 5; ++k) {
+    RegisterEntry expected = entries[static_cast<std::size_t>(k - 1)];
     expected.payee = payeeField(expected.payee);
     if (k == 5) {
       expected.payee = payeeField("Say 'hi'");
@@ -142,10 +139,10 @@ struct LoadCase {
 class RegisterFileLoading : public RegisterFiles, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(RegisterFileLoading, CountsTheEntries) {
-  session.entryCount = 7;
+  session.Register.assign(std::vector<RegisterEntry>(7));
   files.put("checkreg", GetParam().contents);
   loadRegisterFiles(session);
-  EXPECT_EQ(session.entryCount, GetParam().entryCount);
+  EXPECT_EQ(session.Register.entryCount(), GetParam().entryCount);
 }
 
 const LoadCase loadCases[] = {
@@ -179,7 +176,7 @@ TEST_F(RegisterFiles, ARegisterFileLongerThanTheRegisterIsNeverTakenOrWrittenOve
 
   addEntry({1, 1, 1, "kept"});
   EXPECT_FALSE(loadRegisterFiles(session));
-  EXPECT_EQ(session.entryCount, 1) << "the register stays as it was";
+  EXPECT_EQ(session.Register.entryCount(), 1) << "the register stays as it was";
   EXPECT_EQ(session.balance, 12);
   EXPECT_TRUE(session.dataFilesUnreadable);
   EXPECT_FALSE(saveRegisterFiles(session));
@@ -200,10 +197,10 @@ TEST_P(TrailingEmptyLines, AreNoRecordsOfAnyDataFile) {
   const std::string ending = GetParam().ending;
   files.put("checkreg", registerFileOf(2) + ending);
   EXPECT_TRUE(loadRegisterFiles(session));
-  EXPECT_EQ(session.entryCount, 2);
+  EXPECT_EQ(session.Register.entryCount(), 2);
   files.put("checkreg", ending);
   EXPECT_TRUE(loadRegisterFiles(session));
-  EXPECT_EQ(session.entryCount, 0);
+  EXPECT_EQ(session.Register.entryCount(), 0);
 
   // Slots and names past the last record keep what they held.
   const AutoPayee earlier{"Old", "Road", "City", "Memo", 9, 9};
@@ -235,7 +232,7 @@ TEST_F(RegisterFiles, EmptyLinesBeforeTheLastRecordStayFields) {
   EXPECT_EQ(session.AccountNames[3], "Food");
   files.put("checkreg", "000001,01,1,\"A\"\r\n\r\n000002,01,1,\"B\"\r\n\r\n");
   loadRegisterFiles(session);
-  EXPECT_EQ(session.entryCount, 3) << "the empty line between is read as it always was";
+  EXPECT_EQ(session.Register.entryCount(), 3) << "the empty line between is read as it always was";
 }
 
 // The readers work on a file layer alone: a folder read without any session.
@@ -275,15 +272,15 @@ TEST_F(RegisterFiles, FieldsOfATruncatedRecordKeepTheirValues) {
   session.Register[2] = {77, 7, 7.5f, "old"};
   files.put("checkreg", "000001,01,1,\"A\"\r\n000003,04");
   loadRegisterFiles(session);
-  ASSERT_EQ(session.entryCount, 2);
+  ASSERT_EQ(session.Register.entryCount(), 2);
   EXPECT_EQ(session.Register[2], (RegisterEntry{3, 4, 7.5f, "old"}));
 }
 
 TEST_F(RegisterFiles, AMissingRegisterFileIsAnEmptyRegister) {
-  session.entryCount = 5;
+  session.Register.assign(std::vector<RegisterEntry>(5));
   files.put("balance", "42\r\n");
   loadRegisterFiles(session);
-  EXPECT_EQ(session.entryCount, 0);
+  EXPECT_EQ(session.Register.entryCount(), 0);
   EXPECT_EQ(session.balance, 42);
 }
 
@@ -320,10 +317,10 @@ TEST_F(RegisterFiles, AnUnreadableFileIsKeptAndNeverWrittenOver) {
   FaultyFileLayer faulty(files);
   faulty.failFromOperation(1);  // every read fails; the files are still there
   Session watched(faulty, printer, clock);
-  watched.entryCount = 3;
+  watched.Register.assign(std::vector<RegisterEntry>(3));
   watched.balance = 8;
   EXPECT_FALSE(loadRegisterFiles(watched));
-  EXPECT_EQ(watched.entryCount, 3) << "the register stays as it was";
+  EXPECT_EQ(watched.Register.entryCount(), 3) << "the register stays as it was";
   EXPECT_EQ(watched.balance, 8);
   EXPECT_TRUE(watched.dataFilesUnreadable);
 
@@ -335,9 +332,9 @@ TEST_F(RegisterFiles, AnUnreadableFileIsKeptAndNeverWrittenOver) {
 }
 
 TEST_F(RegisterFiles, MissingFilesAreTheEmptyStateAndCanBeWritten) {
-  session.entryCount = 2;
+  session.Register.assign(std::vector<RegisterEntry>(2));
   EXPECT_TRUE(loadRegisterFiles(session));
-  EXPECT_EQ(session.entryCount, 0);
+  EXPECT_EQ(session.Register.entryCount(), 0);
   EXPECT_FALSE(session.dataFilesUnreadable);
   EXPECT_TRUE(saveRegisterFiles(session));
 }
@@ -355,8 +352,8 @@ TEST_F(RegisterFiles, GarbageNeverBreaksTheLoaders) {
     loadRegisterFiles(session);
     loadAutoPayees(session);
     loadAccountNames(session);
-    ASSERT_GE(session.entryCount, 0);
-    ASSERT_LE(session.entryCount, MaxEntries);
+    ASSERT_GE(session.Register.entryCount(), 0);
+    ASSERT_LE(session.Register.entryCount(), MaxEntries);
     ASSERT_TRUE(session.AccountNames[0].empty());
     ASSERT_EQ(session.AutoPayees[0], AutoPayee{});
   }

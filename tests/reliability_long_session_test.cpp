@@ -234,7 +234,7 @@ TEST_F(LongSession, MonthAfterMonthOverEveryScreen) {
     archives.push_back(archive);
 
     // Everything the month entered is in its archive, and the register is empty again.
-    ASSERT_EQ(session_.entryCount, 0);
+    ASSERT_EQ(session_.Register.entryCount(), 0);
     const std::string lines = readFile(folder_ / archive);
     ASSERT_EQ(lineCount(lines), full ? 200u : 29u) << archive;
     if (full) {

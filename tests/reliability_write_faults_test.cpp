@@ -67,8 +67,7 @@ struct FaultyWorld : FaultySessionFixture {
     disk.put("checkreg", OldRegister);
     disk.put(OtherArchiveName, OtherArchive);
     for (const RegisterEntry& entry : MixedEntries) {
-      ++session.entryCount;
-      session.current() = entry;
+      session.Register.append(entry);
     }
     session.balance = Balance;
   }
@@ -137,9 +136,8 @@ bool expectFilesTogether(const FaultyWorld& w, const std::string& newBalance,
   return registerNew;
 }
 
-void expectRegisterAsBefore(const FaultyWorld& w,
-                            const std::array<RegisterEntry, MaxEntries + 1>& before) {
-  EXPECT_EQ(w.session.entryCount, static_cast<int>(MixedEntries.size()));
+void expectRegisterAsBefore(const FaultyWorld& w, const Register& before) {
+  EXPECT_EQ(w.session.Register.entryCount(), static_cast<int>(MixedEntries.size()));
   EXPECT_EQ(w.session.Register, before);
   EXPECT_EQ(w.session.balance, Balance);
 }
@@ -295,7 +293,7 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
           EXPECT_EQ(w->session.Register, sortedRegister);
           EXPECT_EQ(registerFile, sorted);
         }
-        EXPECT_EQ(w->session.entryCount, static_cast<int>(MixedEntries.size()));
+        EXPECT_EQ(w->session.Register.entryCount(), static_cast<int>(MixedEntries.size()));
         EXPECT_EQ(w->session.balance, Balance);
       }
     }
@@ -325,7 +323,8 @@ std::vector<RegisterEntry> openEntries() {
 }
 
 std::vector<RegisterEntry> registerEntries(const Session& session) {
-  return {session.Register.begin() + 1, session.Register.begin() + 1 + session.entryCount};
+  const auto entries = session.Register.entries();
+  return {entries.begin(), entries.end()};
 }
 
 TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) {
@@ -466,13 +465,13 @@ void preparePrintAccount(PrinterWorld& w) {
 }
 
 void expectRegisterOfFiftyFive(const PrinterWorld& w) {
-  EXPECT_EQ(w.session.entryCount, 55);
+  EXPECT_EQ(w.session.Register.entryCount(), 55);
   EXPECT_EQ(w.session.Register[55].payee, "Payee 55");
   EXPECT_EQ(w.session.balance, Balance);
 }
 
 void prepareCheckRun(PrinterWorld& w) {
-  w.session.boldChecks = "Y";
+  w.session.boldChecks = true;
   w.console.typeLine("101");     // the first check form
   w.console.typeLine("Jan 31");  // the date of the run
   w.console.typeLine("1");       // Oak Street Realty, 950.00
@@ -482,7 +481,7 @@ void prepareCheckRun(PrinterWorld& w) {
 
 // The check is booked before it is printed, so a failing printer costs paper, not the entry.
 void expectCheckBooked(const PrinterWorld& w) {
-  EXPECT_EQ(w.session.entryCount, 1);
+  EXPECT_EQ(w.session.Register.entryCount(), 1);
   EXPECT_EQ(w.session.Register[1], (RegisterEntry{101, 2, 950, "Oak Street Realty"}));
   EXPECT_EQ(w.session.balance, Balance - 950);
   EXPECT_EQ(w.session.checks.nextCheckNumber, 102);

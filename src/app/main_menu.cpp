@@ -1,10 +1,11 @@
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
+#include "app/main_screens.h"
 #include "base/cp437_literal.h"
 #include "core/numbers.h"
-#include "app/main_screens.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -34,11 +35,10 @@ constexpr std::array<Screen, 10> Choices = {
 // Ending the program with a save that failed would lose the session's work without a word.
 constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y/N> ";
 
-bool endWithoutSaving(Session& session, Console& console) {
+bool endWithoutSaving(Console& console) {
   console.beep();
   writeAt(console, NotSavedRow, NotSavedColumn, NotSavedQuestion, palette::Alert);
-  session.keyPressed = waitForKey(console);
-  return isYes(session.keyPressed);
+  return isYes(waitForKey(console));
 }
 
 void drawMenu(Console& console) {
@@ -47,15 +47,15 @@ void drawMenu(Console& console) {
 
 }  // namespace
 
-Screen mainMenu(Session& session, Console& console) {
+Screen mainMenu(Session&, Console& console) {
   while (true) {
     drawMenu(console);
-    session.keyPressed = waitForKey(console);
-    const double choice = std::nearbyint(numericValue(session.keyPressed));
+    const std::string keyPressed = waitForKey(console);
+    const double choice = std::nearbyint(numericValue(keyPressed));
     if (choice >= 1 && choice <= 9) {
       return Choices[static_cast<std::size_t>(choice)];
     }
-    if (session.keyPressed == "E") {
+    if (keyPressed == "E") {
       return Screen::EndSession;
     }
   }
@@ -69,7 +69,7 @@ Screen manualFileOutput(Session& session, Console& console) {
 }
 
 Screen endSession(Session& session, Console& console) {
-  if (!saveRegisterFiles(session) && !endWithoutSaving(session, console)) {
+  if (!saveRegisterFiles(session) && !endWithoutSaving(console)) {
     return Screen::MainMenu;
   }
   console.setColor(palette::Normal);

@@ -1,8 +1,8 @@
 #include <string>
 
+#include "app/main_screens.h"
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
-#include "app/main_screens.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -60,22 +60,21 @@ void unreadableFilesNotice(Session& session, Console& console) {
           "session cannot be saved, and E asks before it ends without saving.");
   writeAt(console, row + 3, 10, "Mend the file and start tallymate again to save.");
   writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
-  session.keyPressed = waitForKey(console);
+  waitForKey(console);
 }
 
 void askBoldPrinting(Session& session, Console& console) {
   screenHeader(console);
   writeAt(console, 7, 10, " Do you want bold printing of Auto-Checks? <Y/N> ",
           Colour{colours::Red, colours::Black});
-  session.keyPressed = waitForKey(console);
-  session.boldChecks = isYes(session.keyPressed) ? "Y" : "N";
+  session.boldChecks = isYes(waitForKey(console));
 }
 
 }  // namespace
 
 Screen startup(Session& session, Console& console) {
   titleScreen(console);
-  session.keyPressed = waitForKey(console);
+  waitForKey(console);
   recoverInterruptedCommit(session.files);
   loadRegisterFiles(session);
   loadAutoPayees(session);

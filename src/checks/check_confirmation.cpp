@@ -21,9 +21,8 @@ bool fitsRegisterFile(float accountCode) {
 
 }  // namespace
 
-CheckStep confirmCheck(Session& session, Console& console) {
+CheckStep confirmCheck(Session& session, Console& console, AutoPayee& check) {
   CheckState& checks = session.checks;
-  AutoPayee& check = checks.currentCheck;
   // Counting up from a negative first number reaches 0, which no check may carry (a lone
   // entry numbered 0 reads back as an empty register): the number is asked again first.
   if (checks.nextCheckNumber == 0) {
@@ -54,8 +53,7 @@ CheckStep confirmCheck(Session& session, Console& console) {
   console.write(" Account");
   console.place(15, 15);
   console.write("Is That Correct? <Y/N> ");
-  session.keyPressed = waitForKey(console);
-  if (!isYes(session.keyPressed)) {
+  if (!isYes(waitForKey(console))) {
     return CheckStep::PayeeList;
   }
   if (!fitsRegisterFile(check.accountCode)) {

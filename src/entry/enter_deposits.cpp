@@ -1,4 +1,6 @@
 // Enter Deposits: an amount, its confirmation and the new balance, one deposit at a time.
+#include <string>
+
 #include "core/numbers.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
@@ -23,7 +25,7 @@ void drawDepositScreen(Console& console) {
 }
 
 void bookDeposit(Session& session, float amount) {
-  session.appendNumberedEntry(DepositBase, DepositAccount, amount, DepositMarker);
+  session.Register.appendNumbered(DepositBase, DepositAccount, amount, DepositMarker);
   session.balance += amount;
 }
 
@@ -59,9 +61,9 @@ Screen enterDeposits(Session& session, Console& console) {
 
     console.beep();
     writeAt(console, AnswerRow, 10, " Is that Correct?  <Y/N>: ", palette::Confirm);
-    session.keyPressed = waitForKey(console);
+    const std::string confirmation = waitForKey(console);
     blankAt(console, AnswerRow, 10);
-    if (!isYes(session.keyPressed)) {
+    if (!isYes(confirmation)) {
       continue;
     }
 
@@ -69,8 +71,7 @@ Screen enterDeposits(Session& session, Console& console) {
     showBalance(session, console);
 
     writeAt(console, AnotherRow, 10, "Do you have another Deposit to enter? <Y/N>  ");
-    session.keyPressed = waitForKey(console);
-    if (!isYes(session.keyPressed)) {
+    if (!isYes(waitForKey(console))) {
       return Screen::MainMenu;
     }
     blankAt(console, AnswerRow, 10);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "devices/shell.h"
@@ -39,8 +38,9 @@ std::optional<std::string> earlierLines(FileLayer& files, const std::string& nam
 // puts the lines in order afterwards.
 std::string clearedEntryLines(const Session& session) {
   std::string lines;
-  for (int index = session.entryCount; index >= 1; --index) {
-    RegisterEntry entry = session.Register[static_cast<std::size_t>(index)];
+  const auto entries = session.Register.entries();
+  for (auto place = entries.rbegin(); place != entries.rend(); ++place) {
+    RegisterEntry entry = *place;
     if (isCleared(entry)) {
       entry.docNumber -= ClearedOffset;
       lines += registerLine(entry);
@@ -51,19 +51,9 @@ std::string clearedEntryLines(const Session& session) {
 
 // The entries that stay in the register, in their order.
 std::vector<RegisterEntry> openEntries(const Session& session) {
-  const auto inUse =
-      std::span(session.Register).subspan(1, static_cast<std::size_t>(session.entryCount));
   std::vector<RegisterEntry> open;
-  std::ranges::remove_copy_if(inUse, std::back_inserter(open), isCleared);
+  std::ranges::remove_copy_if(session.Register.entries(), std::back_inserter(open), isCleared);
   return open;
-}
-
-void removeClearedEntries(Session& session) {
-  const auto first = session.Register.begin() + 1;
-  const auto last = first + session.entryCount;
-  const auto kept = std::remove_if(first, last, isCleared);
-  std::fill(kept, last, RegisterEntry{});
-  session.entryCount = static_cast<int>(kept - first);
 }
 
 }  // namespace
@@ -91,7 +81,7 @@ bool archiveClearedEntries(Session& session, const std::string& name) {
   if (!commitFiles(session.files, updates)) {
     return false;
   }
-  removeClearedEntries(session);
+  session.Register.removeIf(isCleared);
   return true;
 }
 

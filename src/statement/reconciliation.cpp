@@ -153,12 +153,6 @@ std::vector<ReportLine> reportLines(const ReconciledRows& statement,
   return lines;
 }
 
-BalanceTotals balanceTotalsOf(std::span<const RegisterEntry> entries) {
-  BalanceTotals totals;
-  addToBalanceTotals(totals, entries);
-  return totals;
-}
-
 float statementBalanceOf(std::int64_t closingCents) {
   return roundToCents(toSingle(static_cast<double>(closingCents) / 100.0));
 }

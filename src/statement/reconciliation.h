@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/balance_totals.h"
 #include "core/register_model.h"
+#include "core/statement_totals.h"
 #include "statement/matching.h"
 #include "statement/seen_memory.h"
 #include "statement/statement_apply.h"
@@ -51,7 +51,7 @@ struct Reconciliation {
   std::optional<std::int64_t> closingCents;
   std::optional<std::chrono::year_month_day> closingDate;
   // The register's totals and balance once the statement is applied.
-  BalanceTotals totals;
+  StatementTotals totals;
   float balance = 0;
   // --apply was given, and whether it wrote anything.
   bool applyAsked = false;
@@ -67,9 +67,6 @@ struct ReconciledRows {
 // The lines of the statement rows and of the documents still open in the applied register.
 std::vector<ReportLine> reportLines(const ReconciledRows& statement,
                                     const AppliedStatement& applied);
-
-// The totals of Balance Statement over the applied register.
-BalanceTotals balanceTotalsOf(std::span<const RegisterEntry> entries);
 
 // The statement's closing balance as Balance Statement takes it typed: rounded to cents.
 float statementBalanceOf(std::int64_t closingCents);

@@ -140,9 +140,8 @@ Memory readMemory(FileLayer& files) {
 }
 
 StatementRun reconcile(const std::filesystem::path& folder, const StatementOptions& options,
-                       const OutputStyle& style) {
+                       const OutputStyle& style, const StatementFile& file) {
   StatementRun run;
-  const StatementFile file = readStatementFile(options);
   for (const std::string& warning : file.warnings) {
     run.messages += std::string(Prefix) + "warning: " + warning + "\n";
   }
@@ -177,7 +176,7 @@ StatementRun reconcile(const std::filesystem::path& folder, const StatementOptio
   reconciliation.lines = reportLines({account.rows, recalls, matches}, applied);
   reconciliation.closingCents = account.closingCents;
   reconciliation.closingDate = account.closingDate;
-  reconciliation.totals = balanceTotalsOf(applied.entries);
+  reconciliation.totals = classify(applied.entries);
   reconciliation.balance = applied.balance;
   reconciliation.applyAsked = options.apply;
 
@@ -206,6 +205,14 @@ StatementRun reconcile(const std::filesystem::path& folder, const StatementOptio
   return run;
 }
 
+StatementRun refused(const Refusal& refusal) {
+  StatementRun run;
+  run.messages = refusal.message.starts_with("tallymate: ")
+                     ? refusal.message + "\n"
+                     : std::string(Prefix) + refusal.message + "\n";
+  return run;
+}
+
 bool writeAll(std::FILE* stream, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
          std::fflush(stream) == 0;
@@ -216,17 +223,23 @@ bool writeAll(std::FILE* stream, std::string_view text) {
 StatementRun reconcileStatement(const std::filesystem::path& folder,
                                 const StatementOptions& options, const OutputStyle& style) {
   try {
-    return reconcile(folder, options, style);
+    return reconcile(folder, options, style, readStatementFile(options));
   } catch (const Refusal& refusal) {
-    StatementRun run;
-    run.messages = refusal.message.starts_with("tallymate: ")
-                       ? refusal.message + "\n"
-                       : std::string(Prefix) + refusal.message + "\n";
-    return run;
+    return refused(refusal);
   } catch (const StatementError& error) {
     StatementRun run;
     run.messages = std::string(Prefix) + error.what() + "\n";
     return run;
+  }
+}
+
+StatementRun reconcileStatementFile(const std::filesystem::path& folder,
+                                    const StatementOptions& options, const OutputStyle& style,
+                                    const StatementFile& file) {
+  try {
+    return reconcile(folder, options, style, file);
+  } catch (const Refusal& refusal) {
+    return refused(refusal);
   }
 }
 

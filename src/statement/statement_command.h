@@ -7,6 +7,7 @@
 #include <string>
 
 #include "statement/statement_options.h"
+#include "statement/statement_rows.h"
 
 namespace tally::statement {
 
@@ -28,6 +29,11 @@ struct OutputStyle {
 // `folder`.
 StatementRun reconcileStatement(const std::filesystem::path& folder,
                                 const StatementOptions& options, const OutputStyle& style);
+
+// The same for a statement file already read (`options.statementPath` names it).
+StatementRun reconcileStatementFile(const std::filesystem::path& folder,
+                                    const StatementOptions& options, const OutputStyle& style,
+                                    const StatementFile& file);
 
 // The command; `arguments` are those after the word "statement". Returns the exit status.
 int runStatement(std::span<char* const> arguments);

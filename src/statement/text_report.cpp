@@ -125,7 +125,7 @@ std::string textReport(const Reconciliation& reconciliation, const ReportStyle& 
       false, true);
 
   out.line();
-  const BalanceTotals& totals = reconciliation.totals;
+  const StatementTotals& totals = reconciliation.totals;
   if (!reconciliation.closingCents) {
     out.line("The statement gives no closing balance: type the bank's balance into Balance");
     out.line("Statement. Its outstanding totals will be:");
@@ -134,8 +134,8 @@ std::string textReport(const Reconciliation& reconciliation, const ReportStyle& 
     return out.take();
   }
   const float statementBalance = statementBalanceOf(*reconciliation.closingCents);
-  const float outstanding = outstandingBalanceOf(statementBalance, totals);
-  const float error = balanceErrorOf(outstanding, reconciliation.balance);
+  const float outstanding = outstandingBalance(totals, statementBalance);
+  const float error = balanceError(outstanding, reconciliation.balance);
   out.line("The statement's closing balance" + isoOrEmpty(reconciliation.closingDate) + " is " +
            centsText(*reconciliation.closingCents) + ". Balance Statement" +
            (reconciliation.applyAsked ? " now shows:" : " will show, once this is applied:"));

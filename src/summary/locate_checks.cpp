@@ -63,7 +63,7 @@ void blankPage(Console& console) {
 }
 
 Screen toMainMenu(SummaryState& summary) {
-  summary.archiveOpenFlag = 0;
+  summary.archiveOpenFlag = false;
   return Screen::MainMenu;
 }
 

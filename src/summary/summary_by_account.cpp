@@ -48,7 +48,7 @@ Screen summaryByAccount(Session& session, Console& console) {
     }
   }
   writeAt(console, 24, 10, " Press Any Key to CONTINUE ", palette::Alert);
-  session.keyPressed = waitForKey(console);
+  waitForKey(console);
   return Screen::SummaryMenu;
 }
 
