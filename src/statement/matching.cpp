@@ -200,9 +200,11 @@ class Matcher {
   }
 
   // Rule 2, nearest date first, one distance at a time, so that a pair at a nearer distance is
-  // settled before any farther one. Two documents equally near one row, or one document
-  // equally near two rows, are a tie: neither is cleared, and a document of a tie is taken by
-  // no farther row either (it may be that row's).
+  // settled before any farther one. At each distance the rows of one day and amount share
+  // their candidates, and are interchangeable: as many of them as there are candidates clear
+  // those candidates all (the rest go on to farther dates). Fewer rows than candidates, or
+  // candidates that rows of another day reach at the same distance, are a tie: nothing of it
+  // is cleared, and its documents are taken by no farther row either (they may be its own).
   void withdrawalsByDate() {
     std::vector<std::size_t> rowsHere;
     std::vector<std::vector<Candidate>> candidates(rows_.size());
@@ -215,58 +217,90 @@ class Matcher {
       }
     }
     for (long days = 0; days <= options_.windowDays; ++days) {
-      std::vector<int> rowsAtDistance(entries_.size(), 0);
-      for (const std::size_t row : rowsHere) {
-        if (!open_[row]) {
-          continue;
-        }
-        for (const Candidate& candidate : candidates[row]) {
-          if (candidate.days == days && !taken_[candidate.entry] && !disputed_[candidate.entry]) {
-            ++rowsAtDistance[candidate.entry];
-          }
-        }
-      }
-      std::vector<std::size_t> newlyDisputed;
-      for (const std::size_t row : rowsHere) {
-        if (!open_[row]) {
-          continue;
-        }
-        std::vector<std::size_t> atDistance;
-        bool nearerDisputed = false;
-        for (const Candidate& candidate : candidates[row]) {
-          if (candidate.days > days || taken_[candidate.entry]) {
-            continue;
-          }
-          if (disputed_[candidate.entry]) {
-            nearerDisputed = true;
-          } else if (candidate.days == days) {
-            atDistance.push_back(candidate.entry);
-          }
-        }
-        if (atDistance.empty() && !nearerDisputed) {
-          continue;
-        }
-        if (atDistance.size() == 1 && !nearerDisputed && rowsAtDistance[atDistance[0]] == 1) {
-          const std::size_t entry = atDistance[0];
-          match(row, entry,
-                "withdrawal of " + withdrawalDateText(entries_[entry].docNumber) + ", " +
-                    daysText(days) + " from the bank date");
-          continue;
-        }
-        newlyDisputed.insert(newlyDisputed.end(), atDistance.begin(), atDistance.end());
-        tie(row, candidates[row]);
-      }
-      for (const std::size_t entry : newlyDisputed) {
-        disputed_[entry] = true;
-      }
+      settleDistance(rowsHere, candidates, days);
     }
-    // A row whose only documents were taken into a tie at a nearer distance of another row.
+    // A row whose documents went into a tie at a nearer distance of another row.
     for (const std::size_t row : rowsHere) {
       if (open_[row] && std::ranges::any_of(candidates[row], [this](const Candidate& candidate) {
             return disputed_[candidate.entry];
           })) {
         tie(row, candidates[row]);
       }
+    }
+  }
+
+  void settleDistance(const std::vector<std::size_t>& rowsHere,
+                      const std::vector<std::vector<Candidate>>& candidates, long days) {
+    // The rows of one day and amount, in statement order, and the documents they reach at
+    // this distance (the same for all of them).
+    struct Group {
+      std::vector<std::size_t> rows;
+      std::vector<std::size_t> documents;
+    };
+    std::vector<Group> groups;
+    std::vector<int> groupsReaching(entries_.size(), 0);
+    std::vector<std::size_t> disputedByTies;
+    for (const std::size_t row : rowsHere) {
+      if (!open_[row]) {
+        continue;
+      }
+      std::vector<std::size_t> atDistance;
+      bool nearerDisputed = false;
+      for (const Candidate& candidate : candidates[row]) {
+        if (candidate.days > days || taken_[candidate.entry]) {
+          continue;
+        }
+        if (disputed_[candidate.entry]) {
+          nearerDisputed = true;
+        } else if (candidate.days == days) {
+          atDistance.push_back(candidate.entry);
+        }
+      }
+      if (nearerDisputed) {
+        tie(row, candidates[row]);
+        disputedByTies.insert(disputedByTies.end(), atDistance.begin(), atDistance.end());
+        continue;
+      }
+      if (atDistance.empty()) {
+        continue;
+      }
+      const auto same = std::ranges::find_if(groups, [&](const Group& group) {
+        const StatementRow& first = rows_[group.rows.front()];
+        return first.date == rows_[row].date && first.cents == rows_[row].cents;
+      });
+      if (same != groups.end()) {
+        same->rows.push_back(row);
+        continue;
+      }
+      for (const std::size_t entry : atDistance) {
+        ++groupsReaching[entry];
+      }
+      groups.push_back({{row}, std::move(atDistance)});
+    }
+    // A document that a row of a tie reaches is contested too.
+    for (const std::size_t entry : disputedByTies) {
+      groupsReaching[entry] += 2;
+    }
+    std::vector<std::size_t> newlyDisputed = disputedByTies;
+    for (const Group& group : groups) {
+      const bool contested = std::ranges::any_of(
+          group.documents, [&](std::size_t entry) { return groupsReaching[entry] > 1; });
+      if (!contested && group.rows.size() >= group.documents.size()) {
+        for (std::size_t at = 0; at < group.documents.size(); ++at) {
+          const std::size_t entry = group.documents[at];
+          match(group.rows[at], entry,
+                "withdrawal of " + withdrawalDateText(entries_[entry].docNumber) + ", " +
+                    daysText(days) + " from the bank date");
+        }
+        continue;
+      }
+      newlyDisputed.insert(newlyDisputed.end(), group.documents.begin(), group.documents.end());
+      for (const std::size_t row : group.rows) {
+        tie(row, candidates[row]);
+      }
+    }
+    for (const std::size_t entry : newlyDisputed) {
+      disputed_[entry] = true;
     }
   }
 
