@@ -28,22 +28,11 @@ namespace tally::statement {
 namespace {
 
 std::string troubleText(const UnreadableFile& file) {
-  switch (file.trouble) {
-    case FileTrouble::PermissionDenied:
-      return file.name + " cannot be read: permission denied";
-    case FileTrouble::IsAFolder:
-      return file.name + " cannot be read: it is a folder";
-    case FileTrouble::NotARegularFile:
-      return file.name + " cannot be read: not a regular file";
-    case FileTrouble::TooLarge:
-      return file.name + " cannot be read: too large";
-    case FileTrouble::TooManyEntries:
-      return file.name + " holds " + std::to_string(file.records) +
-             " entries; the register holds at most " + std::to_string(MaxEntries);
-    case FileTrouble::CannotBeRead:
-      break;
+  if (file.trouble == FileTrouble::TooManyEntries) {
+    return file.name + " holds " + std::to_string(file.records) +
+           " entries; the register holds at most " + std::to_string(MaxEntries);
   }
-  return file.name + " cannot be read";
+  return file.name + " cannot be read: " + file.reason();
 }
 
 // The register of the folder, read only once any interrupted commit is finished; with
@@ -59,11 +48,11 @@ StoredRegister readRegister(FileLayer& files, const std::filesystem::path& folde
       throw Refusal{"this folder cannot be written: --apply writes checkreg, balance and " +
                     std::string(SeenFileName)};
     }
-    if (!recoverInterruptedCommit(files)) {
+    if (!recoverInterruptedCommit(files).finished) {
       throw Refusal{"an interrupted save of the register cannot be finished (" +
                     std::string(CommitMarkerName) + "): nothing is written"};
     }
-  } else if (files.exists(std::string(CommitMarkerName))) {
+  } else if (files.inspect(std::string(CommitMarkerName)).kind != FileInfo::Kind::Missing) {
     throw Refusal{"a save of the register was interrupted (" + std::string(CommitMarkerName) +
                   "): run tallymate, or this command with --apply, to finish it first"};
   }
@@ -84,16 +73,17 @@ struct Memory {
 };
 
 Memory readMemory(FileLayer& files) {
-  DataFile file = readDataFile(files, std::string(SeenFileName));
-  if (file.unreadable) {
-    throw Refusal{troubleText(*file.unreadable)};
+  const std::string name(SeenFileName);
+  FileRead file = files.read(name);
+  if (file.troubled()) {
+    throw Refusal{troubleText(unreadableFile(name, file))};
   }
-  SeenFile seen = parseSeenFile(file.contents);
+  std::optional<std::string> contents = file.contentsIfFound();
+  SeenFile seen = parseSeenFile(contents);
   if (!seen.error.empty()) {
-    throw Refusal{std::string(SeenFileName) + ", line " + std::to_string(seen.errorLine) + ": " +
-                  seen.error};
+    throw Refusal{name + ", line " + std::to_string(seen.errorLine) + ": " + seen.error};
   }
-  return {std::move(file.contents), std::move(seen.rows)};
+  return {std::move(contents), std::move(seen.rows)};
 }
 
 StatementRun reconcile(const std::filesystem::path& folder, const StatementOptions& options,
@@ -141,7 +131,7 @@ StatementRun reconcile(const std::filesystem::path& folder, const StatementOptio
     const auto registerFiles = registerFileUpdates(applied.balance, applied.entries);
     std::vector<FileUpdate> updates(registerFiles.begin(), registerFiles.end());
     updates.push_back({std::string(SeenFileName), seenFileWith(memory.contents, applied.learnt)});
-    if (!commitFiles(files, updates)) {
+    if (commitFiles(files, updates) == CommitResult::Refused) {
       throw Refusal{"checkreg, balance and " + std::string(SeenFileName) +
                     " could not be written: nothing is changed"};
     }
