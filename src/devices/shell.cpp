@@ -2,7 +2,7 @@
 
 namespace tally {
 
-std::optional<std::string> readTextFile(FileLayer& files, const std::string& name) {
+FileRead readTextFile(FileLayer& files, const std::string& name) {
   return files.read(name);
 }
 
