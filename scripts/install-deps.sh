@@ -12,8 +12,9 @@ build_packages=(g++ cmake make libncurses-dev)
 packages=("${build_packages[@]}" libgtest-dev libbenchmark-dev tmux luit locales clang libclang-rt-14-dev)
 # The manual page test renders the page with groff and checks it with mandoc's lint.
 packages+=(groff-base mandoc)
-# The export tests: the accounting tools that read its journal, and python3 for its CSV.
-packages+=(hledger ledger python3)
+# The export tests: the accounting tools that read its journal (hledger, ledger) and its
+# beancount file (bean-check and bean-query), and python3 for its CSV.
+packages+=(hledger ledger beancount python3)
 # Printing through a spooler in the tests: a CUPS scheduler of the tests' own, its text filter
 # (with a monospaced font) and generic PDF printer, and pdftotext to read the PDF back (with the
 # python3 above).

@@ -12,6 +12,7 @@
 
 #include "app/dispatcher.h"
 #include "base/command_line.h"
+#include "base/standard_streams.h"
 #include "console/charset.h"
 #include "console/program_end.h"
 #include "console/terminal_console.h"
@@ -43,8 +44,8 @@ constexpr std::string_view Help =
     "      --version  output version information and exit\n"
     "\n"
     "Commands (each has its own --help):\n"
-    "  export     write the register and its archives for hledger, ledger or a\n"
-    "             spreadsheet\n"
+    "  export     write the register and its archives for hledger, ledger,\n"
+    "             beancount or a spreadsheet\n"
     "  statement  reconcile the register with the bank's statement file\n"
     "\n"
     "The printer output is appended to printer.prn; TALLYMATE_PRINTER names another\n"
@@ -64,8 +65,7 @@ constexpr std::string_view VersionNotice =
 // Writes `text` to the standard output; a text that cannot be written all (a full disk, a
 // closed pipe) is a failure, said on the standard error.
 int printText(std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+  if (!tally::writeStandardOutput(text)) {
     std::perror("tallymate: standard output");
     return EXIT_FAILURE;
   }
