@@ -2,6 +2,7 @@
 #
 # Only `make run`, `make test` and `make deps` install the Debian packages the
 # build needs (scripts/install-deps.sh); `make`, `make install` and `make uninstall` never do.
+# `make` and `make run` build the program alone; `make test` builds the tests as well.
 # `make install PREFIX=/usr DESTDIR=/tmp/stage` installs below a staging folder.
 BUILD ?= build
 PREFIX ?= /usr/local
@@ -11,15 +12,20 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The project's own builds treat warnings as errors.
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTALLYMATE_WERROR=ON
 
-.PHONY: all build deps run test install uninstall bench clean format
+.PHONY: all build deps build-deps run test install uninstall bench clean format
 
 all: build
 
-build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(CMAKE_EXTRA) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+# A build folder made here starts without the tests, so that GoogleTest is not needed; one that
+# `make test` has set up keeps them, and only the program is built.
+FIRST_CONFIGURE = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
-run: deps build
+build:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(FIRST_CONFIGURE) $(CMAKE_EXTRA) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target tallymate
+
+# Running the program needs only the compiler and CMake.
+run: build-deps build
 	@if [ ! -d demo ]; then mkdir -p demo && cp examples/* demo/; fi
 	cd demo && ../$(BUILD)/tallymate
 
@@ -41,6 +47,9 @@ uninstall:
 
 deps:
 	@bash scripts/install-deps.sh
+
+build-deps:
+	@bash scripts/install-deps.sh --build
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing tallymate need, when missing.
+#   install-deps.sh          everything the build, the tests and the benchmarks need
+#   install-deps.sh --build  only what building the program needs (make run)
 set -euo pipefail
 # The build: g++, cmake, make. The tests: GoogleTest; tmux for the program in a real terminal;
 # luit and locales for a terminal in another character set. The benchmarks: Google Benchmark.
 # The fuzz targets: clang and its libFuzzer runtime.
-packages=(g++ cmake make libgtest-dev libbenchmark-dev tmux luit locales clang libclang-rt-14-dev)
-# The manual page test renders the page with groff.
-packages+=(groff-base)
-# The export tests: the accounting tools that read its journal, and python3 for its CSV.
-packages+=(hledger ledger python3)
+# The build: also the terminfo library and its header (libtinfo, from ncurses), which the
+# terminal type check asks.
+build_packages=(g++ cmake make libncurses-dev)
+packages=("${build_packages[@]}" libgtest-dev libbenchmark-dev tmux luit locales clang libclang-rt-14-dev)
+# The manual page test renders the page with groff and checks it with mandoc's lint.
+packages+=(groff-base mandoc)
+# The export tests: the accounting tools that read its journal (hledger, ledger) and its
+# beancount file (bean-check and bean-query), and python3 for its CSV.
+packages+=(hledger ledger beancount python3)
 # Printing through a spooler in the tests: a CUPS scheduler of the tests' own, its text filter
 # (with a monospaced font) and generic PDF printer, and pdftotext to read the PDF back (with the
 # python3 above).
 # Taken without their recommended packages, which would bring a system printing service the
 # tests do not use.
 printing_packages=(cups-daemon cups-client cups-filters fonts-dejavu-core poppler-utils)
+if [ "${1:-}" = --build ]; then
+  packages=("${build_packages[@]}")
+  printing_packages=()
+fi
 
 missing_from() {
   for package in "$@"; do

@@ -115,7 +115,7 @@ TEST_F(CheckPrinter, XLeavesForTheMainMenu) {
   startRun();
   f.console.typeLine("x");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, 0);
+  EXPECT_EQ(f.session.Register.entryCount(), 0);
   EXPECT_EQ(f.printed(), "");
 }
 
@@ -155,7 +155,6 @@ TEST_F(CheckPrinter, ChoiceSelectsASlot) {
     g.console.typeLine("Jan 31");
     g.console.typeLine(choice);
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
-    EXPECT_EQ(g.session.checks.currentCheck.name, name) << "choice '" << choice << "'";
     EXPECT_EQ(g.row(9), rowWith({{20, "Written to: " + name}})) << "choice '" << choice << "'";
   }
 }
@@ -169,7 +168,6 @@ TEST_F(CheckPrinter, ChoiceOutsideTheListDrawsItAgain) {
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.row(24).substr(0, 24), " X-Return to Master Menu") << choice;
     EXPECT_EQ(g.console.column(), 78) << choice;
-    EXPECT_EQ(g.session.checks.currentCheck, AutoPayee{}) << choice;
     EXPECT_EQ(g.row(15).find("Is That Correct"), std::string::npos) << choice;
   }
 }
@@ -192,7 +190,6 @@ TEST_F(CheckPrinter, AmountTypedAtTheConfirmationStaysOutOfThePayeeTable) {
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(10), rowWith({{20, "In the Amount of: $   12.50"}}));
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Utilities Account"}}));
-  EXPECT_EQ(f.session.checks.currentCheck.amount, 12.5f);
   EXPECT_EQ(f.session.AutoPayees[2].amount, 0);
 }
 
@@ -204,7 +201,7 @@ TEST_F(CheckPrinter, RefusedConfirmationBooksNothing) {
   f.console.press("\r");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, 0);
+  EXPECT_EQ(f.session.Register.entryCount(), 0);
   EXPECT_EQ(f.session.balance, 1000);
   EXPECT_EQ(f.session.checks.nextCheckNumber, 101);
   EXPECT_EQ(f.printed(), "");
@@ -220,7 +217,7 @@ TEST_F(CheckPrinter, TwoChecksInARun) {
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
 
-  ASSERT_EQ(f.session.entryCount, 2);
+  ASSERT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{101, 5, 45.5f, "ACME HARDWARE"}));
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{102, 12, 12.5f, "CITY WATER DEPT"}));
   EXPECT_EQ(registerLine(f.session.Register[1]), "000101,05,45.5,\"ACME HARDWARE       \"\r\n");
@@ -255,7 +252,7 @@ TEST_F(CheckPrinter, CountingGoesOnWhenTheUserComesBack) {
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
-  ASSERT_EQ(f.session.entryCount, 2);
+  ASSERT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{102, 2, 2, "TOP RIGHT"}));
   EXPECT_EQ(f.session.checks.checkRunDate, "Feb 1, 2026");
   EXPECT_EQ(f.printerSink.jobs().size(), 2u);
@@ -286,7 +283,7 @@ TEST_F(CheckPrinter, LongNameIsPrintedWholeAndBookedCutToTwenty) {
 }
 
 TEST_F(CheckPrinter, BoldRunSwitchesDoubleStrikeOffOnLeaving) {
-  f.session.boldChecks = "Y";
+  f.session.boldChecks = true;
   startRun();
   f.console.typeLine("1");
   f.console.type("Y");
@@ -306,7 +303,7 @@ TEST_F(CheckPrinter, BoldRunSwitchesDoubleStrikeOffOnLeaving) {
 }
 
 TEST_F(CheckPrinter, BoldRunWithoutChecksStillSwitchesDoubleStrikeOff) {
-  f.session.boldChecks = "Y";
+  f.session.boldChecks = true;
   startRun();
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -325,7 +322,7 @@ TEST_F(CheckPrinter, ControlCharactersOfAStoredPayeeBecomeBlanks) {
   EXPECT_EQ(f.printed(),
             plainCheck("Jan 31, 2026", "   9.00", "** NINE DOLLARS " + std::string(39, '*'),
                        AutoPayee{"TAB AND [1mBOLD", "1 [2J MAIN ST", "TOWN ", "R ", 9, 5}));
-  ASSERT_EQ(f.session.entryCount, 1);
+  ASSERT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.Register[1].payee, "TAB AND [1mBOLD");
 }
 
@@ -391,7 +388,6 @@ TEST_F(OtherPayee, TypedAmountIsErasedWhole) {
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter) << typed;
     EXPECT_EQ(g.row(12), rowWith({{10, "Enter the Amount of this Check: $   12.50"}})) << typed;
     EXPECT_EQ(g.row(13), rowWith({{10, "Enter the Account Code <H for Help>: ? "}})) << typed;
-    EXPECT_EQ(g.session.checks.currentCheck.amount, 12.5f) << typed;
   }
 }
 
@@ -401,16 +397,14 @@ TEST_F(OtherPayee, TypedCheckIsConfirmedAndBooked) {
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
-  EXPECT_EQ(
-      f.session.checks.currentCheck,
-      (AutoPayee{"BOB SMITH", "1 ELM ST, APT 2", "ANYTOWN, OH 44000", "LAWN MOWING", 25, 12.5f}));
-  ASSERT_EQ(f.session.entryCount, 1);
+  const AutoPayee typed{"BOB SMITH", "1 ELM ST, APT 2", "ANYTOWN, OH 44000", "LAWN MOWING", 25,
+                        12.5f};
+  ASSERT_EQ(f.session.Register.entryCount(), 1);
   // The code is kept as typed; the register file rounds it.
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{101, 12.5f, 25, "BOB SMITH"}));
   EXPECT_EQ(f.session.balance, 975);
-  EXPECT_EQ(f.printed(),
-            plainCheck("Jan 31, 2026", "  25.00", "** TWENTY FIVE DOLLARS " + std::string(32, '*'),
-                       f.session.checks.currentCheck));
+  EXPECT_EQ(f.printed(), plainCheck("Jan 31, 2026", "  25.00",
+                                    "** TWENTY FIVE DOLLARS " + std::string(32, '*'), typed));
   // The payee table is not changed by a typed payee.
   EXPECT_EQ(f.session.AutoPayees[1], acme);
 }
@@ -442,7 +436,6 @@ TEST_F(OtherPayee, CodeFromTheHelpDisplay) {
   f.console.typeLine("H");
   f.console.typeLine("12");
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
-  EXPECT_EQ(f.session.checks.currentCheck.accountCode, 12);
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Utilities Account"}}));
 }
 
@@ -452,10 +445,14 @@ TEST_F(OtherPayee, CodeIsTheNumericValueOfTheText) {
                                                  {"\"12\"", 12}, {" 45 ", 45}, {"1 2", 12}};
   for (const auto& [typed, code] : cases) {
     SessionFixture g;
+    for (int name = 1; name <= 45; ++name) {
+      g.session.AccountNames[static_cast<std::size_t>(name)] = "Code " + std::to_string(name);
+    }
     typeNamelessPayee(g, "25");
     g.console.typeLine(typed);
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
-    EXPECT_EQ(g.session.checks.currentCheck.accountCode, code) << typed;
+    const std::string name = code == 0 ? "" : "Code " + std::to_string(static_cast<int>(code));
+    EXPECT_EQ(g.row(11), rowWith({{20, "From the " + name + " Account"}})) << typed;
     EXPECT_EQ(g.row(15), rowWith({{15, "Is That Correct? <Y/N> "}})) << typed;
   }
 }

@@ -13,6 +13,7 @@
 #include "files/register_line.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
@@ -103,11 +104,11 @@ TEST_F(CheckRefusals, ACheckAfterARefusedZeroIsKeptOverARestart) {
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  ASSERT_TRUE(saveRegisterFiles(f.session));
+  ASSERT_EQ(saveRegisterFiles(f.session), CommitResult::Done);
 
   SessionParts restarted(f.files);
   loadRegisterFiles(restarted.session);
-  ASSERT_EQ(restarted.session.entryCount, 1);
+  ASSERT_EQ(restarted.session.Register.entryCount(), 1);
   EXPECT_EQ(restarted.session.Register[1].docNumber, 7);
   EXPECT_EQ(restarted.session.balance, 1000 - 45.5f);
 }
@@ -124,7 +125,7 @@ TEST_F(CheckRefusals, CountingUpToZeroAsksTheNumberAgain) {
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  ASSERT_EQ(f.session.entryCount, 2);
+  ASSERT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[1].docNumber, -1);
   EXPECT_EQ(f.session.Register[2].docNumber, 5);
   EXPECT_EQ(f.session.checks.nextCheckNumber, 6);
@@ -146,7 +147,7 @@ TEST_F(CheckRefusals, PrintedCheckPausesOnTheWritingScreen) {
   EXPECT_EQ(pause.beeps, 0);
   EXPECT_EQ(pause.screen.rowText(3), rowWith({{27, " Automatic Check Printer "}}));
   EXPECT_EQ(pause.screen.rowText(7), rowWith({{10, "Writing Check Number  101 to BOB"}}));
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_NE(f.printed().find("\r\n" + std::string(45, ' ') + "4321.00\r\n" +
                              "** FOUR THOUSAND THREE HUNDRED TWENTY ONE DOLLARS *****\r\n"),
             std::string::npos);
@@ -180,7 +181,7 @@ TEST_F(CheckRefusals, AmountThatCannotBeWrittenInWords) {
     expectMessage(refusal.screen, 10, 15, " Written Amount Exceeds Allowable Length ");
     expectMessage(refusal.screen, 12, 20, " Check Will NOT Be Written ");
 
-    ASSERT_EQ(g.session.entryCount, 1) << amount;
+    ASSERT_EQ(g.session.Register.entryCount(), 1) << amount;
     EXPECT_EQ(g.session.Register[1], (RegisterEntry{101, 5, 45.5f, "ACME HARDWARE"})) << amount;
     EXPECT_EQ(g.session.balance, 954.5f) << amount;
     EXPECT_EQ(g.session.checks.nextCheckNumber, 102) << amount;
@@ -206,7 +207,7 @@ TEST_F(CheckRefusals, AccountCodeThatDoesNotFitTheRegisterFile) {
     EXPECT_EQ(refusal.screen.rowText(17), rowWith({{15, " Account Code Must Be 0 to 99 "}}))
         << code;
     expectMessage(refusal.screen, 17, 15, " Account Code Must Be 0 to 99 ");
-    EXPECT_EQ(g.session.entryCount, 0) << code;
+    EXPECT_EQ(g.session.Register.entryCount(), 0) << code;
     EXPECT_EQ(g.session.balance, 0) << code;
     EXPECT_EQ(g.session.checks.nextCheckNumber, 101) << code;
     EXPECT_EQ(g.printed(), "") << code;
@@ -223,7 +224,7 @@ TEST_F(CheckRefusals, AccountCodesThatFitAreBooked) {
     typeCheck(g.console, "20", code);
     g.console.typeLine("X");
     EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << code;
-    ASSERT_EQ(g.session.entryCount, 1) << code;
+    ASSERT_EQ(g.session.Register.entryCount(), 1) << code;
     EXPECT_EQ(registerLine(g.session.Register[1]),
               "000101," + field + ",20,\"BOB                 \"\r\n")
         << code;
@@ -247,7 +248,7 @@ TEST_F(CheckRefusals, FullRegister) {
   EXPECT_EQ(refusal.screen.rowText(7),
             rowWith({{10, "Writing Check Number  101 to ACME HARDWARE"}}));
   expectMessage(refusal.screen, 10, 15, RegisterFullMessage);
-  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries].payee, "OLD");
   EXPECT_EQ(f.session.balance, 1000);
   EXPECT_EQ(f.session.checks.nextCheckNumber, 101);
@@ -265,7 +266,7 @@ TEST_F(CheckRefusals, LastSlotOfTheRegisterTakesACheck) {
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{101, 5, 45.5f, "ACME HARDWARE"}));
   EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
   EXPECT_EQ(f.session.balance, 954.5f);
@@ -279,7 +280,7 @@ TEST_F(CheckRefusals, FailingPrinterKeepsTheCheckBooked) {
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.balance, 954.5f);
   EXPECT_EQ(f.session.checks.nextCheckNumber, 102);
   // When the run ends, the user is told that its checks did not come out of the printer.

@@ -84,6 +84,35 @@ TEST_F(PrinterSinks, ACommandThatHangsCostsTheJobAndABoundedWait) {
   }
 }
 
+// True while the process `pid` runs: a zombie (an orphan its new parent has not reaped yet)
+// runs no more.
+bool running(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
+}
+
+// The command ends well and the job counts as printed, but what it started in the background
+// does not outlive the job: SIGTERM ends the first; the second ignores it and is killed after
+// the grace.
+TEST_F(PrinterSinks, WhatACommandLeftRunningEndsWithTheJob) {
+  const fs::path started = folder_ / "started";
+  const std::string tellPid = " echo $! >'" + started.string() + "';";
+  for (const std::string& background :
+       {std::string("nohup sleep 600 &"), std::string("(trap '' TERM; exec sleep 600) &")}) {
+    SCOPED_TRACE(background);
+    CommandPrinterSink sink(background + tellPid + " cat >/dev/null", shortWaits());
+    Printer printer(sink);
+    printer.text("a short job");
+    EXPECT_TRUE(printer.endJob());
+    const std::string pid = readFile(started);
+    ASSERT_FALSE(pid.empty());
+    EXPECT_FALSE(running(std::stoi(pid))) << "sleep " << pid << " outlived the job";
+    EXPECT_TRUE(noChildLeft());
+    fs::remove(started);
+  }
+}
+
 TEST_F(PrinterSinks, ARequestToEndCutsTheWaitsShort) {
   for (const bool jobFits : {false, true}) {
     SCOPED_TRACE(jobFits ? "waiting for the end" : "waiting to write");

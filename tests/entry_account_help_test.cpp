@@ -71,7 +71,7 @@ TEST(AccountHelp, ValidCodeLeadsOnByWhomItServes) {
     f.console.typeLine("12.5");
     EXPECT_EQ(f.runOne(Screen::AccountHelp), c.next);
     EXPECT_EQ(f.session.Register[2].accountCode, 12.5f);
-    EXPECT_EQ(f.session.entryCount, 2);
+    EXPECT_EQ(f.session.Register.entryCount(), 2);
     EXPECT_EQ(f.console.beeps(), 0);
     EXPECT_EQ(f.session.Register[1], (RegisterEntry{5, 3, 1, "OLD"}));
   }
@@ -141,7 +141,7 @@ TEST(AccountHelp, CheckFromTheMainMenuComesBackToAFreshScreen) {
   f.console.type("101\nA\n2\nh\n7\n");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterChecks), Screen::EnterChecks);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{101, 7, 2, "A"}));
-  EXPECT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.balance, 8);
   EXPECT_EQ(f.trimmedRow(1), "");
   EXPECT_EQ(f.trimmedRow(3), at(32, " Enter Checks"));

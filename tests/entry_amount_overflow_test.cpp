@@ -63,15 +63,14 @@ TEST_P(AmountOverflow, AnAmountThatFitsIsBookedAndTheSaveReadsBack) {
   f.console.type(c.before + c.overflowing + "\n" + c.after);
   f.runUntilKeysEnd(c.screen);
   EXPECT_EQ(f.session.balance, c.bookedBalance);
-  ASSERT_TRUE(saveRegisterFiles(f.session));
+  ASSERT_EQ(saveRegisterFiles(f.session), CommitResult::Done);
 
   SessionParts reloaded(f.files);
   ASSERT_TRUE(loadRegisterFiles(reloaded.session));
   EXPECT_EQ(reloaded.session.balance, c.bookedBalance) << f.files.contents("balance");
-  ASSERT_EQ(reloaded.session.entryCount, f.session.entryCount);
-  for (int index = 1; index <= f.session.entryCount; ++index) {
-    const auto slot = static_cast<std::size_t>(index);
-    EXPECT_EQ(reloaded.session.Register[slot].amount, f.session.Register[slot].amount) << index;
+  ASSERT_EQ(reloaded.session.Register.entryCount(), f.session.Register.entryCount());
+  for (int index = 1; index <= f.session.Register.entryCount(); ++index) {
+    EXPECT_EQ(reloaded.session.Register[index].amount, f.session.Register[index].amount) << index;
   }
 }
 

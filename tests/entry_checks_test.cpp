@@ -8,6 +8,7 @@
 #include "files/register_files.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
@@ -35,7 +36,7 @@ TEST(EnterChecks, BooksACheckAndClearsTheFields) {
   f.console.type("101\nACME HARDWARE\n12.345\n5\n0\n");
   EXPECT_EQ(f.runOne(Screen::EnterChecks), Screen::MainMenu);
 
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{101, 5, 12.35f, "ACME HARDWARE"}));
   EXPECT_EQ(f.session.balance, 100.0f - 12.35f);
 
@@ -68,7 +69,7 @@ TEST(EnterChecks, ShowsTheAnswersWhileTheCheckIsEntered) {
   rows[18] = AccountLabel + "  ?";
   expectScreen(f, rows);
   // Number, payee and amount are stored and the balance lowered before the account code.
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{101, 0, 12.35f, "ACME, \"HARDWARE\""}));
   EXPECT_EQ(f.session.balance, -12.35f);
 }
@@ -79,7 +80,7 @@ TEST(EnterChecks, NextCheckGoesToTheNextIndex) {
   f.session.balance = 500;
   f.console.type("101\nA\n10\n1\n102\nB\n20.5\n45\n0\n");
   EXPECT_EQ(f.runOne(Screen::EnterChecks), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, 3);
+  EXPECT_EQ(f.session.Register.entryCount(), 3);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{101, 1, 10, "A"}));
   EXPECT_EQ(f.session.Register[3], (RegisterEntry{102, 45, 20.5f, "B"}));
   EXPECT_EQ(f.session.balance, 469.5f);
@@ -97,7 +98,7 @@ TEST(EnterChecks, ZeroCheckNumberLeavesByReturnContext) {
     f.session.returnContext = context;
     f.console.type("\n");
     EXPECT_EQ(f.runOne(Screen::EnterChecks), next) << "returnContext " << static_cast<int>(context);
-    EXPECT_EQ(f.session.entryCount, 1);
+    EXPECT_EQ(f.session.Register.entryCount(), 1);
     EXPECT_EQ(f.session.balance, 40);
     EXPECT_EQ(f.session.Register[2], RegisterEntry{});
   }
@@ -108,7 +109,7 @@ TEST(EnterChecks, ForARemovedDocumentTakesOneCheck) {
   f.session.returnContext = ReturnContext::ReturnedCheck;
   f.console.type("77\nGAS CO\n30\n9\n");
   EXPECT_EQ(f.runOne(Screen::EnterChecks), Screen::RemoveReturned);
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{77, 9, 30, "GAS CO"}));
   EXPECT_EQ(f.console.keysLeft(), 0u);
 }
@@ -186,7 +187,7 @@ TEST(EnterChecks, DuplicateNumberAgainstEveryKind) {
     EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterChecks), Screen::EnterChecks);
     EXPECT_EQ(f.console.beeps(), c.refused ? 1 : 0);
     EXPECT_EQ(f.console.elapsedSeconds(), c.refused ? 1.0 : 0.0);
-    EXPECT_EQ(f.session.entryCount, 2);
+    EXPECT_EQ(f.session.Register.entryCount(), 2);
     EXPECT_EQ(f.session.Register[2].docNumber, c.refused ? 202 : std::stof(c.typed));
     EXPECT_EQ(f.session.Register[2].payee, "NEW");
     EXPECT_EQ(f.session.balance, 45);
@@ -200,7 +201,7 @@ TEST(EnterChecks, SameNumberTwiceInARow) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterChecks), Screen::EnterChecks);
   EXPECT_EQ(f.console.beeps(), 1);
   EXPECT_EQ(f.console.elapsedSeconds(), 1.0);
-  EXPECT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register.entryCount(), 2);
   // Asked again at its place, blanked, with the duplicate still shown until then.
   EXPECT_EQ(f.trimmedRow(12), NumberLabel + " ?");
   EXPECT_EQ(f.trimmedRow(22), "");
@@ -229,7 +230,7 @@ TEST(EnterChecks, AccountCodeRules) {
     EXPECT_EQ(f.session.Register[1].accountCode, c.refused ? 8 : c.code);
     EXPECT_EQ(f.console.beeps(), c.refused ? 1 : 0);
     EXPECT_EQ(f.console.elapsedSeconds(), c.refused ? 1.0 : 0.0);
-    EXPECT_EQ(f.session.entryCount, 2);
+    EXPECT_EQ(f.session.Register.entryCount(), 2);
     EXPECT_EQ(f.row(18).substr(44, 5), "     ");
     EXPECT_EQ(f.trimmedRow(22), "");
   }
@@ -242,10 +243,10 @@ TEST(EnterChecks, HOpensTheHelpScreenWithTheCheckStored) {
     f.session.balance = 20;
     f.console.type(std::string("101\nA\n2.5\n") + typed + "\n");
     EXPECT_EQ(f.runOne(Screen::EnterChecks), Screen::AccountHelp);
-    EXPECT_EQ(f.session.entryCount, 1);
+    EXPECT_EQ(f.session.Register.entryCount(), 1);
     EXPECT_EQ(f.session.Register[1], (RegisterEntry{101, 0, 2.5f, "A"}));
     EXPECT_EQ(f.session.balance, 17.5f);
-    EXPECT_EQ(f.session.entry.withdrawalHelp, 0);
+    EXPECT_FALSE(f.session.entry.withdrawalHelp);
   }
 }
 
@@ -255,7 +256,7 @@ TEST(EnterChecks, FractionalCodeIsKeptAndWrittenAsTwoDigits) {
   EXPECT_EQ(f.runOne(Screen::EnterChecks), Screen::MainMenu);
   EXPECT_EQ(f.session.Register[1].accountCode, 12.5f);
   EXPECT_EQ(f.session.Register[2].accountCode, 13.5f);
-  ASSERT_TRUE(saveRegisterFiles(f.session));
+  ASSERT_EQ(saveRegisterFiles(f.session), CommitResult::Done);
   // Halves go to the even neighbour.
   EXPECT_EQ(f.files.contents("checkreg"),
             "000101,12,2,\"A                   \"\r\n"
@@ -284,7 +285,7 @@ TEST(EnterChecks, FullRegisterIsRefusedBeforeAnyQuestion) {
     f.session.returnContext = context;
     f.console.type("999\n");
     EXPECT_EQ(f.runOne(Screen::EnterChecks), next);
-    EXPECT_EQ(f.session.entryCount, MaxEntries);
+    EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
     EXPECT_EQ(f.session.balance, 5);
     EXPECT_EQ(f.console.keysRead(), 0u);
     EXPECT_EQ(f.console.beeps(), 1);
@@ -301,7 +302,7 @@ TEST(EnterChecks, LastFreeSlotTakesOneMoreCheck) {
   }
   f.console.type("999\nLAST\n4\n3\n998\n");
   EXPECT_EQ(f.runOne(Screen::EnterChecks), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{999, 3, 4, "LAST"}));
   EXPECT_EQ(f.session.balance, -4);
   EXPECT_EQ(f.console.keysLeft(), 4u);

@@ -7,6 +7,7 @@
 #include "console/keys.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
@@ -27,10 +28,9 @@ TEST(EnterDeposits, BooksADepositAndShowsTheBalance) {
   f.console.type("12.345\nYn");
   EXPECT_EQ(f.runOne(Screen::EnterDeposits), Screen::MainMenu);
 
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{150001, 50, 12.35f, "<< DEPOSIT >>"}));
   EXPECT_EQ(f.session.balance, 100.0f + 12.35f);
-  EXPECT_EQ(f.session.keyPressed, "N");
 
   auto rows = depositScreen();
   rows[9] = AmountLabel + " $   12.35";
@@ -66,7 +66,7 @@ TEST(EnterDeposits, AsksForConfirmationWithTheRoundedAmount) {
   expectColours(f, 12, 10, 35, 15, 2);
   expectColours(f, 12, 36, 80, 7, 0);
   EXPECT_EQ(f.console.beeps(), 1);
-  EXPECT_EQ(f.session.entryCount, 0);
+  EXPECT_EQ(f.session.Register.entryCount(), 0);
 }
 
 TEST(EnterDeposits, AnotherDepositClearsTheAnswersAndTakesTheNextNumber) {
@@ -79,7 +79,7 @@ TEST(EnterDeposits, AnotherDepositClearsTheAnswersAndTakesTheNextNumber) {
 
   f.console.type("20.5\ny\nN");
   EXPECT_EQ(f.runOne(Screen::EnterDeposits), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[1].docNumber, 150001);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{150002, 50, 20.5f, "<< DEPOSIT >>"}));
   EXPECT_EQ(f.session.balance, 30.5f);
@@ -103,7 +103,7 @@ TEST(EnterDeposits, AnyKeyButYAtTheConfirmationStoresNothing) {
     f.console.type("10\n");
     f.console.press(key);
     EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterDeposits), Screen::EnterDeposits);
-    EXPECT_EQ(f.session.entryCount, 0);
+    EXPECT_EQ(f.session.Register.entryCount(), 0);
     EXPECT_EQ(f.session.balance, 3);
     // Asked again at its place, the question erased.
     EXPECT_EQ(f.trimmedRow(9), AmountLabel + " ?");
@@ -111,7 +111,7 @@ TEST(EnterDeposits, AnyKeyButYAtTheConfirmationStoresNothing) {
 
     f.console.type("20\nYN");
     EXPECT_EQ(f.runOne(Screen::EnterDeposits), Screen::MainMenu);
-    EXPECT_EQ(f.session.entryCount, 1);
+    EXPECT_EQ(f.session.Register.entryCount(), 1);
     EXPECT_EQ(f.session.Register[1].amount, 20);
   }
 }
@@ -148,7 +148,7 @@ TEST(EnterDeposits, ZeroLeavesWithNothingAdded) {
     f.session.balance = 42;
     f.console.typeLine(typed);
     EXPECT_EQ(f.runOne(Screen::EnterDeposits), Screen::MainMenu);
-    EXPECT_EQ(f.session.entryCount, 0);
+    EXPECT_EQ(f.session.Register.entryCount(), 0);
     EXPECT_EQ(f.session.balance, 42);
     EXPECT_EQ(f.console.beeps(), 0);
   }
@@ -171,7 +171,7 @@ TEST(EnterDeposits, FullRegisterIsRefused) {
   f.session.balance = 5;
   f.console.type("10\nY");
   EXPECT_EQ(f.runOne(Screen::EnterDeposits), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.balance, 5);
   EXPECT_EQ(f.console.keysRead(), 0u);
   EXPECT_EQ(f.console.beeps(), 1);
@@ -187,7 +187,7 @@ TEST(EnterDeposits, LastFreeSlotTakesOneMoreDeposit) {
   }
   f.console.type("10\nYY20\nY");
   EXPECT_EQ(f.runOne(Screen::EnterDeposits), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries].docNumber, 150200);
   EXPECT_EQ(f.session.balance, 10);
   EXPECT_EQ(f.console.keysLeft(), 4u);

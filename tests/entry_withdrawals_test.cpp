@@ -11,6 +11,7 @@
 #include "entry/withdrawal_date.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
@@ -42,7 +43,7 @@ TEST(EnterWithdrawals, BooksAWithdrawalAfterConfirmation) {
   f.console.type("010588\n42.5\n\nY0\n");
   EXPECT_EQ(f.runOne(Screen::EnterWithdrawals), Screen::MainMenu);
 
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{10588, 49, 42.5f, Marker}));
   EXPECT_EQ(f.session.balance, 57.5f);
   EXPECT_EQ(f.session.Register[2], RegisterEntry{});
@@ -85,7 +86,7 @@ TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
   expectColours(f, 22, 35, 80, 7, 0);
   EXPECT_EQ(f.console.beeps(), 1);
   // Nothing is booked before the answer; only the code is in the entry.
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{0, 49, 0, ""}));
   EXPECT_EQ(f.session.entry.withdrawalDate, 10588);
   EXPECT_EQ(f.session.entry.withdrawalAmount, 42.5f);
@@ -114,7 +115,7 @@ TEST(EnterWithdrawals, ZeroDateOrAmountLeavesByReturnContext) {
     f.session.returnContext = c.returnContext;
     f.console.type(c.keys);
     EXPECT_EQ(f.runOne(Screen::EnterWithdrawals), c.next);
-    EXPECT_EQ(f.session.entryCount, 1);
+    EXPECT_EQ(f.session.Register.entryCount(), 1);
     EXPECT_EQ(f.session.balance, 40);
     EXPECT_EQ(f.console.beeps(), 0);
   }
@@ -147,7 +148,7 @@ TEST(EnterWithdrawals, OneWithdrawalPerDateAgainstEveryKind) {
     // The message beeps and waits a second; the confirmation beeps too.
     EXPECT_EQ(f.console.beeps(), c.refused ? 2 : 1);
     EXPECT_EQ(f.console.elapsedSeconds(), c.refused ? 1.0 : 0.0);
-    EXPECT_EQ(f.session.entryCount, 3);
+    EXPECT_EQ(f.session.Register.entryCount(), 3);
     EXPECT_EQ(f.session.Register[2].docNumber, c.refused ? 20188 : std::stof(c.typed));
     EXPECT_EQ(f.session.Register[2].payee, Marker);
     EXPECT_EQ(f.session.balance, 45);
@@ -160,7 +161,7 @@ TEST(EnterWithdrawals, RefusedDateDropsTheWithdrawal) {
   f.addEntry(10588, 49, 5, Marker);
   f.console.type("10588\n");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterWithdrawals), Screen::EnterWithdrawals);
-  EXPECT_EQ(f.session.entryCount, 2);  // taken back, then raised for the next one
+  EXPECT_EQ(f.session.Register.entryCount(), 2);  // taken back, then raised for the next one
   EXPECT_EQ(f.trimmedRow(9), DateLabel + "  ?");
   EXPECT_EQ(f.trimmedRow(11), AmountLabel);
   EXPECT_EQ(f.console.keysLeft(), 0u);
@@ -203,10 +204,10 @@ TEST(EnterWithdrawals, HOpensTheHelpScreenWithTheWithdrawalHeld) {
     f.session.balance = 20;
     f.console.type(std::string("10588\n2.5\n") + typed + "\n");
     EXPECT_EQ(f.runOne(Screen::EnterWithdrawals), Screen::AccountHelp);
-    EXPECT_EQ(f.session.entry.withdrawalHelp, 1);
+    EXPECT_TRUE(f.session.entry.withdrawalHelp);
     EXPECT_EQ(f.session.entry.withdrawalDate, 10588);
     EXPECT_EQ(f.session.entry.withdrawalAmount, 2.5f);
-    EXPECT_EQ(f.session.entryCount, 1);
+    EXPECT_EQ(f.session.Register.entryCount(), 1);
     EXPECT_EQ(f.session.Register[1], RegisterEntry{});
     EXPECT_EQ(f.session.balance, 20);
   }
@@ -220,8 +221,8 @@ TEST(EnterWithdrawals, CodeFromTheHelpScreenIsBookedAtOnceOnAFreshScreen) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterWithdrawals), Screen::WithdrawalStore);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{10588, 7, 2.5f, Marker}));
   EXPECT_EQ(f.session.balance, 17.5f);
-  EXPECT_EQ(f.session.entry.withdrawalHelp, 0);
-  EXPECT_EQ(f.session.entryCount, 2);
+  EXPECT_FALSE(f.session.entry.withdrawalHelp);
+  EXPECT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.console.beeps(), 0);
   auto rows = withdrawalScreen();
   rows[9] = DateLabel + "  ?";
@@ -240,7 +241,7 @@ TEST(EnterWithdrawals, AfterTheHelpScreenTheNextWithdrawalIsAsked) {
     EXPECT_EQ(f.runOne(Screen::EnterWithdrawals), Screen::AccountHelp);
     EXPECT_EQ(f.runOne(Screen::AccountHelp), Screen::WithdrawalStore);
     EXPECT_EQ(f.runOne(Screen::WithdrawalStore), next);
-    EXPECT_EQ(f.session.entryCount, 2);
+    EXPECT_EQ(f.session.Register.entryCount(), 2);
     EXPECT_EQ(f.session.Register[1], (RegisterEntry{10588, 7, 2.5f, Marker}));
     EXPECT_EQ(f.session.Register[2], (RegisterEntry{20188, 49, 3, Marker}));
     EXPECT_EQ(f.session.balance, 14.5f);
@@ -262,7 +263,7 @@ TEST(EnterWithdrawals, AnyKeyButYAtTheConfirmationAddsNothing) {
     f.console.type("10588\n5\n\n");
     f.console.press(key);
     EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterWithdrawals), Screen::EnterWithdrawals);
-    EXPECT_EQ(f.session.entryCount, 1);
+    EXPECT_EQ(f.session.Register.entryCount(), 1);
     EXPECT_EQ(f.session.Register[1], RegisterEntry{});
     EXPECT_EQ(f.session.balance, 3);
     // The date and amount are blanked for the next one; the account field and hint stay.
@@ -279,7 +280,7 @@ TEST(EnterWithdrawals, AnyKeyButYAtTheConfirmationAddsNothing) {
     again.console.press(key);
     again.console.type("10588\n6\n3\ny0\n");
     EXPECT_EQ(again.runOne(Screen::EnterWithdrawals), Screen::MainMenu);
-    EXPECT_EQ(again.session.entryCount, 1);
+    EXPECT_EQ(again.session.Register.entryCount(), 1);
     EXPECT_EQ(again.session.Register[1], (RegisterEntry{10588, 3, 6, Marker}));
     EXPECT_EQ(again.session.balance, -3);
   }
@@ -290,7 +291,7 @@ TEST(EnterWithdrawals, ForRemoveReturnedStaysOpenUntilZero) {
   f.session.returnContext = ReturnContext::ReturnedWithdrawal;
   f.console.type("10588\n5\n\nY20188\n6\n3\nY0\n");
   EXPECT_EQ(f.runOne(Screen::EnterWithdrawals), Screen::RemoveReturned);
-  EXPECT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{20188, 3, 6, Marker}));
   EXPECT_EQ(f.session.balance, -11);
 }
@@ -366,7 +367,7 @@ TEST(EnterWithdrawals, FullRegisterIsRefusedBeforeAnyQuestion) {
     f.session.returnContext = context;
     f.console.type("10588\n");
     EXPECT_EQ(f.runOne(Screen::EnterWithdrawals), next);
-    EXPECT_EQ(f.session.entryCount, MaxEntries);
+    EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
     EXPECT_EQ(f.session.balance, 5);
     EXPECT_EQ(f.console.keysRead(), 0u);
     EXPECT_EQ(f.console.beeps(), 1);
@@ -380,7 +381,7 @@ TEST(EnterWithdrawals, LastFreeSlotThroughTheHelpScreen) {
   fillRegister(f, MaxEntries - 1);
   f.console.type("10588\n5\nh\n7\n");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterWithdrawals), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{10588, 7, 5, Marker}));
   EXPECT_EQ(f.session.balance, -5);
   EXPECT_EQ(f.console.elapsedSeconds(), RegisterFullPause);

@@ -28,7 +28,11 @@ TEST(CalendarDates, YearsMonthsAndWithdrawalDates) {
        {"CHKab12.ACV", "CHK0026.ACV", "CHK1326.ACV", "chk0126.acv", "CHK012.ACV", "CHK01266.ACV"}) {
     EXPECT_EQ(archiveMonthEnd(notAMonth), std::nullopt) << notAMonth;
   }
-  EXPECT_EQ(firstOfNextMonth({2026, 12, 31}), (CalendarDate{2027, 1, 1}));
+  EXPECT_EQ(nextDay({2026, 12, 31}), (CalendarDate{2027, 1, 1}));
+  EXPECT_EQ(nextDay({2028, 2, 28}), (CalendarDate{2028, 2, 29}));
+  EXPECT_EQ(nextDay({2027, 2, 28}), (CalendarDate{2027, 3, 1}));
+  EXPECT_EQ(daysInMonth(2100, 2), 28);
+  EXPECT_EQ(daysInMonth(2000, 2), 29);
 }
 
 TEST(ExportBook, OpenDocumentsWithoutArchivesTakeTodayAndTheOpeningBalanceMakesUpTheRest) {
@@ -46,6 +50,43 @@ TEST(ExportBook, OpenDocumentsWithoutArchivesTakeTodayAndTheOpeningBalanceMakesU
   // Held as 123456.796875: the program's rounding gives 123456.80.
   EXPECT_EQ(book.balanceCents, 12345680);
   EXPECT_EQ(book.openingCents, book.balanceCents + 1234 - 5000 + 750);
+}
+
+// No document is dated after the day the export runs: hledger-ui would hide it as a future
+// one and a report for the month would leave it out.
+TEST(ExportBook, NoDocumentIsDatedAfterTheDayTheExportRuns) {
+  struct Case {
+    std::optional<CalendarDate> ownDate;
+    std::optional<CalendarDate> monthEnd;
+    CalendarDate today;
+    CalendarDate booked;
+  };
+  const Case cases[] = {
+      // Open documents take the run date.
+      {std::nullopt, std::nullopt, {2026, 12, 26}, {2026, 12, 26}},
+      // An archive of an earlier month: its last day.
+      {std::nullopt, CalendarDate{2026, 11, 30}, {2026, 12, 26}, {2026, 11, 30}},
+      // The archive of this month, made before its end: the run date.
+      {std::nullopt, CalendarDate{2026, 12, 31}, {2026, 12, 26}, {2026, 12, 26}},
+      // A withdrawal keeps its own date, unless that lies ahead.
+      {CalendarDate{2026, 12, 3}, CalendarDate{2026, 12, 31}, {2026, 12, 26}, {2026, 12, 3}},
+      {CalendarDate{2027, 1, 5}, std::nullopt, {2026, 12, 26}, {2026, 12, 26}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bookingDate(c.ownDate, c.monthEnd, c.today), c.booked) << isoDate(c.booked);
+  }
+
+  RegisterFolder folder;
+  folder.archives = {{"CHK1126.ACV", {2026, 11, 30}, {{{1001, 1, 1, "A"}, 1}}},
+                     {"CHK1226.ACV", {2026, 12, 31}, {{{1002, 1, 1, "B"}, 1}}}};
+  folder.registerRecords = {{{501003, 1, 1, "C"}, 1}, {{1004, 1, 1, "D"}, 2}};
+  const ExportBook book = buildBook(folder, {2026, 12, 26});
+  std::vector<std::string> dates;
+  for (const Document& document : book.documents) {
+    dates.push_back(document.number + " " + isoDate(document.date));
+  }
+  EXPECT_EQ(dates, (std::vector<std::string>{"1001 2026-11-30", "1002 2026-12-26",
+                                             "1003 2026-12-26", "1004 2026-12-26"}));
 }
 
 }  // namespace

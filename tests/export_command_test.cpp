@@ -22,16 +22,55 @@ TEST(ExportCommand, HelpUsageAndTheProgramsHelp) {
   const TemporaryFolder folder("export-arguments");
   const ProgramRun help = runExport(folder.path(), {"--help"});
   EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.output.starts_with("Usage: tallymate export ")) << help.output;
   EXPECT_NE(help.output.find("tallymate export | hledger -f - bal"), std::string::npos);
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"--format", "xml"}, {"-x"}, {"-o"}, {"--format"}}) {
-    const ProgramRun usage = runExport(folder.path(), arguments);
-    EXPECT_EQ(usage.status, 2) << arguments.front();
-    EXPECT_NE(usage.errors.find("usage: tallymate export"), std::string::npos) << usage.errors;
-    EXPECT_EQ(usage.output, "");
-  }
   const ProgramRun programHelp = runProgramIn(folder.path(), {TALLYMATE_BINARY, "--help"});
   EXPECT_NE(programHelp.output.find("tallymate export"), std::string::npos);
+}
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  std::string wrong;
+};
+
+TEST(ExportCommand, AUsageErrorSaysWhatWasWrongAndWhereHelpIs) {
+  const TemporaryFolder folder("export-usage");
+  writeFiles(folder.path(), exampleFolder());
+  for (const UsageCase& usage : std::vector<UsageCase>{
+           {{"--bogus"}, "unrecognized option '--bogus'"},
+           {{"-x"}, "invalid option -- 'x'"},
+           {{"-o"}, "option requires an argument -- 'o'"},
+           {{"--output"}, "option '--output' requires an argument"},
+           {{"--format"}, "option '--format' requires an argument"},
+           {{"--format", "xml"}, "unknown format 'xml' (journal, csv or beancount)"},
+           {{"-o", ""}, "option '-o' needs a file name"},
+           {{"journal"}, "extra operand 'journal'"},
+           {{"--", "--help"}, "extra operand '--help'"}}) {
+    const ProgramRun run = runExport(folder.path(), usage.arguments);
+    EXPECT_EQ(run.status, 2) << usage.wrong;
+    EXPECT_EQ(run.errors, "tallymate: " + usage.wrong +
+                              "\nTry 'tallymate export --help' for more information.\n");
+    EXPECT_EQ(run.output, "");
+  }
+  EXPECT_EQ(folderFiles(folder.path()), exampleFolder()) << "no usage error writes a file";
+}
+
+TEST(ExportCommand, EveryFormOfTheOutputOptionWritesTheSameFile) {
+  const TemporaryFolder folder("export-output-forms");
+  writeFiles(folder.path(), exampleFolder());
+  const std::string journal = runExport(folder.path()).output;
+  ASSERT_FALSE(journal.empty());
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"-o", "a.journal"},
+                                             {"-oa.journal"},
+                                             {"--output", "a.journal"},
+                                             {"--output=a.journal"},
+                                             {"--format=journal", "--out=a.journal"}}) {
+    std::filesystem::remove(folder.path() / "a.journal");
+    const ProgramRun run = runExport(folder.path(), arguments);
+    EXPECT_EQ(run.status, 0) << arguments.front() << run.errors;
+    EXPECT_EQ(readFile(folder.path() / "a.journal"), journal) << arguments.front();
+  }
 }
 
 TEST(ExportCommand, TheReadmeExamplePipesIntoHledger) {
@@ -45,19 +84,38 @@ TEST(ExportCommand, TheReadmeExamplePipesIntoHledger) {
   EXPECT_NE(run.output.find("$3127.46  Assets:Checking"), std::string::npos) << run.output;
 }
 
-// An export written into the working folder touches nothing else there: not the temporary
-// file of a save that a running copy is about to put in place, nor a commit marker.
+// An export written into the working folder touches nothing else there, not the temporary
+// file of a save that a running copy is about to put in place.
 TEST(ExportCommand, AnOutputFileInTheWorkingFolderLeavesASaveInProgressAlone) {
   const TemporaryFolder folder("export-beside-a-save");
   writeFiles(folder.path(), exampleFolder());
-  writeFiles(folder.path(), {{"checkreg.tmp-ABCDEF", "001234,05,12.5,\"A\"\r\n"},
-                             {"tallymate.commit", "an unfinished commit"}});
+  writeFiles(folder.path(), {{"checkreg.tmp-ABCDEF", "001234,05,12.5,\"A\"\r\n"}});
   FolderFiles expected = folderFiles(folder.path());
 
   const ProgramRun written = runExport(folder.path(), {"-o", "out.journal"});
   EXPECT_EQ(written.status, 0) << written.errors;
   expected["out.journal"] = readFile(folder.path() / "out.journal");
   EXPECT_EQ(folderFiles(folder.path()), expected);
+}
+
+// Until the program finishes a save that a kill interrupted, the files may be some old and
+// some new: an archive's entries in both the archive and checkreg. The export reads none.
+TEST(ExportCommand, ASaveThatDidNotFinishStopsTheExport) {
+  const TemporaryFolder folder("export-unfinished-save");
+  writeFiles(folder.path(), exampleFolder());
+  writeFiles(folder.path(), {{"tallymate.commit", "checkreg\ncheckreg.tmp-ABCDEF\n"},
+                             {"checkreg.tmp-ABCDEF", "001234,05,12.5,\"A\"\r\n"}});
+  const FolderFiles before = folderFiles(folder.path());
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{}, {"-o", "out.journal"}}) {
+    const ProgramRun run = runExport(folder.path(), arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "tallymate export: a save that did not finish (tallymate.commit) is in this folder; "
+              "start tallymate here once to finish it, then export again\n");
+  }
+  EXPECT_EQ(folderFiles(folder.path()), before);
 }
 
 TEST(ExportCommand, OutputFileIsWrittenWholeAndNeverOverADataFile) {
@@ -86,7 +144,10 @@ TEST(ExportCommand, OutputFileIsWrittenWholeAndNeverOverADataFile) {
                                 "CHK0127.ACV", (elsewhere.path() / "link").string()}) {
     const ProgramRun refused = runExport(folder.path(), {"-o", name});
     EXPECT_EQ(refused.status, 1) << name;
-    EXPECT_NE(refused.errors.find("is a data file of this folder"), std::string::npos) << name;
+    EXPECT_NE(refused.errors.find("is a file of a register folder or of tallymate itself; it is "
+                                  "not written over"),
+              std::string::npos)
+        << refused.errors;
   }
   // Anything but a regular file keeps what it is.
   const fs::path fifo = elsewhere.path() / "fifo";
@@ -190,13 +251,19 @@ TEST(ExportCommand, AnUnreadableFileIsAnError) {
 
 TEST(ExportCommand, AnArchiveNotNamedForAMonthIsLeftOutAndSaidSo) {
   const TemporaryFolder folder("export-not-a-month");
-  writeFiles(folder.path(), {{"balance", "10\r\n"}, {"CHKab12.ACV", Good}, {"CHK1326.ACV", Good}});
+  writeFiles(folder.path(), {{"balance", "10\r\n"},
+                             {"CHKab12.ACV", Good},
+                             {"CHK1326.ACV", Good},
+                             {"CHK\x1b[2J.ACV", Good}});
   const ProgramRun run = runExport(folder.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.find("Corner Market"), std::string::npos);
   EXPECT_NE(run.errors.find("CHKab12.ACV: left out, its name is not a month (mmyy)"),
             std::string::npos);
   EXPECT_NE(run.errors.find("CHK1326.ACV: left out"), std::string::npos);
+  // A name is shown with its control characters escaped, never sent raw to the terminal.
+  EXPECT_NE(run.errors.find("CHK\\x1b[2J.ACV: left out"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find('\x1b'), std::string::npos);
 }
 
 TEST(ExportCommand, AccountNamesMayBeWrittenInUtf8OrInCodePage437) {

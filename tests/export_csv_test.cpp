@@ -2,8 +2,11 @@
 // its kind, status, date, account and signed amount, the payee whole and in UTF-8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "devices/clock.h"
+#include "export/calendar.h"
 #include "support/export_folders.h"
 #include "support/program_run.h"
 #include "support/temporary_folder.h"
@@ -39,12 +42,23 @@ std::vector<Row> readBack(const std::filesystem::path& folder, const std::string
   return rows;
 }
 
+// Today as the program's clock gives it, YYYY-MM-DD.
+std::string today() {
+  return isoDate(SystemClock().today());
+}
+
 TEST(ExportCsv, APythonReaderGetsEveryDocumentBack) {
   const TemporaryFolder folder("export-csv");
   writeFiles(folder.path(), oddFolder());
-  const ProgramRun exported =
-      runProgramIn(folder.path(), {TALLYMATE_BINARY, "export", "--format", "csv"});
+  // The day the export ran: no row is dated after it. Run again if midnight came between.
+  std::string ranOn;
+  ProgramRun exported;
+  for (int attempt = 0; attempt < 2 && (ranOn.empty() || ranOn != today()); ++attempt) {
+    ranOn = today();
+    exported = runProgramIn(folder.path(), {TALLYMATE_BINARY, "export", "--format", "csv"});
+  }
   ASSERT_EQ(exported.status, 0) << exported.errors;
+  const auto notAfterTheRun = [&](std::string date) { return std::min(date, ranOn); };
   EXPECT_NE(exported.output.find("\r\n"), std::string::npos) << "rows end with CR LF";
 
   const TemporaryFolder reader("export-csv-reader");
@@ -56,50 +70,49 @@ TEST(ExportCsv, APythonReaderGetsEveryDocumentBack) {
   EXPECT_EQ(rows.size(), 1u + 17 + 7 + 5);
 
   const std::vector<Row> expected = {
-      {"2026-10-15", "101526", "automatic withdrawal", "cleared", "34", "", "^ AUTO WITHDRAWAL ^",
-       "-44.44", "CHK1026.ACV", "4"},
-      {"2026-10-31", "990", "check", "cleared", "1", "Groceries", "Corner; Market", "-11.11",
-       "CHK1026.ACV", "1"},
-      {"2026-10-31", "992", "check", "cleared", "6", "Semi;colon", "\u00dflpha \u00a2", "-3.33",
-       "CHK1026.ACV", "3"},
-      {"2026-10-31", "125003", "service charge", "cleared", "48", "", "{{ SERVICE }}", "-6.50",
-       "CHK1026.ACV", "5"},
-      {"2026-10-31", "150001", "deposit", "cleared", "50", "", "<< DEPOSIT >>", "1250.00",
-       "CHK1026.ACV", "6"},
-      {"2026-10-31", "150002", "automatic deposit", "cleared", "50", "", "~~ AUTOMATIC ~~", "18.25",
-       "CHK1026.ACV", "7"},
-      {"2026-12-31", "993", "check", "cleared", "0", "", "Code zero", "-5.00", "CHK1226.ACV", "1"},
-      // Open documents without a date of their own take the day after the newest archive.
-      {"2027-01-01", "1001", "check", "pending", "1", "Groceries", "Bob \"Q\" Smith", "-10.50",
-       "checkreg", "1"},
-      {"2027-01-01", "1002", "check", "pending", "2", "Rent: Home", "Acme, Inc.; Tools", "-20.00",
+      {notAfterTheRun("2026-10-15"), "101526", "automatic withdrawal", "cleared", "34", "",
+       "^ AUTO WITHDRAWAL ^", "-44.44", "CHK1026.ACV", "4"},
+      {notAfterTheRun("2026-10-31"), "990", "check", "cleared", "1", "Groceries", "Corner; Market",
+       "-11.11", "CHK1026.ACV", "1"},
+      {notAfterTheRun("2026-10-31"), "992", "check", "cleared", "6", "Semi;colon",
+       "\u00dflpha \u00a2", "-3.33", "CHK1026.ACV", "3"},
+      {notAfterTheRun("2026-10-31"), "125003", "service charge", "cleared", "48", "",
+       "{{ SERVICE }}", "-6.50", "CHK1026.ACV", "5"},
+      {notAfterTheRun("2026-10-31"), "150001", "deposit", "cleared", "50", "", "<< DEPOSIT >>",
+       "1250.00", "CHK1026.ACV", "6"},
+      {notAfterTheRun("2026-10-31"), "150002", "automatic deposit", "cleared", "50", "",
+       "~~ AUTOMATIC ~~", "18.25", "CHK1026.ACV", "7"},
+      {notAfterTheRun("2026-12-31"), "993", "check", "cleared", "0", "", "Code zero", "-5.00",
+       "CHK1226.ACV", "1"},
+      // Documents of checkreg without a date of their own take the day the export ran.
+      {ranOn, "1001", "check", "pending", "1", "Groceries", "Bob \"Q\" Smith", "-10.50", "checkreg",
+       "1"},
+      {ranOn, "1002", "check", "pending", "2", "Rent: Home", "Acme, Inc.; Tools", "-20.00",
        "checkreg", "2"},
-      {"2027-01-01", "1003", "check", "pending", "3", "Caf\u00e9", "Caf\u00e9 \u00f1and\u00fc",
-       "-30.25", "checkreg", "3"},
-      {"2027-01-01", "1004", "check", "pending", "4", "Spaced   Out", "padded", "-1.00", "checkreg",
-       "4"},
-      {"2027-01-01", "1005", "check", "pending", "17", "", "", "-2.50", "checkreg", "5"},
-      {"2027-01-01", "-12", "check", "pending", "1", "Groceries", "Negative number", "-3.00",
-       "checkreg", "6"},
-      {"2027-01-05", "010527", "automatic withdrawal", "pending", "49", "", "^ AUTO WITHDRAWAL ^",
-       "-45.25", "checkreg", "7"},
+      {ranOn, "1003", "check", "pending", "3", "Caf\u00e9", "Caf\u00e9 \u00f1and\u00fc", "-30.25",
+       "checkreg", "3"},
+      {ranOn, "1004", "check", "pending", "4", "Spaced   Out", "padded", "-1.00", "checkreg", "4"},
+      {ranOn, "1005", "check", "pending", "17", "", "", "-2.50", "checkreg", "5"},
+      {ranOn, "-12", "check", "pending", "1", "Groceries", "Negative number", "-3.00", "checkreg",
+       "6"},
+      {notAfterTheRun("2027-01-05"), "010527", "automatic withdrawal", "pending", "49", "",
+       "^ AUTO WITHDRAWAL ^", "-45.25", "checkreg", "7"},
       // 13/99/99 is no date.
-      {"2027-01-01", "139999", "automatic withdrawal", "pending", "9", "Books",
-       "^ AUTO WITHDRAWAL ^", "-7.00", "checkreg", "8"},
-      {"2027-01-01", "150007", "deposit", "pending", "50", "", "<< DEPOSIT >>", "100.00",
-       "checkreg", "9"},
-      {"2027-01-01", "1006", "check", "cleared", "77", "", "Refund", "5.00", "checkreg", "10"},
-      {"2027-01-03", "010327", "automatic withdrawal", "cleared", "49", "", "^ AUTO WITHDRAWAL ^",
-       "-8.00", "checkreg", "11"},
-      {"2027-01-01", "125009", "service charge", "cleared", "48", "", "{{ SERVICE }}", "-6.50",
-       "checkreg", "12"},
-      {"2027-01-01", "150010", "automatic deposit", "cleared", "50", "", "~~ AUTOMATIC ~~", "12.25",
+      {ranOn, "139999", "automatic withdrawal", "pending", "9", "Books", "^ AUTO WITHDRAWAL ^",
+       "-7.00", "checkreg", "8"},
+      {ranOn, "150007", "deposit", "pending", "50", "", "<< DEPOSIT >>", "100.00", "checkreg", "9"},
+      {ranOn, "1006", "check", "cleared", "77", "", "Refund", "5.00", "checkreg", "10"},
+      {notAfterTheRun("2027-01-03"), "010327", "automatic withdrawal", "cleared", "49", "",
+       "^ AUTO WITHDRAWAL ^", "-8.00", "checkreg", "11"},
+      {ranOn, "125009", "service charge", "cleared", "48", "", "{{ SERVICE }}", "-6.50", "checkreg",
+       "12"},
+      {ranOn, "150010", "automatic deposit", "cleared", "50", "", "~~ AUTOMATIC ~~", "12.25",
        "checkreg", "13"},
-      {"2027-01-01", "150011", "deposit", "cleared", "50", "", "<< DEPOSIT >>", "500.00",
-       "checkreg", "14"},
+      {ranOn, "150011", "deposit", "cleared", "50", "", "<< DEPOSIT >>", "500.00", "checkreg",
+       "14"},
       // A service charge cleared a second time.
-      {"2027-01-01", "625012", "service charge", "cleared", "48", "", "{{ SERVICE }}", "-1.00",
-       "checkreg", "15"},
+      {ranOn, "625012", "service charge", "cleared", "48", "", "{{ SERVICE }}", "-1.00", "checkreg",
+       "15"},
   };
   for (const Row& row : expected) {
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const Row& candidate) {

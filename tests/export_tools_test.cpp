@@ -3,6 +3,7 @@
 // what the program's own archive scan sums for Summary by Account.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -109,8 +110,7 @@ std::vector<RegisterEntry> recordsOf(const std::string& contents) {
 CodeTotals summaryTotals(const std::string& archive) {
   SummaryState state;
   clearScanTables(state);
-  state.summaryChoice = 1;
-  EXPECT_TRUE(scanArchive(state, archive));
+  EXPECT_TRUE(scanArchive(state, 1, archive));
   CodeTotals totals;
   for (int code = 0; code <= SummaryAccountSlots; ++code) {
     const Cents cents = std::llround(state.accountTotals[static_cast<std::size_t>(code)] * 100.0);
@@ -193,10 +193,11 @@ TEST_P(ExportThroughTools, BalancesAndMonthsAgree) {
   writeFiles(tools.path(), {{"register.journal", exported.output}});
 
   const ProgramRun hledgerCheck = runProgramIn(
-      tools.path(), {"hledger", "-f", journal.string(), "check", "--strict", "ordereddates"});
+      tools.path(),
+      {"hledger", "-f", journal.string(), "check", "--strict", "ordereddates", "payees"});
   EXPECT_EQ(hledgerCheck.status, 0) << hledgerCheck.errors << exported.output;
-  const ProgramRun ledgerCheck =
-      runProgramIn(tools.path(), {"ledger", "--pedantic", "-f", journal.string(), "bal"});
+  const ProgramRun ledgerCheck = runProgramIn(
+      tools.path(), {"ledger", "--pedantic", "--check-payees", "-f", journal.string(), "bal"});
   EXPECT_EQ(ledgerCheck.status, 0) << ledgerCheck.errors;
   EXPECT_EQ(ledgerCheck.errors, "");
 
@@ -211,6 +212,125 @@ TEST_P(ExportThroughTools, BalancesAndMonthsAgree) {
     EXPECT_FALSE(summary.empty());
     EXPECT_EQ(perCode(hledgerTotals(journal, "tag:source=^" + month + "$"), archive), summary);
     EXPECT_EQ(perCode(ledgerTotals(journal, "%source=" + month), archive), summary);
+  }
+}
+
+// The rows of a one-line-a-row CSV report, the header row left out: each field without the
+// quotes hledger puts round it (a quoted field may hold commas) and without the blanks
+// bean-query pads it with.
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::vector<std::string> row(1);
+    bool quoted = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      const char ch = line[at];
+      if (ch == '"' && quoted && at + 1 < line.size() && line[at + 1] == '"') {
+        row.back() += '"';
+        ++at;
+      } else if (ch == '"') {
+        quoted = !quoted;
+      } else if (ch == ',' && !quoted) {
+        row.emplace_back();
+      } else {
+        row.back() += ch;
+      }
+    }
+    for (std::string& field : row) {
+      const std::size_t first = field.find_first_not_of(' ');
+      field = first == std::string::npos
+                  ? ""
+                  : field.substr(first, field.find_last_not_of(' ') - first + 1);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> sortedTotals(const AccountTotals& totals) {
+  std::vector<std::string> out;
+  for (const auto& [account, cents] : totals) {
+    if (account != Checking && cents != 0) {
+      out.push_back(std::to_string(cents));
+    }
+  }
+  std::ranges::sort(out);
+  return out;
+}
+
+// The same folder as beancount: bean-check accepts it, the checking account comes to the
+// balance, every document keeps its date, status and number, and each month has the same
+// accounts with the same totals as in the journal, under beancount's names.
+TEST_P(ExportThroughTools, BeancountHoldsWhatTheJournalHolds) {
+  const FolderFiles files = GetParam().folder();
+  const TemporaryFolder folder("export-beancount-folder");
+  writeFiles(folder.path(), files);
+  const TemporaryFolder tools("export-beancount-tools");
+  const fs::path journal = tools.path() / "register.journal";
+  const fs::path beancount = tools.path() / "register.beancount";
+  for (const fs::path& output : {journal, beancount}) {
+    const std::string format = output == journal ? "journal" : "beancount";
+    const ProgramRun exported = runProgramIn(
+        folder.path(), {TALLYMATE_BINARY, "export", "--format", format, "-o", output.string()});
+    ASSERT_EQ(exported.status, 0) << exported.errors;
+  }
+
+  const ProgramRun check = runProgramIn(tools.path(), {"bean-check", beancount.string()});
+  EXPECT_EQ(check.status, 0) << check.errors << check.output << readFile(beancount);
+  EXPECT_EQ(check.output + check.errors, "");
+
+  const auto query = [&](const std::string& sql) {
+    const ProgramRun run =
+        runProgramIn(tools.path(), {"bean-query", "-f", "csv", beancount.string(), sql});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return csvRows(run.output);
+  };
+  const auto checkingTotal = query("SELECT sum(number) WHERE account = 'Assets:Checking'");
+  ASSERT_EQ(checkingTotal.size(), 1u);
+  EXPECT_EQ(centsOf(checkingTotal[0][0]), balanceCents(files));
+
+  // Date, status, number and amount of every document, as each tool reads them back.
+  std::vector<std::string> beancountDocuments;
+  for (const auto& row : query("SELECT date, flag, entry_meta('number'), number WHERE account = "
+                               "'Assets:Checking'")) {
+    ASSERT_EQ(row.size(), 4u);
+    beancountDocuments.push_back(row[0] + " " + row[1] + " " + row[2] + " " +
+                                 std::to_string(centsOf(row[3])));
+  }
+  std::vector<std::string> journalDocuments;
+  for (const std::string status : {"*", "!"}) {
+    const ProgramRun registered =
+        runProgramIn(tools.path(), {"hledger", "-f", journal.string(), "reg", "-O", "csv",
+                                    "Assets:Checking", "status:" + status});
+    for (const auto& row : csvRows(registered.output)) {
+      ASSERT_EQ(row.size(), 7u) << registered.output;
+      journalDocuments.push_back(row[1] + " " + status + " " + row[2] + " " +
+                                 std::to_string(centsOf(row[5])));
+    }
+  }
+  std::ranges::sort(beancountDocuments);
+  std::ranges::sort(journalDocuments);
+  EXPECT_EQ(beancountDocuments, journalDocuments);
+
+  const auto openedAccounts = query("SELECT DISTINCT account");
+  const ProgramRun journalAccounts =
+      runProgramIn(tools.path(), {"hledger", "-f", journal.string(), "accounts", "--used"});
+  EXPECT_EQ(openedAccounts.size(),
+            static_cast<std::size_t>(std::ranges::count(journalAccounts.output, '\n')));
+
+  for (const std::string& month : GetParam().months) {
+    SCOPED_TRACE(month);
+    AccountTotals beancountTotals;
+    for (const auto& row : query("SELECT account, sum(number) WHERE entry_meta('source') = '" +
+                                 month + "' GROUP BY account")) {
+      ASSERT_EQ(row.size(), 2u);
+      beancountTotals[row[0]] = centsOf(row[1]);
+    }
+    EXPECT_EQ(sortedTotals(beancountTotals),
+              sortedTotals(hledgerTotals(journal, "tag:source=^" + month + "$")));
   }
 }
 

@@ -1,12 +1,17 @@
 // The claim on the working folder, against lock files that are not what they seem.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/folder_lock.h"
 #include "support/case_name.h"
@@ -147,6 +152,202 @@ const PlantedCase plantedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, PlantedLockFile, ::testing::ValuesIn(plantedCases),
+                         test::CaseName{});
+
+// The copies of the lock file tests below run as this user: the tests run as root, who may
+// open any file.
+constexpr uid_t UnprivilegedUser = 65534;
+
+// What one copy got from its claim: the outcome and the refusal it would show.
+struct CopyClaim {
+  FolderClaim::Outcome outcome;
+  std::string refusal;
+};
+
+// Runs `copies` copies of the claim on `folder` at once, each a process of the unprivileged
+// user that holds what it got until every copy has answered.
+std::vector<CopyClaim> claimAtOnce(const fs::path& folder, int copies) {
+  int start[2];
+  int release[2];
+  int answers[2];
+  if (::pipe(start) != 0 || ::pipe(release) != 0 || ::pipe(answers) != 0) {
+    ADD_FAILURE() << "no pipes";
+    return {};
+  }
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < copies; ++copy) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(start[1]);
+      ::close(release[1]);
+      ::close(answers[0]);
+      ::alarm(30);  // a bound on the copy's life, whatever the test does
+      if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedUser) != 0 ||
+          ::setuid(UnprivilegedUser) != 0) {
+        ::_exit(2);
+      }
+      char byte = 0;
+      static_cast<void>(::read(start[0], &byte, 1));  // all copies start when it closes
+      const FolderClaim claim = claimFolder(folder);
+      // One write of less than a pipe's atomic size: the answers do not mix.
+      const std::string answer =
+          std::to_string(static_cast<int>(claim.outcome)) + "|" + claimRefusal(claim);
+      static_cast<void>(::write(answers[1], answer.data(), answer.size()));
+      static_cast<void>(::read(release[0], &byte, 1));
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(release[0]);
+  ::close(answers[1]);
+  ::close(start[1]);
+  std::vector<CopyClaim> claims;
+  std::string pending;
+  while (static_cast<int>(claims.size()) < copies) {
+    pollfd answer{answers[0], POLLIN, 0};
+    char buffer[4096];
+    const ssize_t got =
+        ::poll(&answer, 1, 10000) == 1 ? ::read(answers[0], buffer, sizeof buffer) : 0;
+    if (got <= 0) {
+      ADD_FAILURE() << "only " << claims.size() << " of " << copies << " copies answered";
+      break;
+    }
+    pending.append(buffer, static_cast<std::size_t>(got));
+    // Every answer ends with the refusal's line end, or right after the bar when it has none.
+    for (std::size_t bar; (bar = pending.find('|')) != std::string::npos;) {
+      const int outcome = std::stoi(pending.substr(0, bar));
+      std::size_t end = bar + 1;
+      if (static_cast<FolderClaim::Outcome>(outcome) == FolderClaim::Outcome::Claimed ||
+          static_cast<FolderClaim::Outcome>(outcome) == FolderClaim::Outcome::NotWritable) {
+        claims.push_back({static_cast<FolderClaim::Outcome>(outcome), ""});
+      } else {
+        end = pending.find('\n', bar);
+        if (end == std::string::npos) {
+          break;
+        }
+        claims.push_back(
+            {static_cast<FolderClaim::Outcome>(outcome), pending.substr(bar + 1, end - bar)});
+        ++end;
+      }
+      pending.erase(0, end);
+    }
+  }
+  ::close(release[1]);
+  ::close(answers[0]);
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed: " << status;
+  }
+  return claims;
+}
+
+struct ForeignLockFileCase {
+  const char* name;
+  // Makes the user's folder (as root) and the lock file in it.
+  std::function<void(const fs::path& folder, const fs::path& lockFile)> prepare;
+  // Claimed: one copy claims the folder and every other is refused as InUse. Otherwise every
+  // copy gets this outcome.
+  FolderClaim::Outcome outcome;
+};
+
+class ForeignLockFile : public ::testing::TestWithParam<ForeignLockFileCase> {};
+
+// However the lock file came to be one the user cannot open, copies that race for a folder
+// the user can write never both claim it; only a folder that cannot be written is worked in
+// without a claim.
+TEST_P(ForeignLockFile, NeverLetsTwoCopiesIn) {
+  const test::TemporaryFolder temporary("tallymate-lock");
+  ASSERT_EQ(::chmod(temporary.path().c_str(), 0755), 0);
+  const fs::path folder = temporary.path() / "work";
+  const fs::path lockFile = folder / std::string(FolderLockFileName);
+  fs::create_directory(folder);
+  GetParam().prepare(folder, lockFile);
+
+  constexpr int Copies = 4;
+  const std::vector<CopyClaim> claims = claimAtOnce(folder, Copies);
+  ASSERT_EQ(claims.size(), static_cast<std::size_t>(Copies));
+  int claimed = 0;
+  int expected = 0;
+  for (const CopyClaim& claim : claims) {
+    if (GetParam().outcome == FolderClaim::Outcome::Claimed) {
+      claimed += claim.outcome == FolderClaim::Outcome::Claimed ? 1 : 0;
+      EXPECT_TRUE(claim.outcome == FolderClaim::Outcome::Claimed ||
+                  claim.outcome == FolderClaim::Outcome::InUse)
+          << claim.refusal;
+    } else {
+      // A copy that looks while another holds the folder for the moment it takes to see
+      // that it cannot claim it is refused as well.
+      expected += claim.outcome == GetParam().outcome ? 1 : 0;
+      EXPECT_TRUE(claim.outcome == GetParam().outcome ||
+                  claim.outcome == FolderClaim::Outcome::InUse)
+          << claim.refusal;
+    }
+    if (claim.outcome == FolderClaim::Outcome::Unopenable) {
+      EXPECT_EQ(claim.refusal,
+                "tallymate: tallymate.lock in this folder cannot be opened (Permission denied) "
+                "and cannot be replaced; remove it (its owner or root can) to claim this "
+                "folder\n");
+    }
+  }
+  struct stat status {};
+  ASSERT_EQ(::lstat(lockFile.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  if (GetParam().outcome != FolderClaim::Outcome::Claimed) {
+    EXPECT_GE(expected, 1);
+  } else {
+    EXPECT_EQ(claimed, 1);
+    EXPECT_EQ(status.st_uid, UnprivilegedUser) << "the lock file was replaced by the user's own";
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{std::string(FolderLockFileName)})
+      << "no new lock file is left beside it";
+}
+
+void makeFile(const fs::path& path, uid_t owner, mode_t mode) {
+  std::ofstream{path};
+  ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+void giveFolder(const fs::path& folder, uid_t owner, mode_t mode) {
+  ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+}
+
+const ForeignLockFileCase foreignLockFileCases[] = {
+    {"left by a run as root",
+     [](const fs::path& folder, const fs::path& lockFile) {
+       giveFolder(folder, UnprivilegedUser, 0755);
+       makeFile(lockFile, 0, 0644);
+     },
+     FolderClaim::Outcome::Claimed},
+    {"set to mode 000 by the user",
+     [](const fs::path& folder, const fs::path& lockFile) {
+       giveFolder(folder, UnprivilegedUser, 0755);
+       makeFile(lockFile, UnprivilegedUser, 0);
+     },
+     FolderClaim::Outcome::Claimed},
+    // The sticky bit keeps another user's file from being replaced: every copy is refused.
+    {"of root in a shared folder with the sticky bit",
+     [](const fs::path& folder, const fs::path& lockFile) {
+       giveFolder(folder, 0, 01777);
+       makeFile(lockFile, 0, 0644);
+     },
+     FolderClaim::Outcome::Unopenable},
+    {"of root in a folder the user cannot write",
+     [](const fs::path& folder, const fs::path& lockFile) {
+       giveFolder(folder, 0, 0755);
+       makeFile(lockFile, 0, 0644);
+     },
+     FolderClaim::Outcome::NotWritable},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignLockFile, ::testing::ValuesIn(foreignLockFileCases),
                          test::CaseName{});
 
 }  // namespace

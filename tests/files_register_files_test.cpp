@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
@@ -40,16 +41,14 @@ class RegisterFiles : public ::testing::Test, protected SessionFixture {
  protected:
   RegisterFiles() { clock.set(CalendarDate{1989, 3, 15}); }
 
-  void addEntry(const RegisterEntry& entry) {
-    session.Register[static_cast<std::size_t>(++session.entryCount)] = entry;
-  }
+  void addEntry(const RegisterEntry& entry) { session.Register.append(entry); }
 };
 
 TEST_F(RegisterFiles, SaveWritesTheBalanceAndOneLinePerEntry) {
   session.balance = 123456.78f;
   addEntry({1234, 5, 12.5f, "ACME HARDWARE"});
   addEntry({150007, 50, 250, "<< DEPOSIT >>"});
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   EXPECT_EQ(files.contents("balance"), "123456.8\r\n");
   EXPECT_EQ(files.contents("checkreg"),
             "001234,05,12.5,\"ACME HARDWARE       \"\r\n"
@@ -60,7 +59,7 @@ TEST_F(RegisterFiles, SaveWritesTheBalanceAndOneLinePerEntry) {
 
 TEST_F(RegisterFiles, SaveOfAnEmptyRegisterLeavesAnEmptyRegisterFile) {
   files.put("checkreg", registerFileOf(3));
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   EXPECT_EQ(files.contents("checkreg"), "");
   EXPECT_EQ(files.contents("balance"), "0\r\n");
 }
@@ -69,7 +68,7 @@ TEST_F(RegisterFiles, SaveOfAnEmptyRegisterLeavesAnEmptyRegisterFile) {
 TEST_F(RegisterFiles, SaveCommitsBothFilesUnderOneMarker) {
   FaultyFileLayer faulty(files);
   Session watched(faulty, printer, clock);
-  EXPECT_TRUE(saveRegisterFiles(watched));
+  EXPECT_EQ(saveRegisterFiles(watched), CommitResult::Done);
   EXPECT_EQ(faulty.log(), test::RegisterSaveLog);
 }
 
@@ -86,9 +85,8 @@ TEST_F(RegisterFiles, AFailedSaveNeverLeavesTheFilesApart) {
     faulty.failOperation(failing);
     Session watched(faulty, printer, clock);
     watched.Register = session.Register;
-    watched.entryCount = session.entryCount;
     watched.balance = session.balance;
-    const bool saved = saveRegisterFiles(watched);
+    const bool saved = saveRegisterFiles(watched) != CommitResult::Refused;
     if (faulty.failureCount() == 0) {
       EXPECT_TRUE(saved);
       break;
@@ -117,14 +115,14 @@ TEST_F(RegisterFiles, SaveAndLoadGiveBackTheRegisterAsTheFileKeepsIt) {
     addEntry(entry);
   }
   session.balance = -1234.56f;
-  EXPECT_TRUE(saveRegisterFiles(session));
-  session.entryCount = 0;
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
+  session.Register.assign({});
   session.balance = 0;
   loadRegisterFiles(session);
-  ASSERT_EQ(session.entryCount, 5);
+  ASSERT_EQ(session.Register.entryCount(), 5);
   EXPECT_EQ(session.balance, -1234.56f);
-  for (std::size_t k = 1; k <= 5; ++k) {
-    RegisterEntry expected = entries[k - 1];
+  for (int k = 1; k <= 5; ++k) {
+    RegisterEntry expected = entries[static_cast<std::size_t>(k - 1)];
     expected.payee = payeeField(expected.payee);
     if (k == 5) {
       expected.payee = payeeField("Say 'hi'");
@@ -142,10 +140,10 @@ struct LoadCase {
 class RegisterFileLoading : public RegisterFiles, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(RegisterFileLoading, CountsTheEntries) {
-  session.entryCount = 7;
+  session.Register.assign(std::vector<RegisterEntry>(7));
   files.put("checkreg", GetParam().contents);
   loadRegisterFiles(session);
-  EXPECT_EQ(session.entryCount, GetParam().entryCount);
+  EXPECT_EQ(session.Register.entryCount(), GetParam().entryCount);
 }
 
 const LoadCase loadCases[] = {
@@ -179,10 +177,10 @@ TEST_F(RegisterFiles, ARegisterFileLongerThanTheRegisterIsNeverTakenOrWrittenOve
 
   addEntry({1, 1, 1, "kept"});
   EXPECT_FALSE(loadRegisterFiles(session));
-  EXPECT_EQ(session.entryCount, 1) << "the register stays as it was";
+  EXPECT_EQ(session.Register.entryCount(), 1) << "the register stays as it was";
   EXPECT_EQ(session.balance, 12);
   EXPECT_TRUE(session.dataFilesUnreadable);
-  EXPECT_FALSE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Refused);
   EXPECT_EQ(files.contents("checkreg"), registerFileOf(250));
   EXPECT_EQ(files.contents("balance"), "12\r\n");
 }
@@ -200,10 +198,10 @@ TEST_P(TrailingEmptyLines, AreNoRecordsOfAnyDataFile) {
   const std::string ending = GetParam().ending;
   files.put("checkreg", registerFileOf(2) + ending);
   EXPECT_TRUE(loadRegisterFiles(session));
-  EXPECT_EQ(session.entryCount, 2);
+  EXPECT_EQ(session.Register.entryCount(), 2);
   files.put("checkreg", ending);
   EXPECT_TRUE(loadRegisterFiles(session));
-  EXPECT_EQ(session.entryCount, 0);
+  EXPECT_EQ(session.Register.entryCount(), 0);
 
   // Slots and names past the last record keep what they held.
   const AutoPayee earlier{"Old", "Road", "City", "Memo", 9, 9};
@@ -235,7 +233,7 @@ TEST_F(RegisterFiles, EmptyLinesBeforeTheLastRecordStayFields) {
   EXPECT_EQ(session.AccountNames[3], "Food");
   files.put("checkreg", "000001,01,1,\"A\"\r\n\r\n000002,01,1,\"B\"\r\n\r\n");
   loadRegisterFiles(session);
-  EXPECT_EQ(session.entryCount, 3) << "the empty line between is read as it always was";
+  EXPECT_EQ(session.Register.entryCount(), 3) << "the empty line between is read as it always was";
 }
 
 // The readers work on a file layer alone: a folder read without any session.
@@ -250,40 +248,38 @@ TEST_F(RegisterFiles, TheFilesAreReadWithoutASession) {
   EXPECT_EQ(stored.balance, -7.5f);
   EXPECT_TRUE(stored.readable());
 
-  const DataFile archive = readDataFile(files, "CHK1126.ACV");
-  ASSERT_TRUE(archive.contents);
-  const RegisterRecords records = readRegisterRecords(*archive.contents);
+  const FileRead archive = files.read("CHK1126.ACV");
+  ASSERT_TRUE(archive.found());
+  const RegisterRecords records = readRegisterRecords(archive.contents());
   ASSERT_EQ(records.entries.size(), 2u);
   EXPECT_EQ(records.entries[0], (RegisterEntry{3, 5, 12.5f, "X"}));
   EXPECT_EQ(records.entries[1], (RegisterEntry{4, 5, 0, ""}));
   EXPECT_TRUE(records.lastRecordPartial);
 
-  const DataFile missing = readDataFile(files, "CHK1226.ACV");
-  EXPECT_FALSE(missing.contents);
-  EXPECT_FALSE(missing.unreadable) << "a missing file is no trouble";
+  EXPECT_TRUE(files.read("CHK1226.ACV").isMissing()) << "a missing file is no trouble";
   FaultyFileLayer faulty(files);
   faulty.failFromOperation(1);
-  EXPECT_EQ(readDataFile(faulty, "CHK1126.ACV").unreadable,
-            (UnreadableFile{"CHK1126.ACV", FileTrouble::CannotBeRead}));
   const StoredRegister unreadable = readRegisterFiles(faulty);
   EXPECT_FALSE(unreadable.entries);
   EXPECT_FALSE(unreadable.balance);
-  EXPECT_EQ(unreadable.unreadable.size(), 2u);
+  EXPECT_EQ(unreadable.unreadable,
+            (std::vector<UnreadableFile>{{"checkreg", FileTrouble::ReadError, 0, EIO},
+                                         {"balance", FileTrouble::ReadError, 0, EIO}}));
 }
 
 TEST_F(RegisterFiles, FieldsOfATruncatedRecordKeepTheirValues) {
   session.Register[2] = {77, 7, 7.5f, "old"};
   files.put("checkreg", "000001,01,1,\"A\"\r\n000003,04");
   loadRegisterFiles(session);
-  ASSERT_EQ(session.entryCount, 2);
+  ASSERT_EQ(session.Register.entryCount(), 2);
   EXPECT_EQ(session.Register[2], (RegisterEntry{3, 4, 7.5f, "old"}));
 }
 
 TEST_F(RegisterFiles, AMissingRegisterFileIsAnEmptyRegister) {
-  session.entryCount = 5;
+  session.Register.assign(std::vector<RegisterEntry>(5));
   files.put("balance", "42\r\n");
   loadRegisterFiles(session);
-  EXPECT_EQ(session.entryCount, 0);
+  EXPECT_EQ(session.Register.entryCount(), 0);
   EXPECT_EQ(session.balance, 42);
 }
 
@@ -299,7 +295,7 @@ TEST_F(RegisterFiles, BalanceIsReadAsOneNumber) {
 
 TEST_F(RegisterFiles, SavedBalanceComesBackWithSevenDigits) {
   session.balance = 123456.78f;
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   session.balance = 0;
   loadRegisterFiles(session);
   EXPECT_EQ(session.balance, 123456.8f);
@@ -320,26 +316,26 @@ TEST_F(RegisterFiles, AnUnreadableFileIsKeptAndNeverWrittenOver) {
   FaultyFileLayer faulty(files);
   faulty.failFromOperation(1);  // every read fails; the files are still there
   Session watched(faulty, printer, clock);
-  watched.entryCount = 3;
+  watched.Register.assign(std::vector<RegisterEntry>(3));
   watched.balance = 8;
   EXPECT_FALSE(loadRegisterFiles(watched));
-  EXPECT_EQ(watched.entryCount, 3) << "the register stays as it was";
+  EXPECT_EQ(watched.Register.entryCount(), 3) << "the register stays as it was";
   EXPECT_EQ(watched.balance, 8);
   EXPECT_TRUE(watched.dataFilesUnreadable);
 
   Session onHealthyDisk(files, printer, clock);
   onHealthyDisk.dataFilesUnreadable = true;
-  EXPECT_FALSE(saveRegisterFiles(onHealthyDisk));
+  EXPECT_EQ(saveRegisterFiles(onHealthyDisk), CommitResult::Refused);
   EXPECT_EQ(files.contents("checkreg"), registerFileOf(3));
   EXPECT_EQ(files.contents("balance"), "5\r\n");
 }
 
 TEST_F(RegisterFiles, MissingFilesAreTheEmptyStateAndCanBeWritten) {
-  session.entryCount = 2;
+  session.Register.assign(std::vector<RegisterEntry>(2));
   EXPECT_TRUE(loadRegisterFiles(session));
-  EXPECT_EQ(session.entryCount, 0);
+  EXPECT_EQ(session.Register.entryCount(), 0);
   EXPECT_FALSE(session.dataFilesUnreadable);
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
 }
 
 TEST_F(RegisterFiles, GarbageNeverBreaksTheLoaders) {
@@ -355,8 +351,8 @@ TEST_F(RegisterFiles, GarbageNeverBreaksTheLoaders) {
     loadRegisterFiles(session);
     loadAutoPayees(session);
     loadAccountNames(session);
-    ASSERT_GE(session.entryCount, 0);
-    ASSERT_LE(session.entryCount, MaxEntries);
+    ASSERT_GE(session.Register.entryCount(), 0);
+    ASSERT_LE(session.Register.entryCount(), MaxEntries);
     ASSERT_TRUE(session.AccountNames[0].empty());
     ASSERT_EQ(session.AutoPayees[0], AutoPayee{});
   }

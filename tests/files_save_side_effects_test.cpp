@@ -184,13 +184,12 @@ TEST_P(SaveSideEffects, KeepWhatTheUserSetUp) {
   DiskFileLayer disk(folders_.work);
   test::SessionParts parts(disk);
   Session& session = parts.session;
-  session.Register[1] = NewEntry;
-  session.entryCount = 1;
+  session.Register.append(NewEntry);
   session.balance = 42;
   // Nothing may wait on a FIFO: a save that blocks ends the test.
   const mode_t umaskBefore = ::umask(0);
   ::alarm(10);
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   ::alarm(0);
   ::umask(umaskBefore);
 
@@ -222,11 +221,10 @@ TEST(ArchiveSideEffects, ALinkedArchiveStaysALink) {
   DiskFileLayer disk(work);
   test::SessionParts parts(disk);
   Session& session = parts.session;
-  session.Register[1] = {500101, 5, 12.5f, "ACME HARDWARE"};
-  session.Register[2] = NewEntry;
-  session.entryCount = 2;
+  session.Register.append({500101, 5, 12.5f, "ACME HARDWARE"});
+  session.Register.append(NewEntry);
   session.balance = 42;
-  EXPECT_TRUE(archiveClearedEntries(session, "CHK0188.ACV"));
+  EXPECT_EQ(archiveClearedEntries(session, "CHK0188.ACV"), CommitResult::Done);
   EXPECT_EQ(fs::read_symlink(work / "CHK0188.ACV"), elsewhere / "january.acv");
   EXPECT_EQ(test::readFile(elsewhere / "january.acv"),
             "000050,05,10,\"FIRST               \"\r\n"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR), as a packager does, checks that the
-# program, its manual page with the version and the examples landed, then uninstalls it from
-# there and checks that nothing is left. The build's own install manifest is kept as it was.
+# program, its manual page with the version, the licence and the examples landed, then
+# uninstalls it from there and checks that nothing is left. The build's own install manifest is kept as it was.
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1
@@ -25,10 +25,13 @@ root="$stage/root"
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 DESTDIR="$root" cmake --install "$build" >/dev/null
 [ -x "$root$prefix/bin/tallymate" ] || fail "no bin/tallymate"
-[ "$("$root$prefix/bin/tallymate" --version)" = "tallymate $version" ] || fail "wrong --version"
+version_text=$("$root$prefix/bin/tallymate" --version)
+[ "${version_text%%$'\n'*}" = "tallymate $version" ] || fail "wrong --version: $version_text"
 man="$root$prefix/share/man/man1/tallymate.1"
 [ -f "$man" ] || fail "no share/man/man1/tallymate.1"
 head -n 1 "$man" | grep -qF "\"tallymate $version\"" || fail "the manual page lacks the version"
+cmp -s "$source/LICENSE" "$root$prefix/share/doc/tallymate/LICENSE" ||
+  fail "no LICENSE in share/doc/tallymate"
 for example in "$source"/examples/*; do
   cmp -s "$example" "$root$prefix/share/doc/tallymate/examples/$(basename "$example")" ||
     fail "example $(basename "$example") not installed"

@@ -76,8 +76,8 @@ LoadedFiles loadFrom(tally::FileLayer& files) {
   tally::loadRegisterFiles(*session);
   LoadedFiles loaded;
   loaded.balance = session->balance;
-  for (int index = 1; index <= session->entryCount; ++index) {
-    loaded.entries.push_back(session->Register[static_cast<std::size_t>(index)]);
+  for (const tally::RegisterEntry& entry : session->Register.entries()) {
+    loaded.entries.push_back(entry);
   }
   return loaded;
 }

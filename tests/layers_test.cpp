@@ -27,9 +27,7 @@ const std::map<std::string, std::set<std::string>> Below = {
     {"ui", {"console", "files", "core", "base"}},
     {"export", {"devices", "files", "core", "base"}},
     {"statement", {"devices", "files", "core", "base"}},
-    {"session",
-     {"entry", "listings", "reconcile", "summary", "checks", "ui", "devices", "files", "console",
-      "core", "base"}},
+    {"session", {"devices", "files", "console", "core", "base"}},
     {"app",
      {"export", "statement", "session", "entry", "listings", "reconcile", "summary", "checks", "ui",
       "devices", "files", "console", "core", "base"}},
@@ -42,7 +40,7 @@ std::set<std::string> allowedFor(const std::string& folder) {
   return Below.at(folder);
 }
 
-// Each project include as written ("core/numbers.h"); system headers are written with angle
+// Each project include as written ("core/amounts.h"); system headers are written with angle
 // brackets and are left out.
 std::vector<std::string> includedHeaders(const fs::path& file) {
   std::vector<std::string> headers;
@@ -58,7 +56,7 @@ std::vector<std::string> includedHeaders(const fs::path& file) {
   return headers;
 }
 
-// The folder of each project include ("core/numbers.h" gives "core").
+// The folder of each project include ("core/amounts.h" gives "core").
 std::vector<std::string> includedFolders(const fs::path& file) {
   std::vector<std::string> folders;
   for (const std::string& header : includedHeaders(file)) {
@@ -105,11 +103,11 @@ TEST(Layers, NoIncludeClimbs) {
   EXPECT_EQ(climbing, std::vector<std::string>{});
 }
 
-// A screen folder uses the session's state and the screen names, never the session's own
-// screens or its dispatcher: no screen calls another.
+// A screen folder uses the session's state and the screen names, never another screen or the
+// dispatcher: no screen calls another.
 TEST(Layers, ScreenFoldersUseOnlyTheSessionState) {
   const std::set<std::string> allowed = {"session/session.h", "session/screen.h",
-                                         "session/return_context.h"};
+                                         "session/return_context.h", "session/summary_state.h"};
   std::vector<std::string> reaching;
   for (const std::string& feature : Features) {
     for (const fs::path& file : sourcesOf(SourceRoot / feature)) {
@@ -123,17 +121,29 @@ TEST(Layers, ScreenFoldersUseOnlyTheSessionState) {
   EXPECT_EQ(reaching, std::vector<std::string>{});
 }
 
-// The session holds the state of every screen folder, so those states must not need the
-// session: only the register model and the standard library.
-TEST(Layers, ScreenStatesStandBelowTheSession) {
+// The session is below every screen: it holds what the screens hand on to one another, and
+// includes none of them, nor the program's top.
+TEST(Layers, TheSessionIncludesNoScreenFolder) {
+  std::vector<std::string> reaching;
+  for (const fs::path& file : sourcesOf(SourceRoot / "session")) {
+    for (const std::string& target : includedFolders(file)) {
+      if (Features.count(target) != 0 || target == "app" || target == "ui") {
+        reaching.push_back(fs::relative(file, SourceRoot).string() + " -> " + target);
+      }
+    }
+  }
+  EXPECT_EQ(reaching, std::vector<std::string>{});
+}
+
+// What the screens hand on to one another is plain data: the register model and the standard
+// library.
+TEST(Layers, HandedOnStatesArePlainData) {
   std::size_t states = 0;
-  for (const std::string& feature : Features) {
-    for (const fs::path& file : sourcesOf(SourceRoot / feature)) {
-      if (file.filename().string().ends_with("_state.h")) {
-        ++states;
-        for (const std::string& target : includedFolders(file)) {
-          EXPECT_TRUE(target == "core" || target == "base") << file << " includes " << target;
-        }
+  for (const fs::path& file : sourcesOf(SourceRoot / "session")) {
+    if (file.filename().string().ends_with("_state.h")) {
+      ++states;
+      for (const std::string& target : includedFolders(file)) {
+        EXPECT_TRUE(target == "core" || target == "base") << file << " includes " << target;
       }
     }
   }

@@ -61,7 +61,6 @@ TEST(ListAccountQuestion, OnlyYesPrints) {
     // A key other than Y leaves the listing waiting at its last page.
     EXPECT_EQ(f.runUntilKeysEnd(Screen::ListAccount), screen) << "key " << key;
     if (screen == Screen::PrintAccount) {
-      EXPECT_EQ(f.session.keyPressed, "Y");
       EXPECT_EQ(f.printed(), "");
     } else {
       EXPECT_EQ(f.row(8), ListingFixture::checkRow(1)) << "key " << key;

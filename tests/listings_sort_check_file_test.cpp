@@ -34,8 +34,7 @@ void addMixedRegister(Session& session) {
       {150001, 50, 0.05f, "<< DEPOSIT >>"},          // open deposit
   };
   for (const RegisterEntry& entry : entries) {
-    ++session.entryCount;
-    session.current() = entry;
+    session.Register.append(entry);
   }
   session.balance = 123.45f;
 }
@@ -84,7 +83,7 @@ TEST(SortCheckFile, SortedRegisterComesBackUnchanged) {
   const auto sorted = f.session.Register;
   f.runOne(Screen::SortCheckFile);
   EXPECT_EQ(f.session.Register, sorted);
-  EXPECT_EQ(f.session.entryCount, 12);
+  EXPECT_EQ(f.session.Register.entryCount(), 12);
   EXPECT_EQ(f.files.contents("checkreg"), SortedFile);
 }
 
@@ -95,7 +94,7 @@ TEST(SortCheckFile, EmptyRegisterStaysEmpty) {
   EXPECT_EQ(f.runOne(Screen::SortCheckFile), Screen::MainMenu);
   EXPECT_EQ(f.files.contents("checkreg"), "");
   EXPECT_EQ(f.files.contents("balance"), "-7.5\r\n");
-  EXPECT_EQ(f.session.entryCount, 0);
+  EXPECT_EQ(f.session.Register.entryCount(), 0);
   EXPECT_EQ(f.session.balance, -7.5f);
 }
 
@@ -185,7 +184,7 @@ TEST(SortCheckFileFailures, SortWhoseWriteFailsLeavesFileAndRegisterAsTheyWere) 
   EXPECT_EQ(f.disk.contents("checkreg"), unsortedFile());
   EXPECT_TRUE(f.leftovers().empty());
   EXPECT_EQ(f.session.Register, before);
-  EXPECT_EQ(f.session.entryCount, 12);
+  EXPECT_EQ(f.session.Register.entryCount(), 12);
   EXPECT_EQ(f.session.Register[6].payee, "Check five with a long payee");
   // Nothing is read back after a failed sort.
   EXPECT_EQ(std::count(f.files.log().begin(), f.files.log().end(), "read checkreg"), 1);
@@ -213,7 +212,7 @@ TEST(SortCheckFileFailures, SaveThatFailsIsNotSortedOrReadBack) {
   EXPECT_EQ(f.disk.contents("checkreg"), FaultyDiskFixture::OldFile);
   EXPECT_TRUE(f.leftovers().empty());
   EXPECT_EQ(f.session.Register, before);
-  EXPECT_EQ(f.session.entryCount, 12);
+  EXPECT_EQ(f.session.Register.entryCount(), 12);
   EXPECT_EQ(std::count(f.files.log().begin(), f.files.log().end(), "read checkreg"), 0);
 }
 
@@ -226,7 +225,7 @@ TEST(SortCheckFileFailures, RegisterFileThatCannotBeReadBackKeepsTheRegister) {
   f.files.failOperation(static_cast<int>(positionOf(cleanLog, "read checkreg", 2)));
   f.run();
   EXPECT_EQ(f.disk.contents("checkreg"), SortedFile);
-  EXPECT_EQ(f.session.entryCount, 12);
+  EXPECT_EQ(f.session.Register.entryCount(), 12);
   EXPECT_EQ(f.session.Register, before);
 }
 
@@ -257,10 +256,11 @@ TEST(SortCheckFileFailures, AnyFailedStepLeavesAWholeFileAndASoundRegister) {
     } else {
       EXPECT_EQ(file, SortedFile);
     }
-    if (n <= reloadRead && f.session.Register == before) {
+    // The read-back of checkreg or of balance (the read after it) that fails keeps the register.
+    if (n <= reloadRead + 1 && f.session.Register == before) {
       // The register in memory keeps its order and its long payee.
       EXPECT_EQ(f.session.Register, before);
-      EXPECT_EQ(f.session.entryCount, 12);
+      EXPECT_EQ(f.session.Register.entryCount(), 12);
     } else {
       EXPECT_EQ(docNumbers(f.session), SortedNumbers);
     }

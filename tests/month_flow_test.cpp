@@ -17,7 +17,7 @@ TEST(MonthFlow, AMonthEndsInItsArchiveWithAnEmptyRegister) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::Exit)
       << f.console.keysLeft() << " keys left";
   EXPECT_EQ(archive, "CHK0127.ACV");
-  EXPECT_EQ(f.session.entryCount, 0);
+  EXPECT_EQ(f.session.Register.entryCount(), 0);
   EXPECT_EQ(f.files.contents("checkreg"), "");
   const std::string lines = f.files.contents(archive);
   // 20 checks, the detour check, 2 printed checks, 2 withdrawals, the service charge,

@@ -44,11 +44,10 @@ class PrintingThroughACommand : public testing::Test {
     Session session(files, printer, clock);
     session.AccountNames[5] = "Water & Sewer";
     for (const RegisterEntry& entry : entries) {
-      ++session.entryCount;
-      session.current() = entry;
+      session.Register.append(entry);
     }
     runUntilKeysEnd(session, console, first);
-    finalEntryCount = session.entryCount;
+    finalEntryCount = session.Register.entryCount();
     finalBalance = session.balance;
     // Each test checks what the command received, whether the job was lost or not.
     static_cast<void>(printer.endJob());

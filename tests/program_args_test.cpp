@@ -1,10 +1,18 @@
-// The command line: --help (or -h) and --version print and succeed, and fail when what they print
-// cannot be written; anything else is a usage error.
+// The command line as GNU programs read it: --help (or -h) and --version print and succeed, and
+// fail when what they print cannot be written; a wrong option, a missing or unwanted argument
+// or an extra word is a usage error that says what was wrong.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "support/case_name.h"
+#include "support/program_run.h"
+#include "support/temporary_folder.h"
+
+namespace tally::test {
 namespace {
 
 struct Outcome {
@@ -32,6 +40,26 @@ Outcome runProgram(const std::string& arguments, const std::string& standardOutp
   return outcome;
 }
 
+ProgramRun runWithArguments(const std::vector<std::string>& arguments) {
+  const TemporaryFolder folder("tallymate-args");
+  std::vector<std::string> command{TALLYMATE_BINARY};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return runProgramIn(folder.path(), command);
+}
+
+const std::string UsageLines =
+    "Usage: tallymate [OPTION]\n"
+    "  or:  tallymate export [OPTION]...\n"
+    "  or:  tallymate statement [OPTION]... STATEMENT\n";
+
+const std::string VersionText = std::string("tallymate ") + TALLYMATE_VERSION +
+                                "\n"
+                                "Copyright (C) 2026 the tallymate authors.\n"
+                                "License MIT: <https://opensource.org/license/mit>.\n"
+                                "This is free software: you are free to change and redistribute "
+                                "it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
+
 TEST(CommandLine, HelpAndVersion) {
   const Outcome help = runProgram("--help");
   EXPECT_EQ(help.status, 0);
@@ -41,7 +69,15 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(shortHelp.output, help.output);
   const Outcome version = runProgram("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, std::string("tallymate ") + TALLYMATE_VERSION + "\n");
+  EXPECT_EQ(version.output, VersionText);
+}
+
+// The copyright that --version gives is the one the licence gives.
+TEST(CommandLine, VersionNamesTheLicencesHolder) {
+  const std::string licence = readFile(std::filesystem::path(TALLYMATE_SOURCE_DIR) / "LICENSE");
+  ASSERT_NE(licence.find("MIT License"), std::string::npos);
+  EXPECT_NE(licence.find("Copyright (c) 2026 the tallymate authors\n"), std::string::npos);
+  EXPECT_NE(VersionText.find("Copyright (C) 2026 the tallymate authors."), std::string::npos);
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
@@ -54,18 +90,88 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
   }
 }
 
-TEST(CommandLine, OtherArgumentsAreAUsageError) {
-  for (const char* arguments : {"-x", "checkreg", "--help --version", "-hh", "-h -h"}) {
-    const Outcome outcome = runProgram(arguments);
-    EXPECT_EQ(outcome.status, 2) << arguments;
-    EXPECT_EQ(outcome.output, "usage: tallymate [-h | --help | --version]\n") << arguments;
+// What is printed for each line: the help, the version, or a usage error on standard error.
+enum class Answer { Help, Version, UsageError };
+
+struct LineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  Answer answer;
+  // For a usage error, the first line of standard error after "tallymate: ".
+  std::string error;
+};
+
+class ProgramLineCases : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ProgramLineCases, AnswerAsGnuProgramsDo) {
+  const LineCase& c = GetParam();
+  const ProgramRun run = runWithArguments(c.arguments);
+  switch (c.answer) {
+    case Answer::Help:
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(run.output.starts_with(UsageLines)) << run.output;
+      EXPECT_EQ(run.errors, "");
+      break;
+    case Answer::Version:
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.output, VersionText);
+      EXPECT_EQ(run.errors, "");
+      break;
+    case Answer::UsageError:
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.output, "");
+      EXPECT_EQ(run.errors,
+                "tallymate: " + c.error + "\nTry 'tallymate --help' for more information.\n");
+      break;
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ProgramLineCases,
+    testing::Values(
+        LineCase{"help", {"--help"}, Answer::Help, ""},
+        LineCase{"help_short", {"-h"}, Answer::Help, ""},
+        LineCase{"help_abbreviated", {"--he"}, Answer::Help, ""},
+        LineCase{"help_twice", {"-hh"}, Answer::Help, ""},
+        LineCase{"first_of_help_and_version", {"--help", "--version"}, Answer::Help, ""},
+        LineCase{"first_of_version_and_help", {"--version", "-h"}, Answer::Version, ""},
+        LineCase{"help_before_a_wrong_option", {"-h", "--bogus"}, Answer::Help, ""},
+        LineCase{"help_among_operands", {"checkreg", "--help"}, Answer::Help, ""},
+        LineCase{"version", {"--version"}, Answer::Version, ""},
+        LineCase{"version_abbreviated", {"--vers"}, Answer::Version, ""},
+        LineCase{"unknown_long", {"--bogus"}, Answer::UsageError, "unrecognized option '--bogus'"},
+        LineCase{"unknown_short", {"-x"}, Answer::UsageError, "invalid option -- 'x'"},
+        LineCase{"version_has_no_short_form", {"-v"}, Answer::UsageError, "invalid option -- 'v'"},
+        LineCase{"wrong_option_before_help",
+                 {"--bogus", "--help"},
+                 Answer::UsageError,
+                 "unrecognized option '--bogus'"},
+        LineCase{"argument_to_help",
+                 {"--help=yes"},
+                 Answer::UsageError,
+                 "option '--help' doesn't allow an argument"},
+        LineCase{"extra_word", {"checkreg"}, Answer::UsageError, "extra operand 'checkreg'"},
+        LineCase{"lone_dash", {"-"}, Answer::UsageError, "extra operand '-'"},
+        LineCase{"option_after_double_dash",
+                 {"--", "--help"},
+                 Answer::UsageError,
+                 "extra operand '--help'"},
+        // A command is the first word or none.
+        LineCase{"command_after_double_dash",
+                 {"--", "export"},
+                 Answer::UsageError,
+                 "extra operand 'export'"}),
+    CaseName{});
+
+// With nothing to act on, the program starts, and without a terminal says it needs one.
 TEST(CommandLine, WithoutATerminalItSaysSo) {
-  const Outcome outcome = runProgram("");
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.output.find("terminal"), std::string::npos);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"--"}}) {
+    const ProgramRun run = runWithArguments(arguments);
+    EXPECT_EQ(run.status, 1) << arguments.size();
+    EXPECT_EQ(run.errors, "tallymate: standard input and output must be a terminal\n");
+  }
 }
 
 }  // namespace
+}  // namespace tally::test

@@ -101,7 +101,7 @@ TEST(OutputArchive, AMonthsReconciliationEndsInTheArchiveFile) {
   EXPECT_EQ(f.files.contents("checkreg"),
             "000103,05,9.99,\"CORNER SHOP         \"\r\n"
             "150006,50,100,\"<< DEPOSIT >>       \"\r\n");
-  ASSERT_EQ(f.session.entryCount, 2);
+  ASSERT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[1], (RegisterEntry{103, 5, 9.99f, "CORNER SHOP"}));
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{150006, 50, 100, "<< DEPOSIT >>"}));
   EXPECT_EQ(f.session.Register[3], RegisterEntry{});
@@ -122,7 +122,7 @@ TEST(OutputArchive, WithoutClearedEntriesTheArchiveIsEmptyAndTheRegisterStays) {
   f.console.typeLine("0188");
   EXPECT_EQ(f.runOne(Screen::OutputArchive), Screen::RectifyMenu);
   EXPECT_EQ(f.files.contents("CHK0188.ACV"), "");
-  EXPECT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register, before);
 }
 
@@ -177,7 +177,7 @@ TEST(OutputArchive, NothingIsArchivedWhileTheRegisterFilesCannotBeWritten) {
   EXPECT_EQ(f.console.beeps(), 1);
   EXPECT_EQ(f.files.names(), std::vector<std::string>{"checkreg"});
   EXPECT_EQ(f.files.contents("checkreg"), "kept as it is");
-  EXPECT_EQ(f.session.entryCount, 2);
+  EXPECT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register, before);
 }
 

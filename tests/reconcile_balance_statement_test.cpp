@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/statement_totals.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
@@ -38,14 +39,16 @@ TEST(BalanceStatement, SortsEveryEntryByItsNumberWithExclusiveBounds) {
   f.session.balance = 500;
   const auto before = f.session.Register;
 
+  // The sorting needs no screen: the statement command prints the same totals.
+  const StatementTotals totals = classify(f.session.Register.entries());
+  EXPECT_EQ(totals, (StatementTotals{.outstandingChecks = 3,
+                                     .outstandingDeposits = 12,
+                                     .monthWithdrawals = 48,
+                                     .monthDeposits = 192}));
+  EXPECT_EQ(outstandingBalance(totals, 480), 489.0f);
+  EXPECT_EQ(balanceError(489, 500), -11.0f);
+
   EXPECT_EQ(showStatement(f, "480.004"), Screen::RectifyMenu);
-  const ReconcileState& state = f.session.reconcile;
-  EXPECT_EQ(state.statementBalance, 480.0f);
-  EXPECT_EQ(state.outstandingChecks, 3.0f);
-  EXPECT_EQ(state.outstandingDeposits, 12.0f);
-  EXPECT_EQ(state.monthWithdrawals, 48.0f);
-  EXPECT_EQ(state.monthDeposits, 192.0f);
-  EXPECT_EQ(state.outstandingBalance, 489.0f);
   EXPECT_EQ(f.session.Register, before);
   EXPECT_EQ(f.session.balance, 500.0f);
 
@@ -79,8 +82,11 @@ TEST(BalanceStatement, RoundsEachTotalAfterEveryAddition) {
     f.addEntry(500101, 5, 0.006f, "UNROUNDED");
   }
   EXPECT_EQ(showStatement(f, "0"), Screen::RectifyMenu);
-  EXPECT_FLOAT_EQ(f.session.reconcile.outstandingChecks, 0.03f);
-  EXPECT_FLOAT_EQ(f.session.reconcile.monthWithdrawals, 0.03f);
+  EXPECT_EQ(f.console.textAt(9, 61, 9), "$    0.03");
+  EXPECT_EQ(f.console.textAt(19, 61, 9), "$    0.03");
+  const StatementTotals totals = classify(f.session.Register.entries());
+  EXPECT_FLOAT_EQ(totals.outstandingChecks, 0.03f);
+  EXPECT_FLOAT_EQ(totals.monthWithdrawals, 0.03f);
 }
 
 struct ErrorCase {
@@ -118,7 +124,7 @@ TEST(BalanceStatement, EmptyRegisterShowsTheStatementAgainstTheBalance) {
   SessionFixture f;
   f.session.balance = 50;
   EXPECT_EQ(showStatement(f, "75.25"), Screen::RectifyMenu);
-  EXPECT_EQ(f.session.reconcile.outstandingBalance, 75.25f);
+  EXPECT_EQ(f.console.textAt(13, 61, 9), "$   75.25");
   EXPECT_EQ(f.console.textAt(16, 56, 9), "$   25.25");
   EXPECT_EQ(f.console.textAt(9, 61, 9), "$    0.00");
 }
@@ -133,9 +139,9 @@ TEST(BalanceStatement, ShowingItTwiceFromTheMenuGivesTheSameTotals) {
     f.console.type("2");
     ASSERT_EQ(f.runOne(Screen::RectifyMenu), Screen::BalanceStatement);
     ASSERT_EQ(showStatement(f, "100"), Screen::RectifyMenu);
-    EXPECT_EQ(f.session.reconcile.outstandingChecks, 20.0f);
-    EXPECT_EQ(f.session.reconcile.monthWithdrawals, 30.0f);
-    EXPECT_EQ(f.session.reconcile.monthDeposits, 40.0f);
+    EXPECT_EQ(f.console.textAt(9, 61, 9), "$   20.00");
+    EXPECT_EQ(f.console.textAt(19, 61, 9), "$   30.00");
+    EXPECT_EQ(f.console.textAt(21, 61, 9), "$   40.00");
   }
 }
 
@@ -143,7 +149,7 @@ TEST(BalanceStatement, RefusedAnswerIsAskedAgain) {
   SessionFixture f;
   f.console.typeLine("abc");
   EXPECT_EQ(showStatement(f, "12"), Screen::RectifyMenu);
-  EXPECT_EQ(f.session.reconcile.statementBalance, 12.0f);
+  EXPECT_EQ(f.console.textAt(6, 61, 9), "$   12.00");
   EXPECT_EQ(f.trimmedRow(7), "Redo from start");
 }
 

@@ -67,28 +67,15 @@ TEST(RectifyMenu, EveryKeyLeadsToItsScreen) {
   }
 }
 
-TEST(RectifyMenu, EveryEntryResetsTheStatementTotalsAndTheReturnContext) {
+TEST(RectifyMenu, EveryEntryResetsTheReturnContext) {
   SessionFixture f;
-  ReconcileState& state = f.session.reconcile;
-  state.monthWithdrawals = 1;
-  state.monthDeposits = 2;
-  state.statementBalance = 3;
-  state.outstandingBalance = 4;
-  state.outstandingChecks = 5;
-  state.outstandingDeposits = 6;
-  state.returnedDocNumber = 7;
+  f.session.reconcile.returnedDocNumber = 7;
   f.session.returnContext = ReturnContext::RectifySort;
   f.console.type("0");
   EXPECT_EQ(f.runOne(Screen::RectifyMenu), Screen::MainMenu);
   EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
-  EXPECT_EQ(state.monthWithdrawals, 0);
-  EXPECT_EQ(state.monthDeposits, 0);
-  EXPECT_EQ(state.statementBalance, 0);
-  EXPECT_EQ(state.outstandingBalance, 0);
-  EXPECT_EQ(state.outstandingChecks, 0);
-  EXPECT_EQ(state.outstandingDeposits, 0);
-  // The last number typed on Remove Returned Documents is not one of the totals.
-  EXPECT_EQ(state.returnedDocNumber, 7);
+  // The last number typed on Remove Returned Documents stays for its next visit.
+  EXPECT_EQ(f.session.reconcile.returnedDocNumber, 7);
 }
 
 // Print Account, started from here, prints the register and comes back to this menu.

@@ -97,12 +97,12 @@ TEST(RemoveReturned, YesOpensTheEntryScreenForTheKindOfNumber) {
     SCOPED_TRACE(c.number);
     SessionFixture f;
     f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
-    f.session.entry.withdrawalHelp = 1;
+    f.session.entry.withdrawalHelp = true;
     f.console.typeLine(c.number);
     f.console.type("y");
     EXPECT_EQ(f.runOne(Screen::RemoveReturned), c.next);
     EXPECT_EQ(f.session.returnContext, c.returnContext);
-    EXPECT_EQ(f.session.entry.withdrawalHelp, 0);
+    EXPECT_FALSE(f.session.entry.withdrawalHelp);
     EXPECT_EQ(f.session.reconcile.returnedDocNumber, std::stof(c.number));
     EXPECT_EQ(docNumbers(f.session), std::vector<float>{101});
   }
@@ -116,7 +116,7 @@ TEST(RemoveReturned, DepositsCannotBeEnteredFromHere) {
   EXPECT_EQ(f.console.beeps(), 2);
   EXPECT_EQ(f.console.elapsedSeconds(), 2);
   EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
-  EXPECT_EQ(f.session.entryCount, 0);
+  EXPECT_EQ(f.session.Register.entryCount(), 0);
   // The 48-character message is erased by 45 blanks: its last 3 characters stay, and so does
   // the question.
   EXPECT_EQ(f.row(15), std::string(69, ' ') + "ts " + std::string(8, ' '));
@@ -164,7 +164,7 @@ TEST(RemoveReturned, BooksTheServiceChargeAndTheAutomaticDeposits) {
   EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
   EXPECT_EQ(f.session.returnContext, ReturnContext::RectifySort);
   EXPECT_EQ(f.session.reconcile.returnedDocNumber, 0);
-  ASSERT_EQ(f.session.entryCount, 4);
+  ASSERT_EQ(f.session.Register.entryCount(), 4);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{625002, 48, 5, "{{ SERVICE }}"}));
   EXPECT_EQ(f.session.Register[3], (RegisterEntry{650003, 50, 20.5f, "~~ AUTOMATIC ~~"}));
   EXPECT_EQ(f.session.Register[4], (RegisterEntry{650004, 50, 3.33f, "~~ AUTOMATIC ~~"}));
@@ -185,7 +185,7 @@ TEST(RemoveReturned, NothingIsBookedForZeroAmounts) {
   f.console.typeLine("0");
   f.console.typeLine("0");
   EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.balance, 100.0f);
   EXPECT_EQ(f.session.returnContext, ReturnContext::RectifySort);
 }
@@ -219,7 +219,7 @@ TEST(RemoveReturned, DetoursAndTheEndRunThroughTheScreensTheyName) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RectifyMenu), Screen::RemoveReturned);
   EXPECT_EQ(f.console.textAt(3, 26, 27), " Remove Returned Documents ");
   EXPECT_EQ(f.session.returnContext, ReturnContext::MainMenu);
-  ASSERT_EQ(f.session.entryCount, 2);
+  ASSERT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{999, 7, 5, "WATER"}));
 
   f.console.typeLine("999");
@@ -230,9 +230,9 @@ TEST(RemoveReturned, DetoursAndTheEndRunThroughTheScreensTheyName) {
   }
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
   EXPECT_EQ(f.console.textAt(20, 42, 6), "   999");
-  ASSERT_EQ(f.session.entryCount, 3);
+  ASSERT_EQ(f.session.Register.entryCount(), 3);
   EXPECT_EQ(f.session.Register[3], (RegisterEntry{10526, 49, 2.5f, "^ AUTO WITHDRAWAL ^"}));
-  EXPECT_EQ(f.session.entry.withdrawalHelp, 0);
+  EXPECT_FALSE(f.session.entry.withdrawalHelp);
 
   for (const char* answer : {"10526", "0", "0", "0"}) {
     f.console.typeLine(answer);

@@ -11,16 +11,15 @@
 #include "support/faulty_session_fixture.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
 
 void fillRegister(Session& session, int entries) {
   for (int index = 1; index <= entries; ++index) {
-    session.Register[static_cast<std::size_t>(index)] =
-        RegisterEntry{static_cast<float>(index), 5, 1, "CHECK"};
+    session.Register.append(RegisterEntry{static_cast<float>(index), 5, 1, "CHECK"});
   }
-  session.entryCount = entries;
 }
 
 TEST(ReconcileMessages, ReEnterMessageShowsWithTheLastDocumentLocated) {
@@ -62,7 +61,7 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheAutomaticDeposit) {
   f.console.typeLine("5");
   f.console.typeLine("20");
   EXPECT_EQ(removeReturned(f.session, f.console), Screen::SortCheckFile);
-  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{625200, 48, 5, "{{ SERVICE }}"}));
   EXPECT_EQ(f.session.balance, 95.0f);
   EXPECT_EQ(f.session.returnContext, ReturnContext::RectifySort);
@@ -85,7 +84,7 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheServiceCharge) {
   f.console.typeLine("5");
   f.console.typeLine("0");
   EXPECT_EQ(removeReturned(f.session, f.console), Screen::SortCheckFile);
-  EXPECT_EQ(f.session.entryCount, MaxEntries);
+  EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register, before);
   EXPECT_EQ(f.session.balance, 100.0f);
   ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
@@ -153,7 +152,7 @@ TEST(ReconcileMessages, AnArchiveThatCannotBeWrittenLeavesEverythingAsItWas) {
     EXPECT_EQ(outputArchive(f.session, f.console), Screen::RectifyMenu);
     EXPECT_GE(f.files.failureCount(), c.failingOperation > 0 ? 1 : 0);
 
-    EXPECT_EQ(f.session.entryCount, 3);
+    EXPECT_EQ(f.session.Register.entryCount(), 3);
     EXPECT_EQ(f.session.Register, before);
     EXPECT_EQ(f.session.balance, 80.0f);
     if (c.earlierArchive) {
@@ -181,7 +180,7 @@ TEST(ReconcileMessages, AWrittenArchiveShowsNoMessage) {
   f.console.typeLine("0188");
   EXPECT_EQ(outputArchive(f.session, f.console), Screen::RectifyMenu);
   EXPECT_EQ(f.console.pauseSnapshots().size(), 0u);
-  EXPECT_EQ(f.session.entryCount, 0);
+  EXPECT_EQ(f.session.Register.entryCount(), 0);
   EXPECT_EQ(f.disk.contents("CHK0188.ACV"), "000101,05,12.5,\"ACME HARDWARE       \"\r\n");
 }
 

@@ -61,7 +61,7 @@ struct Outcome {
   std::vector<RegisterEntry> entries;
   float balance = 0;
   ReturnContext returnContext = ReturnContext::MainMenu;
-  std::string boldChecks;
+  bool boldChecks = false;
   float nextCheckNumber = 0;
   std::string checkRunDate;
   std::vector<std::string> files;
@@ -133,8 +133,7 @@ struct World : SessionFixture {
   Outcome outcome(Screen waiting) const {
     Outcome o;
     o.waiting = waiting;
-    o.entries.assign(session.Register.begin() + 1,
-                     session.Register.begin() + 1 + session.entryCount);
+    o.entries.assign(session.Register.entries().begin(), session.Register.entries().end());
     o.balance = session.balance;
     o.returnContext = session.returnContext;
     o.boldChecks = session.boldChecks;
@@ -163,7 +162,7 @@ Outcome play(Screen start, const Keys& keys) {
   const Screen waiting = w.run(start);
   EXPECT_EQ(w.cursorsOffScreen, 0u);
   EXPECT_EQ(w.console.keysLeft(), 0u);
-  EXPECT_LE(w.session.entryCount, MaxEntries);
+  EXPECT_LE(w.session.Register.entryCount(), MaxEntries);
   return w.outcome(waiting);
 }
 
@@ -335,9 +334,9 @@ TEST(HostileInput, LinesOfTenThousandCharactersAtEveryTypedField) {
       w.run(field.start);
       EXPECT_EQ(w.cursorsOffScreen, 0u);
       EXPECT_GE(w.console.beeps(), 10000 - 80);
-      EXPECT_LE(w.session.entryCount, MaxEntries);
-      for (int index = 1; index <= w.session.entryCount; ++index) {
-        EXPECT_LE(w.session.Register[static_cast<std::size_t>(index)].payee.size(), 80u);
+      EXPECT_LE(w.session.Register.entryCount(), MaxEntries);
+      for (int index = 1; index <= w.session.Register.entryCount(); ++index) {
+        EXPECT_LE(w.session.Register[index].payee.size(), 80u);
       }
     }
   }
@@ -351,7 +350,8 @@ TEST(HostileInput, ALongLineIsCutAt80OrRefusedByItsField) {
     World w;
     w.console.type("123\n" + longLine + "\n12.5\n5\n0\n");
     EXPECT_EQ(w.run(Screen::EnterChecks), Screen::MainMenu);
-    EXPECT_EQ(w.session.current(), (RegisterEntry{123, 5, 12.5f, std::string(80, 'A')}));
+    EXPECT_EQ(w.session.Register.entries().back(),
+              (RegisterEntry{123, 5, 12.5f, std::string(80, 'A')}));
     EXPECT_EQ(w.console.beeps(), 10000 - 80);
   }
   {
@@ -359,8 +359,8 @@ TEST(HostileInput, ALongLineIsCutAt80OrRefusedByItsField) {
     World w;
     w.console.type(std::string(10000, '9') + "\n123\nPayee\n12.5\n5\n0\n");
     EXPECT_EQ(w.run(Screen::EnterChecks), Screen::MainMenu);
-    EXPECT_EQ(w.session.current(), (RegisterEntry{123, 5, 12.5f, "Payee"}));
-    EXPECT_EQ(w.session.entryCount, 21);
+    EXPECT_EQ(w.session.Register.entries().back(), (RegisterEntry{123, 5, 12.5f, "Payee"}));
+    EXPECT_EQ(w.session.Register.entryCount(), 21);
   }
   {
     SCOPED_TRACE("an amount of 80 digits is beyond a single: Overflow, asked again");
@@ -368,7 +368,8 @@ TEST(HostileInput, ALongLineIsCutAt80OrRefusedByItsField) {
     const float balance = w.session.balance;
     w.console.type(std::string(10000, '1') + "\n250\nYN");
     EXPECT_EQ(w.run(Screen::EnterDeposits), Screen::MainMenu);
-    EXPECT_EQ(w.session.current(), (RegisterEntry{150021, 50, 250, "<< DEPOSIT >>"}));
+    EXPECT_EQ(w.session.Register.entries().back(),
+              (RegisterEntry{150021, 50, 250, "<< DEPOSIT >>"}));
     EXPECT_EQ(w.session.balance, balance + 250);
   }
   {
@@ -376,7 +377,7 @@ TEST(HostileInput, ALongLineIsCutAt80OrRefusedByItsField) {
     World w;
     w.console.type(std::string(10000, '1') + "\n0188\n");
     EXPECT_EQ(w.run(Screen::OutputArchive), Screen::RectifyMenu);
-    EXPECT_TRUE(w.files.exists("CHK0188.ACV"));
+    EXPECT_TRUE(w.files.read("CHK0188.ACV").found());
     EXPECT_EQ(w.files.names().size(), 7u);
   }
 }
@@ -394,20 +395,20 @@ TEST(HostileInput, HighBytesAndUtf8AreCharactersOfThePayee) {
     World w;
     w.console.type("123\n" + payee + "\n12.5\n5\n0\n9");
     w.run(Screen::EnterChecks);
-    ASSERT_EQ(w.session.current().payee, payee);
+    ASSERT_EQ(w.session.Register.entries().back().payee, payee);
     // Saved with 9 and read back as a later session would.
     World later;
     later.files.put("checkreg", w.files.contents("checkreg"));
     loadRegisterFiles(later.session);
     std::string kept = payee.substr(0, 20);
     kept.resize(20, ' ');
-    EXPECT_EQ(later.session.current(), (RegisterEntry{123, 5, 12.5f, kept}));
-    EXPECT_EQ(later.session.entryCount, 21);
+    EXPECT_EQ(later.session.Register.entries().back(), (RegisterEntry{123, 5, 12.5f, kept}));
+    EXPECT_EQ(later.session.Register.entryCount(), 21);
   }
   World w;
   w.console.type("1" + high.substr(0, 40) + "\n100\nY");
   EXPECT_EQ(w.run(Screen::EnterDeposits), Screen::EnterDeposits);
-  EXPECT_EQ(w.session.current().amount, 100);
+  EXPECT_EQ(w.session.Register.entries().back().amount, 100);
   EXPECT_NE(w.console.rowText(10).find("Redo from start"), std::string::npos)
       << w.console.rowText(10);
 }
@@ -422,7 +423,7 @@ TEST(HostileInput, ControlKeysAreKeysAndEndNothing) {
   w.console.type("2100\n" + control.substr(0, 1) + "200\nY" + control.substr(2, 1));
   w.console.type(control + "E");
   EXPECT_EQ(w.run(Screen::MainMenu), Screen::Exit);
-  EXPECT_EQ(w.session.entryCount, 22);
+  EXPECT_EQ(w.session.Register.entryCount(), 22);
   EXPECT_EQ(w.session.Register[21], (RegisterEntry{123, 5, 12.5f, "Payee"}));
   EXPECT_EQ(w.session.Register[22], (RegisterEntry{150022, 50, 200, "<< DEPOSIT >>"}));
   const std::string saved = w.files.contents("checkreg");
@@ -482,10 +483,10 @@ TEST(HostileInput, AFloodOfRandomTypeAheadThroughEveryScreen) {
       std::size_t cursorsOffScreen = 0;
       std::size_t badStates = 0;
       watchCursor(parts.console, cursorsOffScreen, [&session, &badStates] {
-        const bool sound = session.entryCount >= 0 && session.entryCount <= MaxEntries &&
+        const bool sound = session.Register.entryCount() >= 0 &&
+                           session.Register.entryCount() <= MaxEntries &&
                            static_cast<int>(session.returnContext) >= 0 &&
-                           static_cast<int>(session.returnContext) <= 3 &&
-                           session.Register[0] == RegisterEntry{};
+                           static_cast<int>(session.returnContext) <= 3;
         badStates += sound ? 0 : 1;
       });
       VirtualConsole& console = parts.console;

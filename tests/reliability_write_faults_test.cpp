@@ -67,8 +67,7 @@ struct FaultyWorld : FaultySessionFixture {
     disk.put("checkreg", OldRegister);
     disk.put(OtherArchiveName, OtherArchive);
     for (const RegisterEntry& entry : MixedEntries) {
-      ++session.entryCount;
-      session.current() = entry;
+      session.Register.append(entry);
     }
     session.balance = Balance;
   }
@@ -137,9 +136,8 @@ bool expectFilesTogether(const FaultyWorld& w, const std::string& newBalance,
   return registerNew;
 }
 
-void expectRegisterAsBefore(const FaultyWorld& w,
-                            const std::array<RegisterEntry, MaxEntries + 1>& before) {
-  EXPECT_EQ(w.session.entryCount, static_cast<int>(MixedEntries.size()));
+void expectRegisterAsBefore(const FaultyWorld& w, const Register& before) {
+  EXPECT_EQ(w.session.Register.entryCount(), static_cast<int>(MixedEntries.size()));
   EXPECT_EQ(w.session.Register, before);
   EXPECT_EQ(w.session.balance, Balance);
 }
@@ -230,9 +228,11 @@ TEST(SaveFaults, EndOfSessionWithAFailedSaveAsksBeforeTheWorkIsLost) {
         const bool saved = expectFilesTogether(*w, newBalance, {newRegister});
         expectNoTemporaryFile(*w, DataFiles);
         expectRegisterAsBefore(*w, before);
-        // A save that stands (the next start finishes what the failure stopped) ends the
-        // program as one that worked; only a save that is not made is reported.
-        if (saved) {
+        // Only a save that put every file in place ends the program as one that worked; one
+        // that stands but is still to be finished by the next start is reported too.
+        const bool placed =
+            saved && w->file("balance") == newBalance && w->file("checkreg") == newRegister;
+        if (placed) {
           EXPECT_EQ(next, Screen::Exit);
           EXPECT_EQ(w->console.beeps(), 0);
           continue;
@@ -295,7 +295,7 @@ TEST(SortFaults, EveryFailedOperationLeavesAWholeFileAndNoEntryLost) {
           EXPECT_EQ(w->session.Register, sortedRegister);
           EXPECT_EQ(registerFile, sorted);
         }
-        EXPECT_EQ(w->session.entryCount, static_cast<int>(MixedEntries.size()));
+        EXPECT_EQ(w->session.Register.entryCount(), static_cast<int>(MixedEntries.size()));
         EXPECT_EQ(w->session.balance, Balance);
       }
     }
@@ -325,13 +325,14 @@ std::vector<RegisterEntry> openEntries() {
 }
 
 std::vector<RegisterEntry> registerEntries(const Session& session) {
-  return {session.Register.begin() + 1, session.Register.begin() + 1 + session.entryCount};
+  const auto entries = session.Register.entries();
+  return {entries.begin(), entries.end()};
 }
 
 TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) {
-  // Three files and the marker written, four renames and the marker removed; the reading of
-  // the archive that exists.
-  const ArchiveCase cases[] = {{"a first archive of the month", false, 21},
+  // The reading of the archive (missing or there), three files and the marker written, four
+  // renames and the marker removed.
+  const ArchiveCase cases[] = {{"a first archive of the month", false, 22},
                                {"an archive of the month that exists", true, 22}};
   for (const ArchiveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -367,7 +368,11 @@ TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) 
         expectNoTemporaryFile(*w, kept);
         if (archived) {
           EXPECT_EQ(registerEntries(w->session), openEntries());
-          EXPECT_EQ(w->console.beeps(), 0);
+          // A commit still to be finished by the next start is said to be so.
+          const bool placed = w->file(ArchiveName) == newArchive &&
+                              w->file("balance") == newBalance &&
+                              w->file("checkreg") == newRegister;
+          EXPECT_EQ(w->console.beeps(), placed ? 0 : 1);
         } else {
           // Every entry still there, and the user told so.
           expectRegisterAsBefore(*w, before);
@@ -466,13 +471,13 @@ void preparePrintAccount(PrinterWorld& w) {
 }
 
 void expectRegisterOfFiftyFive(const PrinterWorld& w) {
-  EXPECT_EQ(w.session.entryCount, 55);
+  EXPECT_EQ(w.session.Register.entryCount(), 55);
   EXPECT_EQ(w.session.Register[55].payee, "Payee 55");
   EXPECT_EQ(w.session.balance, Balance);
 }
 
 void prepareCheckRun(PrinterWorld& w) {
-  w.session.boldChecks = "Y";
+  w.session.boldChecks = true;
   w.console.typeLine("101");     // the first check form
   w.console.typeLine("Jan 31");  // the date of the run
   w.console.typeLine("1");       // Oak Street Realty, 950.00
@@ -482,7 +487,7 @@ void prepareCheckRun(PrinterWorld& w) {
 
 // The check is booked before it is printed, so a failing printer costs paper, not the entry.
 void expectCheckBooked(const PrinterWorld& w) {
-  EXPECT_EQ(w.session.entryCount, 1);
+  EXPECT_EQ(w.session.Register.entryCount(), 1);
   EXPECT_EQ(w.session.Register[1], (RegisterEntry{101, 2, 950, "Oak Street Realty"}));
   EXPECT_EQ(w.session.balance, Balance - 950);
   EXPECT_EQ(w.session.checks.nextCheckNumber, 102);

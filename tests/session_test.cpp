@@ -29,7 +29,7 @@ TEST(Startup, BoldQuestionAfterTheFilesAreRead) {
   f.files.put("account.dat", "Food\r\nRent\r\n");
   f.console.type("x");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::Startup);
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.balance, 87.5f);
   EXPECT_EQ(f.session.AccountNames[2], "Rent");
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
@@ -39,8 +39,8 @@ TEST(Startup, BoldQuestionAfterTheFilesAreRead) {
 }
 
 TEST(Startup, BoldAnswer) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"y", "Y"}, {"Y", "Y"}, {"n", "N"}, {"\r", "N"}, {std::string(1, keys::Escape), "N"}};
+  const std::pair<std::string, bool> cases[] = {
+      {"y", true}, {"Y", true}, {"n", false}, {"\r", false}, {std::string(1, keys::Escape), false}};
   for (const auto& [key, bold] : cases) {
     SessionFixture f;
     f.console.type(" ");

@@ -69,7 +69,7 @@ TEST(UnusableDataFiles, ALongRegisterIsNoticedAndNeverWrittenOver) {
   // Manual File Output says that it saved nothing.
   f.console.type("  n9");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, 0) << "no part of the file is taken";
+  EXPECT_EQ(f.session.Register.entryCount(), 0) << "no part of the file is taken";
   EXPECT_EQ(f.session.balance, 99.5f);
   EXPECT_EQ(trimmedRow(lastPause(f).screen, 17), at(10, " Files NOT Saved!"));
   expectColours(lastPause(f).screen, 17, 10, 27, 15, 4);
@@ -85,7 +85,7 @@ TEST(UnusableDataFiles, ALongRegisterIsNoticedAndNeverWrittenOver) {
   f.addEntry(150001, 50, 10, "<< DEPOSIT >>");
   f.console.type("en");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::MainMenu), Screen::MainMenu);
-  EXPECT_EQ(f.session.entryCount, 1);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
   f.console.type("e");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::MainMenu), Screen::EndSession);
   EXPECT_EQ(f.trimmedRow(17), at(10, " Files NOT Saved!  END Anyway? <Y/N>"));
@@ -103,7 +103,7 @@ TEST(UnusableDataFiles, ReadableFilesShowNoNotice) {
   f.console.type(" ");
   EXPECT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::Startup);
   EXPECT_EQ(f.trimmedRow(7), at(10, " Do you want bold printing of Auto-Checks? <Y/N>"));
-  EXPECT_EQ(f.session.entryCount, 200);
+  EXPECT_EQ(f.session.Register.entryCount(), 200);
 }
 
 // Runs `read` in a child process of an ordinary user when this one is root, for whom no

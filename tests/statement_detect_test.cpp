@@ -71,11 +71,8 @@ TEST(StatementCharset, ValidUtf8IsKeptAndOtherBytesAreWindows1252) {
             "Caf\xC3\xA9");
   EXPECT_EQ(utf8Text("Caf\xE9 \x93ok\x94 \x81"),
             "Caf\xC3\xA9 \xE2\x80\x9Cok\xE2\x80\x9D \xEF\xBF\xBD");
-  // An overlong form and a lone surrogate are no UTF-8.
-  EXPECT_FALSE(tally::statement::isValidUtf8("\xC0\xAF"));
-  EXPECT_FALSE(tally::statement::isValidUtf8("\xED\xA0\x80"));
-  EXPECT_FALSE(tally::statement::isValidUtf8("\xE2\x82"));
-  EXPECT_TRUE(tally::statement::isValidUtf8("\xF0\x9F\x92\xB0"));
+  // An overlong form is no UTF-8: the bytes are read as Windows-1252.
+  EXPECT_EQ(utf8Text("\xC0\xAF"), "\xC3\x80\xC2\xAF");
 }
 
 TEST(StatementHostileInput, DeepOrEndlessMarkupEndsWithAMessage) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "support/register_data.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
@@ -210,7 +210,7 @@ TEST(LocateChecks, ZeroAtAPagePromptLeavesForTheMainMenu) {
   for (const char* keys : {"0", " 0"}) {
     SessionFixture f;
     EXPECT_EQ(locate(f, numberedArchive(40), "7", keys), Screen::MainMenu) << keys;
-    EXPECT_EQ(f.session.summary.archiveOpenFlag, 0) << keys;
+    EXPECT_FALSE(f.session.summary.archiveOpenFlag) << keys;
     EXPECT_EQ(f.console.textAt(4, 28, 23), "   TALLYMATE MAIN MENU ") << keys;
   }
 }
@@ -218,13 +218,13 @@ TEST(LocateChecks, ZeroAtAPagePromptLeavesForTheMainMenu) {
 TEST(LocateChecks, ZeroAtTheFinalPromptLeavesForTheMainMenu) {
   SessionFixture f;
   EXPECT_EQ(locate(f, archiveLine(101, 7, 1), "7", "0"), Screen::MainMenu);
-  EXPECT_EQ(f.session.summary.archiveOpenFlag, 0);
+  EXPECT_FALSE(f.session.summary.archiveOpenFlag);
 }
 
 TEST(LocateChecks, AnyOtherKeyAtTheFinalPromptShowsTheMenuAgain) {
   SessionFixture f;
   EXPECT_EQ(locate(f, archiveLine(101, 7, 1), "7", "x"), Screen::SummaryMenu);
-  EXPECT_EQ(f.session.summary.archiveOpenFlag, 1);
+  EXPECT_TRUE(f.session.summary.archiveOpenFlag);
   EXPECT_EQ(f.session.summary.nextFoundSlot, 1);
 }
 

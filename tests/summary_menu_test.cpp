@@ -43,7 +43,7 @@ TEST(SummaryMenu, DrawsTheBoxAndThePrompt) {
   EXPECT_EQ(f.console.textAt(20, 15, 14), " Press Choice ");
   expectColours(f, 20, 15, 28, 4, 7, true);
   expectColours(f, 20, 29, 80, 7, 0);
-  EXPECT_EQ(f.session.summary.archiveOpenFlag, 1);
+  EXPECT_TRUE(f.session.summary.archiveOpenFlag);
 }
 
 TEST(SummaryMenu, ZeroLettersAndSpecialKeysLeaveForTheMainMenu) {
@@ -53,8 +53,7 @@ TEST(SummaryMenu, ZeroLettersAndSpecialKeysLeaveForTheMainMenu) {
     SessionFixture f;
     f.console.press(key);
     EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::MainMenu) << "key " << int(key[0]);
-    EXPECT_EQ(f.session.summary.archiveOpenFlag, 0);
-    EXPECT_EQ(f.session.summary.summaryChoice, 0);
+    EXPECT_FALSE(f.session.summary.archiveOpenFlag);
   }
 }
 
@@ -67,7 +66,7 @@ TEST(SummaryMenu, ChoicesThreeToNineReadTheArchiveAndShowTheMenuAgain) {
     EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu) << key;
     EXPECT_TRUE(showsMenu(f)) << key;
     EXPECT_EQ(f.session.summary.summaryFileName, "CHK0188.ACV");
-    EXPECT_EQ(f.session.summary.archiveOpenFlag, 1);
+    EXPECT_TRUE(f.session.summary.archiveOpenFlag);
     EXPECT_EQ(f.session.summary.accountTotals[5], 0);
     EXPECT_EQ(f.console.keysRead(), 6u);
   }
@@ -80,7 +79,7 @@ TEST(SummaryMenu, ChoiceOneLeadsToTheSummaryWithTheTotals) {
   f.console.typeLine("0188");
   EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::SummaryByAccount);
   EXPECT_EQ(f.session.summary.accountTotals[5], 13.5f);
-  EXPECT_EQ(f.session.summary.archiveOpenFlag, 1);
+  EXPECT_TRUE(f.session.summary.archiveOpenFlag);
   // Option 1 asks no account code.
   EXPECT_EQ(f.session.summary.selectedAccount, 0);
 }
@@ -123,7 +122,7 @@ TEST(MonthQuestion, AnswersOfTheWrongLengthAreAskedAgain) {
     EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::SummaryByAccount) << wrong;
     EXPECT_EQ(f.console.beeps(), 1) << wrong;
     EXPECT_EQ(f.console.elapsedSeconds(), 2) << wrong;
-    EXPECT_EQ(f.session.summary.monthYear, "0188");
+    EXPECT_EQ(f.session.summary.summaryFileName, "CHK0188.ACV");
   }
 }
 
@@ -148,7 +147,7 @@ TEST(MonthQuestion, AnEmptyAnswerGoesBackToTheMenu) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu);
   EXPECT_TRUE(showsMenu(f));
   EXPECT_EQ(f.console.beeps(), 0);
-  EXPECT_EQ(f.session.summary.archiveOpenFlag, 1);
+  EXPECT_TRUE(f.session.summary.archiveOpenFlag);
 }
 
 TEST(MonthQuestion, AnyFourCharactersAreTakenAsAMonth) {
@@ -157,7 +156,6 @@ TEST(MonthQuestion, AnyFourCharactersAreTakenAsAMonth) {
   f.console.type("1");
   f.console.typeLine(" 188");
   EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::SummaryByAccount);
-  EXPECT_EQ(f.session.summary.monthYear, " 188");
   EXPECT_EQ(f.session.summary.summaryFileName, "CHK 188.ACV");
   EXPECT_EQ(f.session.summary.accountTotals[5], 2);
 }
@@ -232,7 +230,7 @@ TEST(UnavailableArchive, AMissingFileIsNamedBelowTheMonthQuestion) {
   EXPECT_EQ(f.row(22), std::string(9, ' ') + " Press Any Key to CONTINUE " + std::string(44, ' '));
   expectColours(f, 22, 10, 36, 11, 1);
   expectColours(f, 22, 37, 80, 7, 0);
-  EXPECT_EQ(f.session.summary.archiveOpenFlag, 1);
+  EXPECT_TRUE(f.session.summary.archiveOpenFlag);
 }
 
 TEST(UnavailableArchive, AnyKeyLeadsBackToTheMenuWithClearedTables) {
@@ -242,7 +240,7 @@ TEST(UnavailableArchive, AnyKeyLeadsBackToTheMenuWithClearedTables) {
   f.console.type("0");  // any key: even 0 only continues here
   EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu);
   EXPECT_TRUE(showsMenu(f));
-  EXPECT_EQ(f.session.summary.archiveOpenFlag, 1);
+  EXPECT_TRUE(f.session.summary.archiveOpenFlag);
 }
 
 TEST(UnavailableArchive, TheNextScanReadsAnotherFile) {

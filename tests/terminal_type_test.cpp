@@ -1,13 +1,16 @@
 // Which terminals can show the screen: TERM unset or dumb cannot; a terminfo description
 // tells for the others (cursor addressing and clearing needed, no generic or printing type);
-// a terminal with no description is trusted.
+// a terminal with no description is trusted. The descriptions are written by hand in the
+// compiled format and found by the system's terminfo library through TERMINFO.
 #include "console/terminal_type.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,30 @@ Description withCursorAndClear() {
   return {std::vector<bool>(8, false), std::vector<bool>(11, true)};
 }
 
+// Sets an environment variable while it lives, and gives back the value it had.
+class EnvironmentSetting {
+ public:
+  EnvironmentSetting(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      old_ = old;
+    }
+    ::setenv(name, value.c_str(), 1);
+  }
+  EnvironmentSetting(const EnvironmentSetting&) = delete;
+  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+  ~EnvironmentSetting() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 class TerminalType : public testing::Test {
  protected:
   void install(const std::string& name, const Description& description,
@@ -81,13 +108,13 @@ class TerminalType : public testing::Test {
     fs::create_directories(folder);
     std::ofstream(folder / name, std::ios::binary) << description.compiled(name + "|test");
   }
-  std::string problem(const char* term) const {
-    const std::vector<fs::path> folders = {folder_ / "empty", folder_};
-    return terminalProblem(term, folders);
-  }
+  std::string problem(const char* term) const { return terminalProblem(term); }
 
   const tally::test::TemporaryFolder temporary_{"tallymate-terminfo"};
   const fs::path folder_ = temporary_.path();
+  // The test's descriptions come first; the system's own are still there behind them.
+  const EnvironmentSetting terminfo_{"TERMINFO", folder_.string()};
+  const EnvironmentSetting home_{"HOME", (folder_ / "home").string()};
 };
 
 TEST_F(TerminalType, ATerminalThatPlacesItsCursorAndClearsIsTaken) {
@@ -96,7 +123,9 @@ TEST_F(TerminalType, ATerminalThatPlacesItsCursorAndClearsIsTaken) {
   wide.wideNumbers = true;
   install("wide", wide);
   install("hexed", withCursorAndClear(), "68");  // the folder named by the letter's code
-  for (const char* term : {"fine", "wide", "hexed", "not-described-anywhere", "../fine"}) {
+  // The system's own descriptions (ncurses-base) are read as well.
+  for (const char* term :
+       {"fine", "wide", "hexed", "not-described-anywhere", "../fine", "xterm-256color", "linux"}) {
     EXPECT_EQ(problem(term), "") << term;
   }
 }

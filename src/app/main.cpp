@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/dispatcher.h"
+#include "base/command_line.h"
+#include "base/standard_streams.h"
 #include "console/charset.h"
 #include "console/program_end.h"
 #include "console/terminal_console.h"
@@ -19,36 +23,49 @@
 #include "export/export_command.h"
 #include "files/disk_file_layer.h"
 #include "files/folder_lock.h"
-#include "app/dispatcher.h"
 #include "session/session.h"
 
 namespace {
 
-constexpr std::string_view Usage = "usage: tallymate [-h | --help | --version]\n";
-
 constexpr std::string_view Help =
-    "tallymate keeps the register of one checking account in the current folder:\n"
-    "checks, deposits and automatic withdrawals with a running balance, the monthly\n"
+    "Usage: tallymate [OPTION]\n"
+    "  or:  tallymate export [OPTION]...\n"
+    "  or:  tallymate statement [OPTION]... STATEMENT\n"
+    "Keep the register of one checking account in the current folder: checks,\n"
+    "deposits and automatic withdrawals with a running balance, the monthly\n"
     "reconciliation against the bank statement, monthly archives summed by account,\n"
     "and checks printed with the amount in words.\n"
     "\n"
-    "Run it without arguments in the folder that holds checkreg, balance, account.dat,\n"
-    "autochk.dat and accthelp.mnu. It needs a terminal of at least 80x25.\n"
+    "Without an option it starts on the terminal, in the folder that holds checkreg,\n"
+    "balance, account.dat, autochk.dat and accthelp.mnu; the terminal must have at\n"
+    "least 80 columns and 25 rows.\n"
+    "\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Commands (each has its own --help):\n"
+    "  export     write the register and its archives for hledger, ledger,\n"
+    "             beancount or a spreadsheet\n"
+    "  statement  reconcile the register with the bank's statement file\n"
     "\n"
     "The printer output is appended to printer.prn; TALLYMATE_PRINTER names another\n"
     "file, or a command when it begins with '|' (for example '|lp -o raw').\n"
     "\n"
-    "tallymate export [--format journal|csv] [-o FILE] writes the register and its\n"
-    "archives for hledger, ledger or a spreadsheet (see tallymate export --help).\n"
-    "\n"
-    "  -h, --help  show this text\n"
-    "  --version   show the version\n";
+    "Exit status: 0 when the session ends with E, 1 when it cannot start, 2 on a\n"
+    "usage error. The manual page tells more: man tallymate.\n";
+
+// After the version, as GNU programs give them: who holds the copyright, the licence, and
+// that there is no warranty. The year and holder are those of the LICENSE file.
+constexpr std::string_view VersionNotice =
+    "Copyright (C) 2026 the tallymate authors.\n"
+    "License MIT: <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Writes `text` to the standard output; a text that cannot be written all (a full disk, a
 // closed pipe) is a failure, said on the standard error.
 int printText(std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+  if (!tally::writeStandardOutput(text)) {
     std::perror("tallymate: standard output");
     return EXIT_FAILURE;
   }
@@ -60,9 +77,7 @@ int runProgram() {
     std::fputs("tallymate: standard input and output must be a terminal\n", stderr);
     return EXIT_FAILURE;
   }
-  const std::vector<std::filesystem::path> terminfo = tally::terminfoFolders();
-  if (const std::string problem = tally::terminalProblem(std::getenv("TERM"), terminfo);
-      !problem.empty()) {
+  if (const std::string problem = tally::terminalProblem(std::getenv("TERM")); !problem.empty()) {
     std::fprintf(stderr, "tallymate: %s\n", problem.c_str());
     return EXIT_FAILURE;
   }
@@ -100,20 +115,41 @@ int runProgram() {
 
 }  // namespace
 
+// The program's own options; a command word first hands the rest of the line to that command.
+enum class ProgramOption { Help = 1, Version };
+
+constexpr tally::OptionSpec ProgramOptions[] = {
+    {"help", 'h', false, static_cast<int>(ProgramOption::Help)},
+    {"version", 0, false, static_cast<int>(ProgramOption::Version)},
+};
+
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string_view(argv[1]) == "export") {
-    return tally::runExport(std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)));
+  const std::span<char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+  if (!arguments.empty() && std::string_view(arguments.front()) == "export") {
+    return tally::runExport(arguments.subspan(1));
   }
-  const std::string_view argument = argc == 2 ? argv[1] : "";
-  if (argument == "--help" || argument == "-h") {
-    return printText(Help);
+  const tally::ParsedCommandLine line = tally::parseCommandLine(arguments, ProgramOptions);
+  // As GNU programs do, --help or --version acts as soon as it is read: what follows it,
+  // even a wrong option, is not looked at.
+  if (!line.options.empty()) {
+    return static_cast<ProgramOption>(line.options.front().id) == ProgramOption::Help
+               ? printText(Help)
+               : printText(std::string("tallymate ") + TALLYMATE_VERSION + "\n" +
+                           std::string(VersionNotice));
   }
-  if (argument == "--version") {
-    return printText(std::string("tallymate ") + TALLYMATE_VERSION + "\n");
+  if (!line.error.empty()) {
+    return tally::usageError("", line.error);
   }
-  if (argc > 1) {
-    std::fwrite(Usage.data(), 1, Usage.size(), stderr);
-    return 2;
+  if (!line.operands.empty()) {
+    return tally::usageError("", "extra operand '" + line.operands.front() + "'");
   }
-  return runProgram();
+  // A failure nothing else took (the terminal cannot be taken over, memory runs out) ends the
+  // program with a message rather than an abort: the terminal is given back on the way out,
+  // and no file is written.
+  try {
+    return runProgram();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tallymate: %s\n", error.what());
+    return EXIT_FAILURE;
+  }
 }

@@ -1,10 +1,12 @@
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
-#include "base/cp437_literal.h"
-#include "core/numbers.h"
 #include "app/main_screens.h"
+#include "base/cp437_literal.h"
+#include "core/typed_answers.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -31,14 +33,14 @@ constexpr std::array<Screen, 10> Choices = {
     Screen::CheckPrinter, Screen::ManualFileOutput,
 };
 
-// Ending the program with a save that failed would lose the session's work without a word.
+// Ending the program with a save that failed, or one that could not put every file in place,
+// would lose the session's work without a word.
 constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y/N> ";
 
-bool endWithoutSaving(Session& session, Console& console) {
+bool endWithoutSaving(Console& console) {
   console.beep();
   writeAt(console, NotSavedRow, NotSavedColumn, NotSavedQuestion, palette::Alert);
-  session.keyPressed = waitForKey(console);
-  return isYes(session.keyPressed);
+  return isYes(waitForKey(console));
 }
 
 void drawMenu(Console& console) {
@@ -47,29 +49,29 @@ void drawMenu(Console& console) {
 
 }  // namespace
 
-Screen mainMenu(Session& session, Console& console) {
+Screen mainMenu(Session&, Console& console) {
   while (true) {
     drawMenu(console);
-    session.keyPressed = waitForKey(console);
-    const double choice = std::nearbyint(numericValue(session.keyPressed));
+    const std::string keyPressed = waitForKey(console);
+    const double choice = std::nearbyint(numericValue(keyPressed));
     if (choice >= 1 && choice <= 9) {
       return Choices[static_cast<std::size_t>(choice)];
     }
-    if (session.keyPressed == "E") {
+    if (keyPressed == "E") {
       return Screen::EndSession;
     }
   }
 }
 
 Screen manualFileOutput(Session& session, Console& console) {
-  if (!saveRegisterFiles(session)) {
+  if (saveRegisterFiles(session) != CommitResult::Done) {
     timedMessage(console, NotSavedRow, NotSavedColumn, NotSavedMessage, NotSavedPause);
   }
   return Screen::MainMenu;
 }
 
 Screen endSession(Session& session, Console& console) {
-  if (!saveRegisterFiles(session) && !endWithoutSaving(session, console)) {
+  if (saveRegisterFiles(session) != CommitResult::Done && !endWithoutSaving(console)) {
     return Screen::MainMenu;
   }
   console.setColor(palette::Normal);

@@ -2,7 +2,8 @@
 #include <string_view>
 
 #include "checks/check_printer_steps.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -21,9 +22,8 @@ bool fitsRegisterFile(float accountCode) {
 
 }  // namespace
 
-CheckStep confirmCheck(Session& session, Console& console) {
+CheckStep confirmCheck(Session& session, Console& console, AutoPayee& check) {
   CheckState& checks = session.checks;
-  AutoPayee& check = checks.currentCheck;
   // Counting up from a negative first number reaches 0, which no check may carry (a lone
   // entry numbered 0 reads back as an empty register): the number is asked again first.
   if (checks.nextCheckNumber == 0) {
@@ -54,8 +54,7 @@ CheckStep confirmCheck(Session& session, Console& console) {
   console.write(" Account");
   console.place(15, 15);
   console.write("Is That Correct? <Y/N> ");
-  session.keyPressed = waitForKey(console);
-  if (!isYes(session.keyPressed)) {
+  if (!isYes(waitForKey(console))) {
     return CheckStep::PayeeList;
   }
   if (!fitsRegisterFile(check.accountCode)) {

@@ -2,7 +2,6 @@
 
 #include "checks/check_printer_steps.h"
 #include "checks/check_screens.h"
-#include "core/numbers.h"
 #include "devices/printer.h"
 #include "ui/screen_ops.h"
 
@@ -52,7 +51,7 @@ CheckStep askRunDate(Session& session, Console& console) {
 
 void leaveCheckPrinter(Session& session, Console& console) {
   // Each bold check switched double strike on; it stays on until the run ends here.
-  if (session.boldChecks == "Y") {
+  if (session.boldChecks) {
     session.printer.doubleStrikeOff();
   }
   // The checks stay booked: only the paper is lost, and the user must know it.
@@ -65,6 +64,8 @@ void leaveCheckPrinter(Session& session, Console& console) {
 // The steps hand on to one another; the screen itself ends only by X at the payee list.
 Screen checkPrinter(Session& session, Console& console) {
   CheckStep step = CheckStep::FirstNumber;
+  // The check being written, from the payee choice to the printed form.
+  AutoPayee check;
   while (true) {
     switch (step) {
       case CheckStep::FirstNumber:
@@ -74,16 +75,16 @@ Screen checkPrinter(Session& session, Console& console) {
         step = askRunDate(session, console);
         break;
       case CheckStep::PayeeList:
-        step = choosePayee(session, console);
+        step = choosePayee(session, console, check);
         break;
       case CheckStep::OtherPayee:
-        step = typeOtherPayee(session, console);
+        step = typeOtherPayee(session, console, check);
         break;
       case CheckStep::Confirmation:
-        step = confirmCheck(session, console);
+        step = confirmCheck(session, console, check);
         break;
       case CheckStep::WriteCheck:
-        step = writeCheck(session, console);
+        step = writeCheck(session, console, check);
         break;
       case CheckStep::Leave:
         leaveCheckPrinter(session, console);

@@ -21,10 +21,10 @@ void drawCheckPrinterTitle(Console& console);
 
 CheckStep askFirstCheckNumber(Session& session, Console& console);
 CheckStep askRunDate(Session& session, Console& console);
-CheckStep choosePayee(Session& session, Console& console);
-CheckStep typeOtherPayee(Session& session, Console& console);
-CheckStep confirmCheck(Session& session, Console& console);
-CheckStep writeCheck(Session& session, Console& console);
+CheckStep choosePayee(Session& session, Console& console, AutoPayee& check);
+CheckStep typeOtherPayee(Session& session, Console& console, AutoPayee& check);
+CheckStep confirmCheck(Session& session, Console& console, AutoPayee& check);
+CheckStep writeCheck(Session& session, Console& console, const AutoPayee& check);
 // Ends the run's print job; a job not printed whole is said on the screen.
 void leaveCheckPrinter(Session& session, Console& console);
 

@@ -5,8 +5,9 @@
 #include "checks/amount_in_words.h"
 #include "checks/check_form.h"
 #include "checks/check_printer_steps.h"
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "devices/printer.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -24,19 +25,16 @@ void refuseWords(Console& console) {
 }
 
 // The check is booked before it is printed: a printer that fails loses paper, not the entry.
-void bookCheck(Session& session) {
-  const AutoPayee& check = session.checks.currentCheck;
-  ++session.entryCount;
-  session.current() = RegisterEntry{session.checks.nextCheckNumber, check.accountCode, check.amount,
-                                    check.name.substr(0, BookedPayeeLength)};
+void bookCheck(Session& session, const AutoPayee& check) {
+  session.Register.append(RegisterEntry{session.checks.nextCheckNumber, check.accountCode,
+                                        check.amount, check.name.substr(0, BookedPayeeLength)});
   session.balance -= check.amount;
 }
 
 }  // namespace
 
-CheckStep writeCheck(Session& session, Console& console) {
+CheckStep writeCheck(Session& session, Console& console, const AutoPayee& check) {
   CheckState& checks = session.checks;
-  const AutoPayee& check = checks.currentCheck;
   drawCheckPrinterTitle(console);
   console.place(7, 10);
   console.write("Writing Check Number ");
@@ -46,18 +44,16 @@ CheckStep writeCheck(Session& session, Console& console) {
 
   // An amount that cannot be put into words is refused as one whose words are too long.
   const std::optional<std::string> words = amountInWords(check.amount);
-  checks.amountWords = words.value_or(std::string{});
   if (!words || words->size() > MaxAmountWordsLength) {
     refuseWords(console);
     return CheckStep::PayeeList;
   }
-  if (session.registerFull()) {
+  if (session.Register.full()) {
     timedMessage(console, 10, 15, RegisterFullMessage, RegisterFullPause);
     return CheckStep::PayeeList;
   }
-  bookCheck(session);
-  printCheckForm(session.printer, check, checks.checkRunDate, checks.amountWords,
-                 session.boldChecks == "Y");
+  bookCheck(session, check);
+  printCheckForm(session.printer, check, checks.checkRunDate, *words, session.boldChecks);
   checks.nextCheckNumber += 1;
   timedPause(console, 1);
   return CheckStep::PayeeList;

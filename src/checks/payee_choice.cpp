@@ -2,7 +2,9 @@
 #include <string>
 
 #include "checks/check_printer_steps.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
+#include "core/typed_answers.h"
 #include "core/user_text.h"
 #include "ui/account_help_display.h"
 #include "ui/screen_ops.h"
@@ -55,12 +57,10 @@ AutoPayee withoutControlCharacters(AutoPayee payee) {
 
 }  // namespace
 
-CheckStep choosePayee(Session& session, Console& console) {
-  CheckState& checks = session.checks;
+CheckStep choosePayee(Session& session, Console& console, AutoPayee& check) {
   while (true) {
     drawPayeeList(session, console);
-    checks.payeeChoice = lineInput(console);
-    const std::string& choice = checks.payeeChoice;
+    const std::string choice = lineInput(console);
     if (choice == "x" || choice == "X") {
       return CheckStep::Leave;
     }
@@ -74,16 +74,15 @@ CheckStep choosePayee(Session& session, Console& console) {
     if (value >= 0 && value <= MaxAutoPayees) {
       const double slot = roundHalfToEven(value);
       // Slot 0 is the empty payee that an empty or non-numeric answer gives.
-      checks.currentCheck =
-          slot == 0 ? AutoPayee{}
-                    : withoutControlCharacters(session.AutoPayees[static_cast<std::size_t>(slot)]);
+      check = slot == 0
+                  ? AutoPayee{}
+                  : withoutControlCharacters(session.AutoPayees[static_cast<std::size_t>(slot)]);
       return CheckStep::Confirmation;
     }
   }
 }
 
-CheckStep typeOtherPayee(Session& session, Console& console) {
-  AutoPayee& check = session.checks.currentCheck;
+CheckStep typeOtherPayee(Session& session, Console& console, AutoPayee& check) {
   drawCheckPrinterTitle(console);
   console.place(7, 10);
   check.name = lineInput(console, "Enter the Payee for this Check: ");

@@ -146,16 +146,16 @@ bool CommandPrinterSink::close() {
   // The command's exit status, not the close, tells whether the job arrived.
   static_cast<void>(pipe_.reset());
   const pid_t child = std::exchange(child_, -1);
-  std::optional<int> status;
-  if (!givenUp_ && !waits_.endRequested()) {
-    status = reapWithin(child, waits_.exitLimit, waits_);
-  }
-  if (!status) {
+  const bool ended =
+      !givenUp_ && !waits_.endRequested() && endedWithin(child, waits_.exitLimit, waits_);
+  if (!ended) {
     // Whatever it did, it did not end in time: the job is not taken as printed.
     terminateAndReap(child);
     return false;
   }
-  return !givenUp_ && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+  // What it left running in the background ends with the job.
+  const std::optional<int> status = endGroupAndReap(child);
+  return status && !givenUp_ && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 void CommandPrinterSink::abandon() {

@@ -40,7 +40,8 @@ class FilePrinterSink final : public PrinterSink {
 
 // Runs `/bin/sh -c command` for each job, in a process group of its own, and writes the job
 // to its standard input. The command's own output is discarded, so that it cannot disturb the
-// screen. A command that cannot start, stops reading or fails costs the job's output and
+// screen, and nothing it starts in that group outlives the job. A command that cannot start,
+// stops reading or fails costs the job's output and
 // nothing else: a closed pipe gives failed writes, never a SIGPIPE; one that takes nothing
 // for the stall limit loses the rest of the job.
 class CommandPrinterSink final : public PrinterSink {
@@ -54,7 +55,8 @@ class CommandPrinterSink final : public PrinterSink {
   bool write(std::string_view bytes) override;
   // Closes the pipe and waits for the command to end, at most the exit limit; then the
   // command and its group are ended (at once after a write waited in vain, or when the
-  // program is asked to end). True when it exited by itself with status 0.
+  // program is asked to end). Once it has exited, whatever it left running in its group is
+  // ended too, the same way. True when it exited by itself with status 0.
   bool close() override;
   // Closes the pipe, so that the command sees the end of its input, and leaves the command to
   // finish the job on its own.

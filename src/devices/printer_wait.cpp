@@ -1,5 +1,6 @@
 #include "devices/printer_wait.h"
 
+#include <dirent.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "base/write_all.h"
@@ -70,6 +74,61 @@ bool hasEnded(pid_t pid) {
   return info.si_pid == pid;
 }
 
+// Whether a process other than the ended leader `pid`, and not a zombie, is still in the
+// group `pid` led. Read from /proc; where it cannot be read, the group is taken as not empty,
+// so that it gets the signals all the same.
+bool groupHasOthers(pid_t pid) {
+  DIR* const processes = ::opendir("/proc");
+  if (processes == nullptr) {
+    return true;
+  }
+  bool found = false;
+  while (const dirent* entry = ::readdir(processes)) {
+    char* end = nullptr;
+    const long other = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || other == pid) {
+      continue;
+    }
+    // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses, so the
+    // fields are taken after its last ')'.
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", other);
+    std::FILE* const stat = std::fopen(path, "re");
+    if (stat == nullptr) {
+      continue;  // it ended meanwhile
+    }
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    const char* const nameEnd = read ? std::strrchr(line, ')') : nullptr;
+    char state = 0;
+    long parent = 0;
+    long group = 0;
+    if (nameEnd != nullptr &&
+        std::sscanf(nameEnd + 1, " %c %ld %ld", &state, &parent, &group) == 3 && group == pid &&
+        state != 'Z' && state != 'X') {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(processes);
+  return found;
+}
+
+// Waits at most `limit` until the group `pid` led holds no other live process.
+bool groupEmptiedWithin(pid_t pid, milliseconds limit) {
+  const auto deadline = SteadyClock::now() + limit;
+  for (;;) {
+    if (!groupHasOthers(pid)) {
+      return true;
+    }
+    if (SteadyClock::now() >= deadline) {
+      return false;
+    }
+    ::poll(nullptr, 0, millisecondsLeft(deadline, ReapInterval));
+  }
+}
+
 }  // namespace
 
 WriteOutcome writeWithinLimits(int fd, std::string_view bytes, const PrinterWaits& waits) {
@@ -117,6 +176,39 @@ std::optional<int> reapWithin(pid_t pid, milliseconds limit, const PrinterWaits&
       return std::nullopt;
     }
     ::poll(nullptr, 0, millisecondsLeft(deadline, ReapInterval));
+  }
+}
+
+bool endedWithin(pid_t pid, milliseconds limit, const PrinterWaits& waits) {
+  const auto deadline = SteadyClock::now() + limit;
+  for (;;) {
+    if (hasEnded(pid)) {
+      return true;
+    }
+    if (SteadyClock::now() >= deadline || waits.endRequested()) {
+      return false;
+    }
+    ::poll(nullptr, 0, millisecondsLeft(deadline, ReapInterval));
+  }
+}
+
+std::optional<int> endGroupAndReap(pid_t pid) {
+  if (groupHasOthers(pid)) {
+    ::kill(-pid, SIGTERM);
+    ::kill(-pid, SIGCONT);
+    if (!groupEmptiedWithin(pid, CommandTerminateGrace)) {
+      ::kill(-pid, SIGKILL);
+      static_cast<void>(groupEmptiedWithin(pid, KilledReapLimit));
+    }
+  }
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid) {
+      return status;
+    }
+    if (errno != EINTR) {
+      return std::nullopt;
+    }
   }
 }
 

@@ -42,6 +42,17 @@ WriteOutcome writeWithinLimits(int fd, std::string_view bytes, const PrinterWait
 std::optional<int> reapWithin(pid_t pid, std::chrono::milliseconds limit,
                               const PrinterWaits& waits);
 
+// Waits at most `limit` for the child `pid` to end, leaving it unreaped, so that its process
+// id, and the id of the group it leads, cannot go to another process meanwhile. True once it
+// has ended; false while it still runs (or the program was asked to end).
+bool endedWithin(pid_t pid, std::chrono::milliseconds limit, const PrinterWaits& waits);
+
+// Ends what is left of the process group that the child `pid` led, once `pid` itself has
+// ended (and is not yet reaped): what it started in the background, such as `sleep 600 &`,
+// gets SIGTERM, then SIGKILL after the grace. Then reaps `pid`: its wait status, or nothing
+// when it was no child of this program to reap.
+std::optional<int> endGroupAndReap(pid_t pid);
+
 // Ends the child `pid` that leads its own process group, with the whole group: SIGTERM, then
 // SIGKILL after the grace; reaps it.
 void terminateAndReap(pid_t pid);

@@ -9,8 +9,8 @@ namespace tally {
 
 Screen accountHelp(Session& session, Console& console) {
   showAccountHelpDisplay(session.files, console);
-  const bool forWithdrawal = session.entry.withdrawalHelp == 1;
-  RegisterEntry& entry = session.current();
+  const bool forWithdrawal = session.entry.withdrawalHelp;
+  RegisterEntry& entry = session.Register.typed();
   while (true) {
     console.place(AccountCodeRow, AccountCodeColumn);
     entry.accountCode = promptNumber(console, AccountCodePrompt);

@@ -1,7 +1,8 @@
 // Enter Checks: check number, payee, amount and account code, one check after another.
 #include <string>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "ui/screen_ops.h"
@@ -58,14 +59,14 @@ float askCheckNumber(Session& session, Console& console, RegisterEntry& check) {
 }
 
 // Asks the account code until it is valid; false when the user asked for the help screen.
-bool askCheckAccount(Session& session, Console& console, RegisterEntry& check) {
+bool askCheckAccount(Console& console, RegisterEntry& check) {
   while (true) {
     console.place(AccountRow, AccountColumn);
-    session.entry.accountInput = promptText(console);
-    if (asksForAccountHelp(session.entry.accountInput)) {
+    const std::string accountInput = promptText(console);
+    if (asksForAccountHelp(accountInput)) {
       return false;
     }
-    check.accountCode = accountCodeValue(session.entry.accountInput);
+    check.accountCode = accountCodeValue(accountInput);
     if (isUserAccountCode(check.accountCode)) {
       return true;
     }
@@ -81,13 +82,11 @@ Screen enterChecks(Session& session, Console& console) {
     if (refuseWhenRegisterFull(session, console)) {
       return quitChecks(session);
     }
-    // The check counts from here on: the account help screen writes into entry entryCount.
-    ++session.entryCount;
-    RegisterEntry& check = session.current();
-    check = RegisterEntry{};
+    // The check counts from here on: the account help screen writes into it.
+    RegisterEntry& check = session.Register.beginTyped();
 
     if (askCheckNumber(session, console, check) == 0) {
-      --session.entryCount;
+      session.Register.giveBackTyped();
       return quitChecks(session);
     }
 
@@ -101,7 +100,7 @@ Screen enterChecks(Session& session, Console& console) {
     check.amount = roundToCents(typedAmount);
     session.balance -= check.amount;
 
-    if (!askCheckAccount(session, console, check)) {
+    if (!askCheckAccount(console, check)) {
       return Screen::AccountHelp;
     }
 

@@ -1,5 +1,8 @@
 // Enter Deposits: an amount, its confirmation and the new balance, one deposit at a time.
-#include "core/numbers.h"
+#include <string>
+
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "ui/screen_ops.h"
@@ -23,7 +26,7 @@ void drawDepositScreen(Console& console) {
 }
 
 void bookDeposit(Session& session, float amount) {
-  session.appendNumberedEntry(DepositBase, DepositAccount, amount, DepositMarker);
+  session.Register.appendNumbered(DepositBase, DepositAccount, amount, DepositMarker);
   session.balance += amount;
 }
 
@@ -59,9 +62,9 @@ Screen enterDeposits(Session& session, Console& console) {
 
     console.beep();
     writeAt(console, AnswerRow, 10, " Is that Correct?  <Y/N>: ", palette::Confirm);
-    session.keyPressed = waitForKey(console);
+    const std::string confirmation = waitForKey(console);
     blankAt(console, AnswerRow, 10);
-    if (!isYes(session.keyPressed)) {
+    if (!isYes(confirmation)) {
       continue;
     }
 
@@ -69,8 +72,7 @@ Screen enterDeposits(Session& session, Console& console) {
     showBalance(session, console);
 
     writeAt(console, AnotherRow, 10, "Do you have another Deposit to enter? <Y/N>  ");
-    session.keyPressed = waitForKey(console);
-    if (!isYes(session.keyPressed)) {
+    if (!isYes(waitForKey(console))) {
       return Screen::MainMenu;
     }
     blankAt(console, AnswerRow, 10);

@@ -1,6 +1,9 @@
 // Enter Automatic Withdrawals: date, amount and account code, confirmed, one withdrawal per
 // date; and the store step that books a withdrawal, also after the account help screen.
-#include "core/numbers.h"
+#include <string>
+
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "entry/withdrawal_date.h"
@@ -44,16 +47,15 @@ enum class AccountAnswer { Given, Help };
 // Asks the account code of the entry being entered until it is valid; an answer without a
 // number gives the default code.
 AccountAnswer askWithdrawalAccount(Session& session, Console& console) {
-  RegisterEntry& withdrawal = session.current();
+  RegisterEntry& withdrawal = session.Register.typed();
   while (true) {
     writeAt(console, HintRow, HintColumn, DefaultHint, palette::Hint);
-    session.entry.accountInput.clear();
     console.place(AccountRow, AccountColumn);
-    session.entry.accountInput = promptText(console);
-    if (asksForAccountHelp(session.entry.accountInput)) {
+    const std::string accountInput = promptText(console);
+    if (asksForAccountHelp(accountInput)) {
       return AccountAnswer::Help;
     }
-    const float code = accountCodeValue(session.entry.accountInput);
+    const float code = accountCodeValue(accountInput);
     withdrawal.accountCode = code == 0 ? AutoWithdrawalAccount : code;
     if (code == 0 || isUserAccountCode(code)) {
       return AccountAnswer::Given;
@@ -62,9 +64,9 @@ AccountAnswer askWithdrawalAccount(Session& session, Console& console) {
   }
 }
 
-// Books the withdrawal held in the session into the entry at entryCount.
+// Books the withdrawal held in the session into the entry being typed.
 void bookWithdrawal(Session& session, Console& console) {
-  RegisterEntry& withdrawal = session.current();
+  RegisterEntry& withdrawal = session.Register.typed();
   session.balance -= session.entry.withdrawalAmount;
   withdrawal.docNumber = session.entry.withdrawalDate;
   withdrawal.amount = session.entry.withdrawalAmount;
@@ -80,16 +82,15 @@ Screen nextWithdrawals(Session& session, Console& console) {
     if (refuseWhenRegisterFull(session, console)) {
       return quitWithdrawals(session);
     }
-    // The withdrawal counts from here on: the account help screen writes into entry entryCount.
-    ++session.entryCount;
-    session.current() = RegisterEntry{};
+    // The withdrawal counts from here on: the account help screen writes into it.
+    session.Register.beginTyped();
     blankAt(console, DateRow, DateColumn, Blanks20);
     blankAt(console, AmountRow, AmountColumn, Blanks20);
 
     console.place(DateRow, DateColumn);
     const float date = promptNumber(console);
     if (date == 0) {
-      --session.entryCount;
+      session.Register.giveBackTyped();
       return quitWithdrawals(session);
     }
     session.entry.withdrawalDate = date;
@@ -97,14 +98,14 @@ Screen nextWithdrawals(Session& session, Console& console) {
     writeAt(console, DateRow, DateColumn, withdrawalDateText(date));
     if (documentNumberInUse(session, date)) {
       timedMessage(console, MessageRow, MessageColumn, DuplicateDateMessage, DuplicatePause);
-      --session.entryCount;
+      session.Register.giveBackTyped();
       continue;
     }
 
     console.place(AmountRow, AmountColumn);
     const float typedAmount = promptAmount(console, session.bookingTotals(AmountEffect::Subtracts));
     if (typedAmount == 0) {
-      --session.entryCount;
+      session.Register.giveBackTyped();
       return quitWithdrawals(session);
     }
     session.entry.withdrawalAmount = roundToCents(typedAmount);
@@ -112,16 +113,16 @@ Screen nextWithdrawals(Session& session, Console& console) {
     writeAt(console, AmountRow, AmountColumn, moneyText(session.entry.withdrawalAmount));
 
     if (askWithdrawalAccount(session, console) == AccountAnswer::Help) {
-      session.entry.withdrawalHelp = 1;
+      session.entry.withdrawalHelp = true;
       return Screen::AccountHelp;
     }
 
     console.beep();
     writeAt(console, MessageRow, MessageColumn, " Is that Correct? <Y/N>: ", palette::Confirm);
-    session.keyPressed = waitForKey(console);
+    const std::string key = waitForKey(console);
     blankAt(console, MessageRow, MessageColumn);
-    if (!isYes(session.keyPressed)) {
-      --session.entryCount;
+    if (!isYes(key)) {
+      session.Register.giveBackTyped();
       continue;
     }
     bookWithdrawal(session, console);
@@ -137,9 +138,9 @@ Screen enterWithdrawals(Session& session, Console& console) {
 
 Screen withdrawalStore(Session& session, Console& console) {
   bookWithdrawal(session, console);
-  if (session.entry.withdrawalHelp == 1) {
+  if (session.entry.withdrawalHelp) {
     // The account help screen has written over the whole screen.
-    session.entry.withdrawalHelp = 0;
+    session.entry.withdrawalHelp = false;
     drawWithdrawalScreen(console);
   }
   return nextWithdrawals(session, console);

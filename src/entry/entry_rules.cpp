@@ -1,6 +1,10 @@
 #include "entry/entry_rules.h"
 
-#include "core/numbers.h"
+#include <algorithm>
+
+#include "core/amounts.h"
+#include "core/typed_answers.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -10,16 +14,14 @@ float accountCodeValue(std::string_view accountInput) {
 }
 
 bool documentNumberInUse(const Session& session, float docNumber) {
-  for (int index = 1; index < session.entryCount; ++index) {
-    if (session.Register[static_cast<std::size_t>(index)].docNumber == docNumber) {
-      return true;
-    }
-  }
-  return false;
+  const auto earlier = session.Register.entries().first(
+      static_cast<std::size_t>(std::max(session.Register.entryCount() - 1, 0)));
+  return std::ranges::any_of(
+      earlier, [docNumber](const RegisterEntry& entry) { return entry.docNumber == docNumber; });
 }
 
 bool refuseWhenRegisterFull(const Session& session, Console& console) {
-  if (!session.registerFull()) {
+  if (!session.Register.full()) {
     return false;
   }
   timedMessage(console, 22, 10, RegisterFullMessage, RegisterFullPause);

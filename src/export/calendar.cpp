@@ -1,5 +1,6 @@
 #include "export/calendar.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -11,10 +12,22 @@ namespace tally {
 
 namespace {
 
+namespace chrono = std::chrono;
+
 constexpr int PivotYear = 69;
 
 int twoDigits(std::string_view text) {
   return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+chrono::year_month_day toChrono(CalendarDate date) {
+  return chrono::year{date.year} / chrono::month{static_cast<unsigned>(date.month)} /
+         chrono::day{static_cast<unsigned>(date.day)};
+}
+
+CalendarDate fromChrono(chrono::year_month_day date) {
+  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 }  // namespace
@@ -24,9 +37,9 @@ int fullYear(int twoDigitYear) {
 }
 
 int daysInMonth(int year, int month) {
-  static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : Days[month - 1];
+  const chrono::year_month_day_last last =
+      chrono::year{year} / chrono::month{static_cast<unsigned>(month)} / chrono::last;
+  return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 std::optional<CalendarDate> withdrawalDate(double documentNumber) {
@@ -35,12 +48,13 @@ std::optional<CalendarDate> withdrawalDate(double documentNumber) {
     return std::nullopt;
   }
   const int number = static_cast<int>(documentNumber);
-  const CalendarDate date{fullYear(number % 100), number / 10000, number / 100 % 100};
-  if (date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > daysInMonth(date.year, date.month)) {
+  const chrono::year_month_day date = chrono::year{fullYear(number % 100)} /
+                                      chrono::month{static_cast<unsigned>(number / 10000)} /
+                                      chrono::day{static_cast<unsigned>(number / 100 % 100)};
+  if (!date.ok()) {
     return std::nullopt;
   }
-  return date;
+  return fromChrono(date);
 }
 
 std::optional<CalendarDate> archiveMonthEnd(std::string_view archiveName) {
@@ -53,17 +67,16 @@ std::optional<CalendarDate> archiveMonthEnd(std::string_view archiveName) {
       return std::nullopt;
     }
   }
-  const int month = twoDigits(monthYear);
-  if (month < 1 || month > 12) {
+  const chrono::year_month month{chrono::year{fullYear(twoDigits(monthYear.substr(2)))},
+                                 chrono::month{static_cast<unsigned>(twoDigits(monthYear))}};
+  if (!month.ok()) {
     return std::nullopt;
   }
-  const int year = fullYear(twoDigits(monthYear.substr(2)));
-  return CalendarDate{year, month, daysInMonth(year, month)};
+  return fromChrono(month / chrono::last);
 }
 
-CalendarDate firstOfNextMonth(CalendarDate date) {
-  return date.month == 12 ? CalendarDate{date.year + 1, 1, 1}
-                          : CalendarDate{date.year, date.month + 1, 1};
+CalendarDate nextDay(CalendarDate date) {
+  return fromChrono(chrono::sys_days{toChrono(date)} + chrono::days{1});
 }
 
 std::string isoDate(CalendarDate date) {

@@ -23,8 +23,8 @@ std::optional<CalendarDate> withdrawalDate(double documentNumber);
 // the four characters are not a month (CHKab12.ACV, CHK1326.ACV).
 std::optional<CalendarDate> archiveMonthEnd(std::string_view archiveName);
 
-// The first day of the month after the one of `date`.
-CalendarDate firstOfNextMonth(CalendarDate date);
+// The day after `date`, a real date.
+CalendarDate nextDay(CalendarDate date);
 
 // YYYY-MM-DD.
 std::string isoDate(CalendarDate date);

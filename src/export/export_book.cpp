@@ -6,7 +6,8 @@
 #include <set>
 
 #include "base/cp437.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "files/data_file_names.h"
 
 namespace tally {
@@ -98,19 +99,16 @@ std::string accountLeaf(std::string_view name) {
 
 class BookBuilder {
  public:
-  BookBuilder(const RegisterFolder& folder, CalendarDate today) : folder_(folder) {
-    registerDate_ =
-        folder.archives.empty() ? today : firstOfNextMonth(folder.archives.back().monthEnd);
-  }
+  BookBuilder(const RegisterFolder& folder, CalendarDate today) : folder_(folder), today_(today) {}
 
   ExportBook build() {
     for (const ArchiveFile& archive : folder_.archives) {
       for (const SourceRecord& record : archive.records) {
-        add(record, archive.name, archive.monthEnd, true);
+        add(record, archive.name, archive.monthEnd);
       }
     }
     for (const SourceRecord& record : folder_.registerRecords) {
-      add(record, std::string(RegisterFileName), registerDate_, false);
+      add(record, std::string(RegisterFileName), std::nullopt);
     }
     nameAccounts();
     std::stable_sort(book_.documents.begin(), book_.documents.end(),
@@ -122,7 +120,7 @@ class BookBuilder {
       documentCents += document.cents;
     }
     book_.openingCents = book_.balanceCents - documentCents;
-    book_.openingDate = book_.documents.empty() ? registerDate_ : book_.documents.front().date;
+    book_.openingDate = book_.documents.empty() ? today_ : book_.documents.front().date;
 
     std::set<std::string> accounts{std::string(CheckingAccount), std::string(OpeningAccount)};
     for (const Document& document : book_.documents) {
@@ -133,22 +131,24 @@ class BookBuilder {
   }
 
  private:
-  void add(const SourceRecord& record, const std::string& file, CalendarDate undated,
-           bool archived) {
+  // `monthEnd` is the last day of the archive's month, nothing for checkreg.
+  void add(const SourceRecord& record, const std::string& file,
+           std::optional<CalendarDate> monthEnd) {
     const RegisterEntry& entry = record.entry;
-    const Classified classified = classify(entry, archived);
+    const Classified classified = classify(entry, monthEnd.has_value());
     Document document;
     document.kind = classified.kind;
     document.status = classified.status;
-    document.date = undated;
     document.number = numberText(static_cast<float>(classified.number));
+    std::optional<CalendarDate> ownDate;
     if (document.kind == DocumentKind::AutomaticWithdrawal) {
-      if (const auto date = withdrawalDate(classified.base)) {
-        document.date = *date;
+      ownDate = withdrawalDate(classified.base);
+      if (ownDate) {
         // mmddyy as it was typed: 010327, not 10327.
         document.number.insert(0, 6 - std::min<std::size_t>(document.number.size(), 6), '0');
       }
     }
+    document.date = bookingDate(ownDate, monthEnd, today_);
     document.accountCode = static_cast<int>(roundHalfToEven(entry.accountCode));
     if (document.accountCode >= 1 && document.accountCode <= AccountNameSlots) {
       document.accountName =
@@ -162,36 +162,28 @@ class BookBuilder {
     book_.documents.push_back(std::move(document));
   }
 
-  // The account.dat name below Expenses or Income, "Code 17" where the file gives none. A
-  // name that account.dat gives several codes gets the code added, so that no two codes mix
-  // and an account keeps its name from one export to the next.
+  // The account.dat name below Expenses or Income, "Code 17" where the file gives none, the
+  // code added where two codes share a name.
   void nameAccounts() {
-    const auto leafOf = [this](int code) {
-      std::string leaf;
-      if (code >= 1 && code <= AccountNameSlots) {
-        const std::string_view name = trimmed(folder_.accountNames[static_cast<std::size_t>(code)]);
-        leaf = accountLeaf(toUtf8(name.substr(0, MaxAccountLeafCharacters)));
-      }
-      return leaf.empty() ? "Code " + std::to_string(code) : leaf;
-    };
-    std::map<std::string, std::set<int>> codesOfLeaf;
     for (int code = 1; code <= AccountNameSlots; ++code) {
-      codesOfLeaf[leafOf(code)].insert(code);
+      const std::string_view name = trimmed(folder_.accountNames[static_cast<std::size_t>(code)]);
+      book_.accountNames[static_cast<std::size_t>(code)] =
+          toUtf8(name.substr(0, MaxAccountLeafCharacters));
     }
-    for (const Document& document : book_.documents) {
-      codesOfLeaf[leafOf(document.accountCode)].insert(document.accountCode);
-    }
+    const std::map<int, std::string> leaves =
+        accountLeaves(book_, {[](std::string_view name) { return accountLeaf(name); },
+                              [](int code) { return "Code " + std::to_string(code); },
+                              [](const std::string& leaf, int code) {
+                                return leaf + " (code " + std::to_string(code) + ")";
+                              }});
     for (Document& document : book_.documents) {
-      std::string leaf = leafOf(document.accountCode);
-      if (codesOfLeaf[leaf].size() > 1) {
-        leaf += " (code " + std::to_string(document.accountCode) + ")";
-      }
-      document.account = std::string(isIncome(document.kind) ? "Income:" : "Expenses:") + leaf;
+      document.account = std::string(isIncome(document.kind) ? "Income:" : "Expenses:") +
+                         leaves.at(document.accountCode);
     }
   }
 
   const RegisterFolder& folder_;
-  CalendarDate registerDate_;
+  CalendarDate today_;
   ExportBook book_;
 };
 
@@ -219,6 +211,38 @@ bool isIncome(DocumentKind kind) {
 
 long long toCents(float amount) {
   return static_cast<long long>(std::floor(static_cast<double>(amount) * 100 + 0.5));
+}
+
+std::map<int, std::string> accountLeaves(const ExportBook& book, const LeafRules& rules) {
+  const auto leafOf = [&](int code) {
+    std::string leaf;
+    if (code >= 1 && code <= AccountNameSlots) {
+      leaf = rules.leafOf(book.accountNames[static_cast<std::size_t>(code)]);
+    }
+    return leaf.empty() ? rules.unnamed(code) : leaf;
+  };
+  std::map<int, std::string> leaves;
+  for (int code = 1; code <= AccountNameSlots; ++code) {
+    leaves[code] = leafOf(code);
+  }
+  for (const Document& document : book.documents) {
+    leaves[document.accountCode] = leafOf(document.accountCode);
+  }
+  std::map<std::string, int> codesOfLeaf;
+  for (const auto& [code, leaf] : leaves) {
+    ++codesOfLeaf[leaf];
+  }
+  for (auto& [code, leaf] : leaves) {
+    if (codesOfLeaf[leaf] > 1) {
+      leaf = rules.withCode(leaf, code);
+    }
+  }
+  return leaves;
+}
+
+CalendarDate bookingDate(std::optional<CalendarDate> ownDate,
+                         std::optional<CalendarDate> archiveMonthEnd, CalendarDate today) {
+  return std::min(ownDate.value_or(archiveMonthEnd.value_or(today)), today);
 }
 
 ExportBook buildBook(const RegisterFolder& folder, CalendarDate today) {

@@ -3,6 +3,10 @@
 // account come to the folder's balance.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +56,30 @@ struct ExportBook {
   CalendarDate openingDate;
   // Every account a posting names, sorted.
   std::vector<std::string> accounts;
+  // The account.dat name of each code 1 to 50, in UTF-8 without the blanks around it, cut to
+  // a length every tool reads; slot 0 stays empty.
+  std::array<std::string, AccountNameSlots + 1> accountNames;
 };
 
-// `today` dates the open documents when the folder holds no archive.
+// For every code 1 to 50 and every code a document has: the name of its account below
+// Expenses or Income, `leafOf` its account.dat name, or `unnamed(code)` where that gives
+// nothing. Where several codes come to one name, each gets `withCode(name, code)` instead, so
+// that no two codes mix and a code keeps its name from one export to the next.
+struct LeafRules {
+  std::function<std::string(std::string_view name)> leafOf;
+  std::function<std::string(int code)> unnamed;
+  std::function<std::string(const std::string& leaf, int code)> withCode;
+};
+std::map<int, std::string> accountLeaves(const ExportBook& book, const LeafRules& rules);
+
+// The day a document is booked on, chosen here and nowhere else: its own date where it has
+// one (a withdrawal's mmddyy), else the last day of its archive's month for an archived one,
+// else `today`, the day the export runs; never a day after `today`, so that no tool takes a
+// document for a future one.
+CalendarDate bookingDate(std::optional<CalendarDate> ownDate,
+                         std::optional<CalendarDate> archiveMonthEnd, CalendarDate today);
+
+// `today` is the day the export runs.
 ExportBook buildBook(const RegisterFolder& folder, CalendarDate today);
 
 // An amount in cents by the program's rounding: floor(amount * 100 + 0.5).

@@ -1,45 +1,53 @@
 #include "export/export_command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <iterator>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
+#include "base/command_line.h"
+#include "base/standard_streams.h"
+#include "export/beancount.h"
 #include "export/csv.h"
 #include "export/export_book.h"
 #include "export/folder_reader.h"
 #include "export/journal.h"
-#include "files/data_file_names.h"
+#include "export/output_file.h"
+#include "export/printable_text.h"
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
-#include "files/file_layer.h"
 
 namespace tally {
 
 namespace {
 
-constexpr std::string_view Usage =
-    "usage: tallymate export [--format journal|csv] [-o FILE] [--help]\n";
-
 constexpr std::string_view Help =
-    "tallymate export writes the register of the current folder (checkreg, balance,\n"
-    "account.dat and every CHKmmyy.ACV archive) for today's accounting tools:\n"
+    "Usage: tallymate export [--format journal|csv|beancount] [-o FILE]\n"
+    "  or:  tallymate export --help\n"
     "\n"
-    "  --format journal  a journal that hledger and ledger read (the default)\n"
-    "  --format csv      CSV with a header row, one row per document\n"
-    "  -o FILE           write FILE (replaced whole) instead of standard output\n"
-    "  --help            show this text\n"
+    "Writes the register of the current folder (checkreg, balance, account.dat and every\n"
+    "CHKmmyy.ACV archive) for today's accounting tools:\n"
+    "\n"
+    "  --format journal     a journal that hledger and ledger read (the default)\n"
+    "  --format beancount   a beancount file that bean-check accepts\n"
+    "  --format csv         CSV with a header row, one row per document\n"
+    "  -o, --output FILE    write FILE (emptied first) instead of standard output; a data\n"
+    "                       file of any register folder, or a file of tallymate itself, is\n"
+    "                       never written over\n"
+    "      --help           show this text\n"
     "\n"
     "Example: tallymate export | hledger -f - bal\n"
-    "The folder's files are only read. A line that is not a record is reported with its\n"
-    "file and line, and nothing is written.\n";
+    "The export is the whole register, made anew each time: run it again and replace the\n"
+    "file (it is no feed for hledger import). The folder's files are only read. A line that\n"
+    "is not a record is reported with its file and line, and nothing is written.\n";
 
 constexpr std::string_view Prefix = "tallymate export: ";
-
-// The data files of a folder, which -o must not replace.
-constexpr std::string_view DataFileNames[] = {
-    RegisterFileName, BalanceFileName, AccountNameFileName, AutoPayeeFileName, AccountHelpFileName};
+// A save that changes the folder while it is read is waited out this many times.
+constexpr int ReadAttempts = 3;
 
 std::vector<std::string> fileNamesOf(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -51,72 +59,92 @@ std::vector<std::string> fileNamesOf(const std::filesystem::path& folder) {
   return names;
 }
 
-// By its name in the folder, even before it exists, or as another name of an existing one.
-bool isDataFile(const std::filesystem::path& output, const std::vector<std::string>& folderNames) {
-  std::error_code error;
-  const std::filesystem::path parent = output.has_parent_path() ? output.parent_path() : ".";
-  const std::string name = output.filename().string();
-  if (std::filesystem::equivalent(parent, ".", error) &&
-      (std::ranges::find(DataFileNames, name) != std::end(DataFileNames) || isArchiveName(name))) {
-    return true;
+// What the files of the folder are (name, identity, size and time of change), so that a save
+// that ran while they were read shows as a difference.
+std::vector<std::string> folderState(const std::filesystem::path& folder) {
+  std::vector<std::string> state;
+  for (const std::string& name : fileNamesOf(folder)) {
+    struct stat status {};
+    if (::lstat((folder / name).c_str(), &status) == 0) {
+      state.push_back(name + " " + std::to_string(status.st_dev) + " " +
+                      std::to_string(status.st_ino) + " " + std::to_string(status.st_size) + " " +
+                      std::to_string(status.st_mtim.tv_sec) + "." +
+                      std::to_string(status.st_mtim.tv_nsec));
+    }
   }
-  std::vector<std::string> names(std::begin(DataFileNames), std::end(DataFileNames));
-  std::ranges::copy_if(folderNames, std::back_inserter(names), isArchiveName);
-  return std::ranges::any_of(names, [&](const std::string& dataFile) {
-    return std::filesystem::equivalent(output, dataFile, error);
-  });
+  std::ranges::sort(state);
+  return state;
 }
 
-// A device, a FIFO or a folder at the path (or where its symbolic link leads): the atomic
-// write would put a regular file in its place, which for /dev/null is not what anyone meant.
-bool isNotARegularFile(const std::filesystem::path& output) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(output, error);
-  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+// Why the folder must not be read now: a save that a kill or a failure interrupted leaves its
+// marker, and until the program finishes it the files may be some old and some new (an
+// archive's entries both in the archive and in checkreg). Empty when there is none.
+std::string unfinishedSave(const std::filesystem::path& folder) {
+  struct stat status {};
+  const std::string marker(CommitMarkerName);
+  if (::lstat((folder / marker).c_str(), &status) == 0) {
+    return "a save that did not finish (" + marker +
+           ") is in this folder; start tallymate here once to finish it, then export again";
+  }
+  if (errno != ENOENT) {
+    return marker + ": cannot tell whether a save did not finish (" + std::strerror(errno) + ")";
+  }
+  return {};
 }
 
-bool writeStandardOutput(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
+std::string formatted(const ExportBook& book, ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Csv:
+      return csvText(book);
+    case ExportFormat::Beancount:
+      return beancountText(book);
+    case ExportFormat::Journal:
+      break;
+  }
+  return journalText(book);
 }
 
-void writeStandardError(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-bool writeOutputFile(const std::filesystem::path& path, std::string_view text) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  DiskFileLayer files(folder);
-  return writeFileAtomically(files, path.filename().string(), text);
+// One line for standard error, with whatever the file system put into it made harmless.
+std::string messageLine(std::string_view text) {
+  return std::string(Prefix) + printableText(text) + "\n";
 }
 
 }  // namespace
 
-std::variant<ExportOptions, std::string> parseExportArguments(
-    std::span<const std::string_view> arguments) {
+std::variant<ExportOptions, std::string> parseExportArguments(std::span<char* const> arguments) {
+  enum Option { Format, Output, HelpOption };
+  static constexpr OptionSpec Specs[] = {
+      {"format", 0, true, Format}, {"output", 'o', true, Output}, {"help", 0, false, HelpOption}};
+  const ParsedCommandLine parsed = parseCommandLine(arguments, Specs);
+  if (!parsed.error.empty()) {
+    return parsed.error;
+  }
+  if (!parsed.operands.empty()) {
+    return "extra operand '" + parsed.operands.front() + "'";
+  }
   ExportOptions options;
-  for (std::size_t at = 0; at < arguments.size(); ++at) {
-    const std::string_view argument = arguments[at];
-    const bool hasValue = at + 1 < arguments.size();
-    std::string_view format;
-    if (argument == "--help") {
-      options.help = true;
-    } else if (argument == "--format" && hasValue) {
-      format = arguments[++at];
-    } else if (argument.starts_with("--format=")) {
-      format = argument.substr(9);
-    } else if (argument == "-o" && hasValue && !arguments[at + 1].empty()) {
-      options.outputPath = std::string(arguments[++at]);
-    } else {
-      return std::string(Usage);
-    }
-    if (format == "journal") {
-      options.format = ExportFormat::Journal;
-    } else if (format == "csv") {
-      options.format = ExportFormat::Csv;
-    } else if (!format.empty() || argument.starts_with("--format")) {
-      return std::string(Prefix) + "unknown format \"" + std::string(format) +
-             "\" (journal or csv)\n" + std::string(Usage);
+  for (const ParsedOption& option : parsed.options) {
+    switch (option.id) {
+      case Format:
+        if (option.argument == "journal") {
+          options.format = ExportFormat::Journal;
+        } else if (option.argument == "csv") {
+          options.format = ExportFormat::Csv;
+        } else if (option.argument == "beancount") {
+          options.format = ExportFormat::Beancount;
+        } else {
+          return "unknown format '" + option.argument + "' (journal, csv or beancount)";
+        }
+        break;
+      case Output:
+        if (option.argument.empty()) {
+          return std::string("option '-o' needs a file name");
+        }
+        options.outputPath = option.argument;
+        break;
+      case HelpOption:
+        options.help = true;
+        break;
     }
   }
   return options;
@@ -125,60 +153,63 @@ std::variant<ExportOptions, std::string> parseExportArguments(
 ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFormat format,
                                   const Clock& clock) {
   ExportResult result;
-  try {
-    DiskFileLayer files(folder);
-    const std::vector<std::string> names = fileNamesOf(folder);
-    const RegisterFolder data = readRegisterFolder(files, names);
-    for (const std::string& warning : data.warnings) {
-      result.messages += std::string(Prefix) + warning + "\n";
+  result.status = 1;
+  for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
+    if (const std::string unfinished = unfinishedSave(folder); !unfinished.empty()) {
+      result.messages = messageLine(unfinished);
+      return result;
     }
-    const ExportBook book = buildBook(data, clock.today());
-    result.text = format == ExportFormat::Csv ? csvText(book) : journalText(book);
-  } catch (const InputError& error) {
-    result.status = 1;
-    result.text.clear();
-    result.messages += std::string(Prefix) + error.what() + "\n";
+    const std::vector<std::string> before = folderState(folder);
+    RegisterFolder data;
+    try {
+      DiskFileLayer files(folder);
+      data = readRegisterFolder(files, fileNamesOf(folder));
+    } catch (const InputError& error) {
+      result.messages = messageLine(error.what());
+      return result;
+    }
+    if (!unfinishedSave(folder).empty() || folderState(folder) != before) {
+      continue;
+    }
+    for (const std::string& warning : data.warnings) {
+      result.messages += messageLine(warning);
+    }
+    result.status = 0;
+    result.text = formatted(buildBook(data, clock.today()), format);
+    return result;
   }
+  result.messages = messageLine(
+      "the folder's files changed while they were read (tallymate saving?); run the "
+      "export again");
   return result;
 }
 
 int runExport(std::span<char* const> arguments) {
-  const std::vector<std::string_view> texts(arguments.begin(), arguments.end());
-  const auto parsed = parseExportArguments(texts);
-  if (const auto* usage = std::get_if<std::string>(&parsed)) {
-    writeStandardError(*usage);
-    return 2;
+  const auto parsed = parseExportArguments(arguments);
+  if (const auto* wrong = std::get_if<std::string>(&parsed)) {
+    return usageError("export", *wrong);
   }
   const ExportOptions& options = std::get<ExportOptions>(parsed);
   if (options.help) {
     return writeStandardOutput(Help) ? 0 : 1;
   }
-  if (options.outputPath && isDataFile(*options.outputPath, fileNamesOf("."))) {
-    writeStandardError(std::string(Prefix) + *options.outputPath +
-                       ": is a data file of this folder; it is not written over\n");
-    return 1;
-  }
-  if (options.outputPath && isNotARegularFile(*options.outputPath)) {
-    writeStandardError(std::string(Prefix) + *options.outputPath +
-                       ": is not a regular file; it is not replaced (without -o the export goes "
-                       "to standard output)\n");
-    return 1;
-  }
+  const std::filesystem::path folder = ".";
   const SystemClock clock;
-  const ExportResult result = exportRegisterFolder(".", options.format, clock);
+  const ExportResult result = exportRegisterFolder(folder, options.format, clock);
   writeStandardError(result.messages);
   if (result.status != 0) {
     return result.status;
   }
   if (options.outputPath) {
-    if (!writeOutputFile(*options.outputPath, result.text)) {
-      writeStandardError(std::string(Prefix) + *options.outputPath + ": cannot be written\n");
+    const OutputFileResult written = writeOutputFile(*options.outputPath, result.text, folder);
+    if (!written.written) {
+      writeStandardError(messageLine(*options.outputPath + ": " + written.problem));
       return 1;
     }
     return 0;
   }
   if (!writeStandardOutput(result.text)) {
-    writeStandardError(std::string(Prefix) + "standard output cannot be written\n");
+    writeStandardError(messageLine("standard output cannot be written"));
     return 1;
   }
   return 0;

@@ -1,4 +1,5 @@
-// `tallymate export`: the register folder out to a journal for hledger and ledger, or to CSV.
+// `tallymate export`: the register folder out to a journal for hledger and ledger, a beancount
+// file, or CSV.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +13,7 @@
 
 namespace tally {
 
-enum class ExportFormat { Journal, Csv };
+enum class ExportFormat { Journal, Csv, Beancount };
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::Journal;
@@ -20,9 +21,9 @@ struct ExportOptions {
   bool help = false;
 };
 
-// The options, or the text of a usage error.
-std::variant<ExportOptions, std::string> parseExportArguments(
-    std::span<const std::string_view> arguments);
+// The options, or what was wrong with them, worded for the usage error
+// ("unrecognized option '--bogus'"). `arguments` are those after "export".
+std::variant<ExportOptions, std::string> parseExportArguments(std::span<char* const> arguments);
 
 struct ExportResult {
   // 0, or 1 when the folder could not be read.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace tally {
 
@@ -35,12 +36,17 @@ void appendPosting(std::string& out, std::string_view account, long long cents) 
   out += '\n';
 }
 
-// A semicolon would begin a comment for hledger and cut the description short.
+constexpr std::string_view OpeningPayee = "Opening balance";
+
+// A semicolon would begin a comment for hledger and cut the description short, and a bar
+// would split it into a payee and a note, so that hledger and ledger saw different payees.
 std::string description(const Document& document) {
   std::string text = document.payee.empty() ? std::string(kindName(document.kind)) : document.payee;
   for (char& ch : text) {
     if (ch == ';') {
       ch = ',';
+    } else if (ch == '|') {
+      ch = '/';
     }
   }
   return text;
@@ -67,8 +73,15 @@ std::string journalText(const ExportBook& book) {
   for (const std::string& account : book.accounts) {
     out += "account " + account + "\n";
   }
+  std::set<std::string> payees{std::string(OpeningPayee)};
+  for (const Document& document : book.documents) {
+    payees.insert(description(document));
+  }
+  for (const std::string& payee : payees) {
+    out += "payee " + payee + "\n";
+  }
 
-  out += "\n" + isoDate(book.openingDate) + " * Opening balance\n";
+  out += "\n" + isoDate(book.openingDate) + " * " + std::string(OpeningPayee) + "\n";
   out += std::string(Indent) + "; source: balance\n";
   appendPosting(out, CheckingAccount, book.openingCents);
   appendPosting(out, OpeningAccount, -book.openingCents);

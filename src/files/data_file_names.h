@@ -10,5 +10,7 @@ inline constexpr std::string_view BalanceFileName = "balance";
 inline constexpr std::string_view AutoPayeeFileName = "autochk.dat";
 inline constexpr std::string_view AccountNameFileName = "account.dat";
 inline constexpr std::string_view AccountHelpFileName = "accthelp.mnu";
+// The bank statements already read, kept by the statement command.
+inline constexpr std::string_view StatementSeenFileName = "statement.seen";
 
 }  // namespace tally

@@ -12,6 +12,8 @@
 #include <utility>
 #include <variant>
 
+#include "files/file_layer.h"
+
 namespace tally {
 
 namespace {
@@ -19,7 +21,7 @@ namespace {
 constexpr int LockAttempts = 3;
 // A folder lock may be held for a moment by a copy that then finds it may not claim the
 // folder, or by one that has not yet locked the lock file that names it.
-constexpr int FolderLockAttempts = 3;
+constexpr int FolderLockAttempts = 20;
 constexpr std::chrono::milliseconds FolderLockPause{10};
 
 // The whole file, for writing.
@@ -68,12 +70,73 @@ std::optional<pid_t> lockFileHolder(const std::filesystem::path& path) {
   return lockHolder(fd.get());
 }
 
-// A lock file that cannot be opened for writing: still, another copy may hold it.
+// A lock file that cannot be opened for writing in a folder that cannot be written: still,
+// another copy may hold it.
 FolderClaim claimWithoutWriting(const std::filesystem::path& path) {
   if (const auto holder = lockFileHolder(path)) {
     return inUse(*holder);
   }
   return outcome(FolderClaim::Outcome::NotWritable);
+}
+
+bool cannotWrite(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// A new, empty lock file beside `path`, readable by all, open for writing, named in `name`;
+// the errno when it cannot be made.
+std::variant<UniqueFd, int> newLockFileBeside(const std::filesystem::path& path,
+                                              std::string& name) {
+  name = path.string() + std::string(TemporaryMark) + std::string(TemporaryTagLength, 'X');
+  UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+  if (!fd.valid()) {
+    return errno;
+  }
+  if (::fchmod(fd.get(), 0644) != 0) {
+    const int error = errno;
+    ::unlink(name.c_str());
+    return error;
+  }
+  return fd;
+}
+
+struct Replacement {
+  UniqueFd lockFile;
+  int makeError = 0;    // the new file could not be made: the folder cannot be written
+  int renameError = 0;  // it could not take the old one's place
+};
+
+// Puts a new lock file in the place of one that cannot be opened, in one rename, and gives it
+// open. Only a copy that holds the folder lock may do so: no other copy gets this far, so no
+// two replace it at once.
+Replacement replaceLockFile(const std::filesystem::path& path) {
+  std::string name;
+  auto made = newLockFileBeside(path, name);
+  if (const int* error = std::get_if<int>(&made)) {
+    return {UniqueFd{}, *error, 0};
+  }
+  if (::rename(name.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(name.c_str());
+    return {UniqueFd{}, 0, error};
+  }
+  return {std::move(std::get<UniqueFd>(made))};
+}
+
+// The errno of making a file in the folder of `path` (tried, and taken away again); 0 when
+// it can be written.
+int folderWriteError(const std::filesystem::path& path) {
+  std::string name;
+  const auto made = newLockFileBeside(path, name);
+  if (const int* error = std::get_if<int>(&made)) {
+    return *error;
+  }
+  ::unlink(name.c_str());
+  return 0;
+}
+
+FolderClaim unopenable(int openError) {
+  return outcome(FolderClaim::Outcome::Unopenable, openError);
 }
 
 enum class FolderLockState { Taken, Busy, Unsupported };
@@ -132,12 +195,35 @@ FolderClaim claimFolder(const std::filesystem::path& folder) {
       ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
   if (!lockFile.valid()) {
     const int error = errno;
-    if (error == EACCES || error == EPERM || error == EROFS) {
+    if (!cannotWrite(error)) {
+      return outcome(FolderClaim::Outcome::Failed, error);
+    }
+    // A lock file that cannot be opened (one left by a run as root, one set to mode 000) must
+    // not let a second copy in: in a folder that can be written it is replaced, or the copy
+    // is refused. Only a folder that cannot be written is worked in without the claim.
+    int writeError = error == EROFS ? error : 0;
+    if (writeError == 0 && folderFd.valid()) {
+      Replacement replaced = replaceLockFile(path);
+      lockFile = std::move(replaced.lockFile);
+      writeError = replaced.makeError;
+      if (replaced.renameError != 0) {
+        return unopenable(error);
+      }
+    } else if (writeError == 0) {
+      writeError = folderWriteError(path);
+      if (writeError == 0) {
+        // Without the folder lock two copies could each put a new one in its place.
+        return unopenable(error);
+      }
+    }
+    if (writeError != 0 && !cannotWrite(writeError)) {
+      return outcome(FolderClaim::Outcome::Failed, writeError);
+    }
+    if (writeError != 0) {
       // A copy that may not claim the folder must not keep one that may from claiming it.
       static_cast<void>(folderFd.reset());
       return claimWithoutWriting(path);
     }
-    return outcome(FolderClaim::Outcome::Failed, error);
   }
   if (!plainFileOfItsOwn(lockFile.get())) {
     return outcome(FolderClaim::Outcome::NotAFile);
@@ -175,6 +261,10 @@ std::string claimRefusal(const FolderClaim& claim) {
     case FolderClaim::Outcome::NotAFile:
       return "tallymate: " + lockFile +
              " is not a plain file of its own; remove it to claim this folder\n";
+    case FolderClaim::Outcome::Unopenable:
+      return "tallymate: " + lockFile + " in this folder cannot be opened (" +
+             std::strerror(claim.error) +
+             ") and cannot be replaced; remove it (its owner or root can) to claim this folder\n";
     case FolderClaim::Outcome::Failed:
       break;
   }

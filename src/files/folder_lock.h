@@ -40,8 +40,8 @@ class FolderLock {
 struct FolderClaim {
   enum class Outcome {
     Claimed,
-    // The folder, or a lock file of another user, cannot be written: no copy can save there,
-    // so nothing can be overwritten, and the program may run without the claim.
+    // The folder cannot be written (nor the lock file, where there is one): no copy can save
+    // there, so nothing can be overwritten, and the program may run without the claim.
     NotWritable,
     // Another process holds the folder or the lock file: `holder` is its process id (0 when
     // it cannot be told: the lock file was removed or replaced, or the holder is a process of
@@ -50,6 +50,10 @@ struct FolderClaim {
     // The lock file is not a plain file of its own: a FIFO, a folder, a device, or a file
     // with other names (a lock is released when any descriptor of its file is closed).
     NotAFile,
+    // The lock file cannot be opened (`error` says why), and it cannot be replaced: a folder
+    // whose sticky bit keeps other users' files, a file made immutable, or a file system where
+    // the folder itself cannot be locked, so that two copies could each replace it.
+    Unopenable,
     // The lock file cannot be opened or locked: `error` is the errno (ELOOP for a link).
     Failed,
   };
@@ -60,8 +64,10 @@ struct FolderClaim {
 };
 
 // Takes the claim on `folder` without waiting: locks the folder, then creates the lock file
-// when it is missing (never following a link, never blocking on a FIFO) and locks it. A folder
-// that another copy holds is left as it is found.
+// when it is missing (never following a link, never blocking on a FIFO) and locks it. A lock
+// file that cannot be opened is replaced by a new one (made beside it as a temporary of its
+// name and renamed over it) by the copy that holds the folder lock. A folder that another
+// copy holds is left as it is found.
 FolderClaim claimFolder(const std::filesystem::path& folder);
 
 // The line that says why the program cannot start in the folder, ended by a line end; empty

@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "listings/listing_screens.h"
 #include "ui/page_wait.h"
 #include "ui/screen_ops.h"
@@ -31,8 +31,9 @@ void drawListingHeader(const Session& session, Console& console) {
   const bool inCredit = session.balance > 0;
   writeAt(console, 4, 10, moneyText(session.balance),
           inCredit ? Colour{colours::LightGreen, colours::Black} : palette::Alert);
-  writeAt(console, 4, 63,
-          "Transactions: " + formatNumber("###", static_cast<float>(session.entryCount)));
+  writeAt(
+      console, 4, 63,
+      "Transactions: " + formatNumber("###", static_cast<float>(session.Register.entryCount())));
 
   // The tabs write their blanks in the bar's colours, so the bar runs from column 1 to 79.
   console.place(6, 1);
@@ -90,8 +91,7 @@ Screen listAccount(Session& session, Console& console) {
   screenHeader(console);
   screenTitle(console, 34, " List Account ");
   writeAt(console, 10, 15, " Do you want to PRINT the Account?  <Y/N>: ", palette::Hint);
-  session.keyPressed = waitForKey(console);
-  if (isYes(session.keyPressed)) {
+  if (isYes(waitForKey(console))) {
     return Screen::PrintAccount;
   }
 
@@ -108,8 +108,7 @@ Screen listAccount(Session& session, Console& console) {
     return true;
   };
 
-  for (int index = 1; index <= session.entryCount && index <= MaxEntries; ++index) {
-    const RegisterEntry& entry = session.Register[static_cast<std::size_t>(index)];
+  for (const RegisterEntry& entry : session.Register.entries()) {
     const std::string& accountName = session.accountName(entry.accountCode);
     // Entries that take more than one row can fill the page early; the page then ends
     // before the entry that would run onto the prompt.

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "core/user_text.h"
 #include "devices/clock.h"
 #include "devices/printer.h"
@@ -39,7 +39,7 @@ void printPageHeader(const Session& session, const std::string& today) {
   printer.text(today);
   printer.tab(63);
   printer.text("Transactions: ");
-  printer.text(formatNumber("###", static_cast<float>(session.entryCount)));
+  printer.text(formatNumber("###", static_cast<float>(session.Register.entryCount())));
   printer.lineEnd();
   printer.lineEnd();
   printer.tab(10);
@@ -76,13 +76,13 @@ Screen printAccount(Session& session, Console& console) {
   screenTitle(console, 32, " Print Account ");
   writeAt(console, 10, 15, " Check Printer Alignment then Press any key",
           Colour{colours::DarkGrey, colours::Cyan});
-  session.keyPressed = waitForKey(console);
+  waitForKey(console);
 
   const std::string today = dateText(session.clock.today());
   printPageHeader(session, today);
   int lineCounter = 0;
-  for (int index = 1; index <= session.entryCount && index <= MaxEntries; ++index) {
-    printEntry(session, session.Register[static_cast<std::size_t>(index)]);
+  for (const RegisterEntry& entry : session.Register.entries()) {
+    printEntry(session, entry);
     ++lineCounter;
     if (lineCounter == EntriesPerPage) {
       lineCounter = 0;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 #include "reconcile/reconcile_screens.h"
 #include "ui/screen_ops.h"
 
@@ -28,25 +28,12 @@ void drawMenu(Console& console) {
   drawMenuScreen(console, BoxColumn, MenuBox, palette::Label, 22, 10);
 }
 
-// Every visit starts a clean reconciliation step, so the month's totals are never counted
-// twice.
-void resetStatementTotals(ReconcileState& state) {
-  state.monthWithdrawals = 0;
-  state.monthDeposits = 0;
-  state.statementBalance = 0;
-  state.outstandingBalance = 0;
-  state.outstandingChecks = 0;
-  state.outstandingDeposits = 0;
-}
-
 }  // namespace
 
 Screen rectifyMenu(Session& session, Console& console) {
   session.returnContext = ReturnContext::MainMenu;
-  resetStatementTotals(session.reconcile);
   drawMenu(console);
-  session.keyPressed = waitForKey(console);
-  const double choice = std::nearbyint(numericValue(session.keyPressed));
+  const double choice = std::nearbyint(numericValue(waitForKey(console)));
   if (choice == 1) {
     return Screen::RemoveReturned;
   }

@@ -2,8 +2,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -36,8 +38,7 @@ void showLastLocated(Console& console, float number) {
 // Only open documents are looked at: a cleared one already carries ClearedOffset, and
 // clearing it once more would give a number the register line has no room for.
 RegisterEntry* findOpenDocument(Session& session, float number) {
-  for (int index = 1; index <= session.entryCount; ++index) {
-    RegisterEntry& entry = session.Register[static_cast<std::size_t>(index)];
+  for (RegisterEntry& entry : session.Register.entries()) {
     if (entry.docNumber == number && !isCleared(entry)) {
       return &entry;
     }
@@ -52,20 +53,19 @@ std::optional<Screen> offerToEnter(Session& session, Console& console, float num
   writeAt(console, MessageRow, MessageColumn, " That Document is NOT in File ", palette::Alert);
   writeAt(console, QuestionRow, MessageColumn,
           " Do you want to enter it now? <Y/N>: ", palette::Alert);
-  session.keyPressed = waitForKey(console);
-  if (!isYes(session.keyPressed)) {
+  if (!isYes(waitForKey(console))) {
     blankAt(console, MessageRow, MessageColumn);
     blankAt(console, QuestionRow, MessageColumn);
     return std::nullopt;
   }
   if (number < CheckNumberLimit) {
     session.returnContext = ReturnContext::ReturnedCheck;
-    session.entry.withdrawalHelp = 0;
+    session.entry.withdrawalHelp = false;
     return Screen::EnterChecks;
   }
   if (number < DepositBase) {
     session.returnContext = ReturnContext::ReturnedWithdrawal;
-    session.entry.withdrawalHelp = 0;
+    session.entry.withdrawalHelp = false;
     return Screen::EnterWithdrawals;
   }
   // The message is longer than the 45 blanks that erase it: its last characters, and the
@@ -105,51 +105,47 @@ void refuseFullRegister(Console& console) {
 }
 
 void bookServiceCharge(Session& session, Console& console) {
-  ReconcileState& state = session.reconcile;
   screenHeader(console);
   screenTitle(console, 26, " Remove Returned Documents ");
   console.place(10, 15);
-  state.serviceCharge = roundToCents(promptAmount(
+  const float serviceCharge = roundToCents(promptAmount(
       console, session.bookingTotals(AmountEffect::Subtracts), "Enter Amount of Service Charge: "));
   blankToRowEnd(console, 10, 47);
-  writeAt(console, 10, 47, moneyText(state.serviceCharge));
-  if (state.serviceCharge == 0) {
+  writeAt(console, 10, 47, moneyText(serviceCharge));
+  if (serviceCharge == 0) {
     return;
   }
-  if (session.registerFull()) {
+  if (session.Register.full()) {
     refuseFullRegister(console);
     return;
   }
   // Entries taken from the statement are created cleared: their bases carry ClearedOffset.
-  session.appendNumberedEntry(ServiceChargeBase, ServiceChargeAccount, state.serviceCharge,
-                              "{{ SERVICE }}");
-  session.balance -= state.serviceCharge;
+  session.Register.appendNumbered(ServiceChargeBase, ServiceChargeAccount, serviceCharge,
+                                  "{{ SERVICE }}");
+  session.balance -= serviceCharge;
 }
 
 void bookAutomaticDeposits(Session& session, Console& console) {
-  ReconcileState& state = session.reconcile;
   while (true) {
     writeAt(console, 13, 15, "Enter Automatic Deposit:            ");
     console.place(13, 41);
-    state.autoDeposit = promptAmount(console, session.bookingTotals(AmountEffect::Adds));
-    if (state.autoDeposit == 0) {
+    const float typedDeposit = promptAmount(console, session.bookingTotals(AmountEffect::Adds));
+    if (typedDeposit == 0) {
       return;
     }
-    state.autoDeposit = roundToCents(state.autoDeposit);
+    const float autoDeposit = roundToCents(typedDeposit);
     blankToRowEnd(console, 13, 41);
-    if (session.registerFull()) {
+    if (session.Register.full()) {
       refuseFullRegister(console);
       return;
     }
-    session.appendNumberedEntry(AutoDepositBase, DepositAccount, state.autoDeposit,
-                                AutoDepositPayee);
-    session.balance += state.autoDeposit;
-    writeAt(console, 13, 41, moneyText(state.autoDeposit));
+    session.Register.appendNumbered(AutoDepositBase, DepositAccount, autoDeposit, AutoDepositPayee);
+    session.balance += autoDeposit;
+    writeAt(console, 13, 41, moneyText(autoDeposit));
     console.place(QuestionRow, 20);
     console.beep();
     console.write("Any More Automatic Deposits? <Y/N>");
-    session.keyPressed = waitForKey(console);
-    if (!isYes(session.keyPressed)) {
+    if (!isYes(waitForKey(console))) {
       return;
     }
     blankAt(console, QuestionRow, 20);

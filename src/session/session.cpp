@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 
 namespace tally {
 
@@ -14,17 +14,10 @@ const std::string& Session::accountName(float accountCode) const {
   return AccountNames[static_cast<std::size_t>(slot)];
 }
 
-void Session::appendNumberedEntry(float base, float accountCode, float amount,
-                                  std::string_view payee) {
-  ++entryCount;
-  current() =
-      RegisterEntry{base + static_cast<float>(entryCount), accountCode, amount, std::string(payee)};
-}
-
 std::array<BookedTotal, 2> Session::bookingTotals(AmountEffect effect) const {
   double sizes = 0;
-  for (int index = 1; index <= entryCount && index <= MaxEntries; ++index) {
-    sizes += std::fabs(static_cast<double>(Register[static_cast<std::size_t>(index)].amount));
+  for (const RegisterEntry& booked : Register.entries()) {
+    sizes += std::fabs(static_cast<double>(booked.amount));
   }
   return {BookedTotal{balance, effect}, BookedTotal{toSingle(sizes), AmountEffect::AddsSize}};
 }

@@ -1,22 +1,25 @@
-// The session state: everything a session works on, from start-up to the end, and the
-// devices the screens reach through it.
+// The session state: what a session works on from start-up to the end and what one screen
+// hands on to another, and the devices the screens reach through it. What lives inside one
+// screen is that screen's own.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "checks/check_state.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/register.h"
 #include "core/register_model.h"
 #include "devices/clock.h"
-#include "entry/entry_state.h"
 #include "files/data_file.h"
 #include "files/file_commit.h"
-#include "reconcile/reconcile_state.h"
+#include "session/check_state.h"
+#include "session/entry_state.h"
+#include "session/reconcile_state.h"
 #include "session/return_context.h"
-#include "summary/summary_state.h"
+#include "session/summary_state.h"
 
 namespace tally {
 
@@ -27,16 +30,14 @@ struct Session {
   Session(FileLayer& fileLayer, Printer& printerStream, const Clock& systemClock)
       : files(fileLayer), printer(printerStream), clock(systemClock) {}
 
-  // Slots 1 to entryCount are in use; slot 0 is never filled.
-  std::array<RegisterEntry, MaxEntries + 1> Register{};
-  int entryCount = 0;
+  tally::Register Register;
   float balance = 0;
   // Slot 0 exists and stays empty.
   std::array<std::string, AccountNameSlots + 1> AccountNames{};
   std::array<AutoPayee, MaxAutoPayees + 1> AutoPayees{};
-  std::string boldChecks = "N";
+  // Whether checks are printed bold, as the start-up question was answered.
+  bool boldChecks = false;
   ReturnContext returnContext = ReturnContext::MainMenu;
-  std::string keyPressed;
   // Set when checkreg or balance exists but could not be read, or checkreg holds more
   // entries than the register: saving would destroy what the file holds.
   bool dataFilesUnreadable = false;
@@ -52,11 +53,6 @@ struct Session {
   Printer& printer;
   const Clock& clock;
 
-  bool registerFull() const { return entryCount >= MaxEntries; }
-  RegisterEntry& current() { return Register[static_cast<std::size_t>(entryCount)]; }
-  // Appends an entry numbered by its kind's base plus its slot, as deposits, service charges
-  // and automatic deposits are; the balance is the caller's to change.
-  void appendNumberedEntry(float base, float accountCode, float amount, std::string_view payee);
   // The name of an account code, rounded to a whole number (halves to even); empty for a
   // code without a slot.
   const std::string& accountName(float accountCode) const;
@@ -74,18 +70,17 @@ struct Session {
 // of more than MaxEntries entries) leaves the register, or the balance, as it was, and marks
 // the session so that no save writes over it; the result is then false.
 bool loadRegisterFiles(Session& session);
-// Writes `balance` and `checkreg` from the session; writes nothing, and returns false, once a
-// data file could not be used. Returns whether both were written.
-[[nodiscard]] bool saveRegisterFiles(const Session& session);
-// Said, as a timed message at this place, when a save that the user asked for failed.
-inline constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
-inline constexpr double NotSavedPause = 2;
-inline constexpr int NotSavedRow = 17;
-inline constexpr int NotSavedColumn = 10;
+// Reads both files back after the session wrote them: the session takes them only when both
+// could be read, and is left as it was otherwise (false).
+bool reloadRegisterFiles(Session& session);
+// Writes `balance` and `checkreg` from the session; writes nothing (Refused) once a data
+// file could not be used.
+[[nodiscard]] CommitResult saveRegisterFiles(const Session& session);
 // The contents of `balance` and `checkreg` for the session as it stands.
 std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
-// Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames.
-void loadAutoPayees(Session& session);
-void loadAccountNames(Session& session);
+// Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames; a file that is
+// there but cannot be read is given back, and changes nothing.
+std::optional<UnreadableFile> loadAutoPayees(Session& session);
+std::optional<UnreadableFile> loadAccountNames(Session& session);
 
 }  // namespace tally

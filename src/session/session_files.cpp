@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <span>
 #include <utility>
 
 #include "files/register_files.h"
@@ -7,20 +5,10 @@
 
 namespace tally {
 
-namespace {
-
-std::span<const RegisterEntry> entriesInUse(const Session& session) {
-  const int count = std::clamp(session.entryCount, 0, MaxEntries);
-  return std::span(session.Register).subspan(1, static_cast<std::size_t>(count));
-}
-
-}  // namespace
-
 bool loadRegisterFiles(Session& session) {
-  StoredRegister stored = readRegisterFiles(session.files, std::span(session.Register).subspan(1));
+  StoredRegister stored = readRegisterFiles(session.files, session.Register.places());
   if (stored.entries) {
-    std::copy(stored.entries->begin(), stored.entries->end(), session.Register.begin() + 1);
-    session.entryCount = static_cast<int>(stored.entries->size());
+    session.Register.assign(*stored.entries);
   }
   if (stored.balance) {
     session.balance = *stored.balance;
@@ -33,23 +21,35 @@ bool loadRegisterFiles(Session& session) {
   return false;
 }
 
-std::array<FileUpdate, 2> registerFileUpdates(const Session& session) {
-  return registerFileUpdates(session.balance, entriesInUse(session));
-}
-
-bool saveRegisterFiles(const Session& session) {
-  if (session.dataFilesUnreadable) {
+bool reloadRegisterFiles(Session& session) {
+  StoredRegister stored = readRegisterFiles(session.files, session.Register.places());
+  if (!stored.readable() || !stored.entries) {
     return false;
   }
-  return saveRegisterFiles(session.files, session.balance, entriesInUse(session));
+  session.Register.assign(*stored.entries);
+  if (stored.balance) {
+    session.balance = *stored.balance;
+  }
+  return true;
 }
 
-void loadAutoPayees(Session& session) {
-  readAutoPayees(session.files, session.AutoPayees);
+std::array<FileUpdate, 2> registerFileUpdates(const Session& session) {
+  return registerFileUpdates(session.balance, session.Register.entries());
 }
 
-void loadAccountNames(Session& session) {
-  readAccountNames(session.files, session.AccountNames);
+CommitResult saveRegisterFiles(const Session& session) {
+  if (session.dataFilesUnreadable) {
+    return CommitResult::Refused;
+  }
+  return saveRegisterFiles(session.files, session.balance, session.Register.entries());
+}
+
+std::optional<UnreadableFile> loadAutoPayees(Session& session) {
+  return readAutoPayees(session.files, session.AutoPayees);
+}
+
+std::optional<UnreadableFile> loadAccountNames(Session& session) {
+  return readAccountNames(session.files, session.AccountNames);
 }
 
 }  // namespace tally

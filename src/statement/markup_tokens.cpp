@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/utf8.h"
 #include "statement/statement_charset.h"
 #include "statement/statement_rows.h"
 
@@ -23,24 +24,6 @@ bool isNameChar(char ch) {
 
 bool isNameStart(char ch) {
   return isNameChar(ch) && ch != '-' && ch != '.' && !(ch >= '0' && ch <= '9');
-}
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // The character an entity stands for, appended; false when `entity` (between & and ;) is none
@@ -82,7 +65,7 @@ bool appendEntity(std::string& out, std::string_view entity) {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
       return false;
     }
-    appendUtf8(out, code);
+    utf8::append(out, code);
   } else {
     return false;
   }

@@ -33,7 +33,7 @@ CentsText eitherMarkCents(std::string_view text);
 // leading or trailing minus or plus are taken in.
 CentsText csvCents(std::string_view text, char decimalMark);
 
-// "12.34" or "-0.05": cents as the messages show them.
+// The cents as text, signed, with two decimals: "12.34", "-0.05".
 std::string centsText(std::int64_t cents);
 
 // a + b, or false when the sum leaves the 64-bit range.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace tally::statement {
 namespace {
 
@@ -18,24 +20,6 @@ constexpr std::array<char16_t, 32> HighControls = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 std::string_view withoutByteOrderMark(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
     text.remove_prefix(3);
@@ -44,47 +28,6 @@ std::string_view withoutByteOrderMark(std::string_view text) {
 }
 
 }  // namespace
-
-bool isValidUtf8(std::string_view bytes) {
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[pos]);
-    if (lead < 0x80) {
-      ++pos;
-      continue;
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (pos + length > bytes.size()) {
-      return false;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(bytes[pos + i]);
-      if ((next & 0xC0) != 0x80) {
-        return false;
-      }
-      code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    pos += length;
-  }
-  return true;
-}
 
 std::string_view utf8Cut(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) {
@@ -107,9 +50,9 @@ std::string windows1252ToUtf8(std::string_view bytes) {
       out += ch;
     } else if (byte < 0xA0) {
       const char16_t code = HighControls[byte - 0x80];
-      appendUtf8(out, code == 0 ? Replacement : code);
+      utf8::append(out, code == 0 ? Replacement : code);
     } else {
-      appendUtf8(out, byte);
+      utf8::append(out, byte);
     }
   }
   return out;
@@ -117,7 +60,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
 
 std::string utf8Text(std::string_view bytes) {
   bytes = withoutByteOrderMark(bytes);
-  if (isValidUtf8(bytes)) {
+  if (utf8::isValid(bytes)) {
     return std::string(bytes);
   }
   return windows1252ToUtf8(bytes);

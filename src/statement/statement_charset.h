@@ -8,8 +8,6 @@
 
 namespace tally::statement {
 
-bool isValidUtf8(std::string_view bytes);
-
 // The longest start of a UTF-8 text of at most `limit` bytes that does not cut a character.
 std::string_view utf8Cut(std::string_view text, std::size_t limit);
 

@@ -1,6 +1,6 @@
 #include "summary/archive_scan.h"
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"
 
@@ -35,16 +35,16 @@ void clearScanTables(SummaryState& state) {
   state.nextFoundSlot = 1;
 }
 
-bool scanArchive(SummaryState& state, std::string_view contents) {
+bool scanArchive(SummaryState& state, int summaryChoice, std::string_view contents) {
   FieldReader reader(contents);
   RegisterEntry record;
   while (reader.hasMore()) {
     if (!readRegisterRecord(reader, record)) {
       return false;
     }
-    if (state.summaryChoice == 1) {
+    if (summaryChoice == 1) {
       addToTotal(state, record);
-    } else if (state.summaryChoice == 2) {
+    } else if (summaryChoice == 2) {
       collectIfSelected(state, record);
     }
   }

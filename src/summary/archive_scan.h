@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "summary/summary_state.h"
+#include "session/summary_state.h"
 
 namespace tally {
 
@@ -11,11 +11,11 @@ namespace tally {
 // every scan starts afresh.
 void clearScanTables(SummaryState& state);
 
-// Works through the records of an archive file in file order according to summaryChoice:
-// 1 adds each amount to the total of its account code (a code outside 0 to 50 is left
-// out), 2 collects the documents of selectedAccount (those beyond the table's 200 slots
+// Works through the records of an archive file in file order according to the menu's
+// choice: 1 adds each amount to the total of its account code (a code outside 0 to 50 is
+// left out), 2 collects the documents of selectedAccount (those beyond the table's 200 slots
 // are left out), any other choice reads the records only. Returns false when a record runs
 // past the end of the file; the tables then hold what was read before it.
-bool scanArchive(SummaryState& state, std::string_view contents);
+bool scanArchive(SummaryState& state, int summaryChoice, std::string_view contents);
 
 }  // namespace tally

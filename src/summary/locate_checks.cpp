@@ -3,7 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "summary/summary_screens.h"
 #include "ui/page_wait.h"
 #include "ui/screen_ops.h"
@@ -63,7 +64,7 @@ void blankPage(Console& console) {
 }
 
 Screen toMainMenu(SummaryState& summary) {
-  summary.archiveOpenFlag = 0;
+  summary.archiveOpenFlag = false;
   return Screen::MainMenu;
 }
 

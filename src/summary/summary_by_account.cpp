@@ -1,7 +1,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "summary/summary_screens.h"
 #include "ui/screen_ops.h"
 
@@ -48,7 +48,7 @@ Screen summaryByAccount(Session& session, Console& console) {
     }
   }
   writeAt(console, 24, 10, " Press Any Key to CONTINUE ", palette::Alert);
-  session.keyPressed = waitForKey(console);
+  waitForKey(console);
   return Screen::SummaryMenu;
 }
 

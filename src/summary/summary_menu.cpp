@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 #include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "summary/archive_scan.h"
@@ -50,7 +50,7 @@ void reportUnavailableArchive(Session& session, Console& console) {
   console.endLine();
   console.setColor(palette::Normal);
   writeAt(console, 22, 10, " Press Any Key to CONTINUE ", palette::Hint);
-  session.keyPressed = waitForKey(console);
+  waitForKey(console);
 }
 
 }  // namespace
@@ -58,40 +58,38 @@ void reportUnavailableArchive(Session& session, Console& console) {
 Screen summaryMenu(Session& session, Console& console) {
   SummaryState& summary = session.summary;
   while (true) {
-    summary.archiveOpenFlag = 1;
+    summary.archiveOpenFlag = true;
     clearScanTables(summary);
     drawMenu(console);
-    session.keyPressed = waitForKey(console);
-    summary.summaryChoice = choiceOf(session.keyPressed);
-    if (summary.summaryChoice == 0) {
-      summary.archiveOpenFlag = 0;
+    const int summaryChoice = choiceOf(waitForKey(console));
+    if (summaryChoice == 0) {
+      summary.archiveOpenFlag = false;
       return Screen::MainMenu;
     }
-    if (summary.summaryChoice == 2) {
+    if (summaryChoice == 2) {
       summary.selectedAccount = askSelectedAccount(console);
     }
-    std::optional<std::string> month = askMonthYear(console);
-    if (!month) {
+    const std::optional<std::string> monthYear = askMonthYear(console);
+    if (!monthYear) {
       continue;
     }
-    summary.monthYear = std::move(*month);
-    summary.summaryFileName = archiveName(summary.monthYear);
+    summary.summaryFileName = archiveName(*monthYear);
     // The whole file is read at once, so nothing stays open when the scan fails.
-    const std::optional<std::string> archive = session.files.read(summary.summaryFileName);
-    if (!archive || !scanArchive(summary, *archive)) {
+    const FileRead archive = session.files.read(summary.summaryFileName);
+    if (!archive.found() || !scanArchive(summary, summaryChoice, archive.contents())) {
       // While the Return Summary screens are open, a failed read is an unavailable archive.
-      if (summary.archiveOpenFlag == 1) {
+      if (summary.archiveOpenFlag) {
         reportUnavailableArchive(session, console);
       }
       continue;
     }
-    if (summary.summaryChoice == 1) {
+    if (summaryChoice == 1) {
       return Screen::SummaryByAccount;
     }
-    if (summary.summaryChoice == 2) {
+    if (summaryChoice == 2) {
       return Screen::LocateChecks;
     }
-    summary.archiveOpenFlag = 0;
+    summary.archiveOpenFlag = false;
   }
 }
 

@@ -72,15 +72,17 @@ Round loadAndSave(const std::string& registerFile, const std::string& balanceFil
   files.put(std::string(tally::RegisterFileName), registerFile);
   files.put(std::string(tally::BalanceFileName), balanceFile);
   const bool usable = tally::loadRegisterFiles(session);
-  require(session.entryCount >= 0 && session.entryCount <= tally::MaxEntries,
+  require(session.Register.entryCount() >= 0 && session.Register.entryCount() <= tally::MaxEntries,
           "entryCount outside 0 to MaxEntries");
   if (!usable) {
-    require(!tally::saveRegisterFiles(session), "a save wrote over a file it could not use");
+    require(tally::saveRegisterFiles(session) == tally::CommitResult::Refused,
+            "a save wrote over a file it could not use");
     require(files.contents(std::string(tally::RegisterFileName)) == registerFile,
             "a register file that could not be used was changed");
     return round;
   }
-  require(tally::saveRegisterFiles(session), "the save failed in memory");
+  require(tally::saveRegisterFiles(session) == tally::CommitResult::Done,
+          "the save failed in memory");
   round.saved = true;
   require(files.names().size() == 2, "the save left a temporary file or lost a file");
   round.registerFile = files.contents(std::string(tally::RegisterFileName));
@@ -97,9 +99,10 @@ bool closeTo(float back, float value, double magnitudeAtLeast) {
 
 // The register read back after a save is the one that was saved, as its files carry it.
 void checkReadBack(const tally::Session& saved, const tally::Session& read) {
-  require(read.entryCount == saved.entryCount, "a saved register reads back with another count");
+  require(read.Register.entryCount() == saved.Register.entryCount(),
+          "a saved register reads back with another count");
   require(closeTo(read.balance, saved.balance, 0), "a saved balance reads back changed");
-  for (std::size_t index = 1; index <= static_cast<std::size_t>(saved.entryCount); ++index) {
+  for (int index = 1; index <= saved.Register.entryCount(); ++index) {
     const tally::RegisterEntry& before = saved.Register[index];
     const tally::RegisterEntry& after = read.Register[index];
     require(after.payee == tally::fuzz::payeeFieldText(before.payee), "a payee reads back changed");

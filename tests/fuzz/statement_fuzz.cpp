@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "fuzz/fuzz_support.h"
 #include "statement/statement_cents.h"
 #include "statement/statement_charset.h"
@@ -28,7 +29,7 @@ void checkFile(const StatementFile& file, std::string_view contents) {
     lines += ch == '\n' ? 1 : 0;
   }
   for (const AccountStatement& account : file.accounts) {
-    require(isValidUtf8(account.id), "an account id that is not UTF-8");
+    require(tally::utf8::isValid(account.id), "an account id that is not UTF-8");
     if (account.closingCents) {
       require(
           *account.closingCents <= MaxStatementCents && *account.closingCents >= -MaxStatementCents,
@@ -47,7 +48,8 @@ void checkFile(const StatementFile& file, std::string_view contents) {
               "a check without a number, or a number on another kind");
       require(row.checkNumber == 0 || row.cents < 0, "a check that brings money in");
       require(row.checkNumber == 0 || row.checkNote.empty(), "a check with a note against it");
-      require(isValidUtf8(row.text) && isValidUtf8(row.bankId), "a text that is not UTF-8");
+      require(tally::utf8::isValid(row.text) && tally::utf8::isValid(row.bankId),
+              "a text that is not UTF-8");
     }
   }
 }

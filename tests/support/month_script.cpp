@@ -34,10 +34,10 @@ void addExampleFiles(MemoryFileLayer& files) {
 }
 
 void fillRegister(Session& session, int count) {
-  for (int i = 1; i <= count && !session.registerFull(); ++i) {
-    ++session.entryCount;
-    session.current() = RegisterEntry{static_cast<float>(100 + i), static_cast<float>(i % 45 + 1),
-                                      12.5f + static_cast<float>(i), "Payee " + std::to_string(i)};
+  for (int i = 1; i <= count && !session.Register.full(); ++i) {
+    session.Register.append(
+        RegisterEntry{static_cast<float>(100 + i), static_cast<float>(i % 45 + 1),
+                      12.5f + static_cast<float>(i), "Payee " + std::to_string(i)});
   }
 }
 

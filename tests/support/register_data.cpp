@@ -6,8 +6,8 @@ namespace tally::test {
 
 std::vector<float> docNumbers(const Session& session) {
   std::vector<float> numbers;
-  for (int index = 1; index <= session.entryCount; ++index) {
-    numbers.push_back(session.Register[static_cast<std::size_t>(index)].docNumber);
+  for (const RegisterEntry& entry : session.Register.entries()) {
+    numbers.push_back(entry.docNumber);
   }
   return numbers;
 }

@@ -38,10 +38,7 @@ Screen SessionParts::runUntilKeysEnd(Screen first,
 
 RegisterEntry& SessionParts::addEntry(float docNumber, float accountCode, float amount,
                                       std::string payee) {
-  ++session.entryCount;
-  RegisterEntry& entry = session.current();
-  entry = RegisterEntry{docNumber, accountCode, amount, std::move(payee)};
-  return entry;
+  return session.Register.append(RegisterEntry{docNumber, accountCode, amount, std::move(payee)});
 }
 
 std::string SessionParts::trimmedRow(int number) const {

@@ -1,4 +1,4 @@
-// Values of the Return Summary screens.
+// The archive scan's tables, which the Return Summary menu fills and its two screens read.
 #pragma once
 
 #include <array>
@@ -12,12 +12,10 @@ inline constexpr int SummaryAccountSlots = 50;
 inline constexpr int FoundSlots = 200;
 
 struct SummaryState {
-  // 1 while the Return Summary screens are in use: a failed archive read is then reported as
-  // an unavailable archive (see summaryMenu). Leaving for the main menu sets it to 0.
-  int archiveOpenFlag = 0;
-  int summaryChoice = 0;
+  // True while the Return Summary screens are in use: a failed archive read is then reported
+  // as an unavailable archive. Leaving for the main menu sets it back.
+  bool archiveOpenFlag = false;
   float selectedAccount = 0;
-  std::string monthYear;
   std::string summaryFileName;
   std::array<float, SummaryAccountSlots + 1> accountTotals{};
   // Slots 1 to FoundSlots; slot 0 is never filled.

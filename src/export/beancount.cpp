@@ -1,0 +1,155 @@
+#include "export/beancount.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "base/ascii.h"
+#include "export/calendar.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view Currency = "USD";
+constexpr std::string_view Checking = "Assets:Checking";
+constexpr std::string_view Opening = "Equity:Opening-Balances";
+constexpr std::string_view Indent = "  ";
+
+// The plain letters of U+00C0 to U+00FF; empty for the two signs among them (× and ÷).
+constexpr const char* Latin1Letters[64] = {
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+    "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "Th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+
+// The code point of the UTF-8 character at `at`, and its length in bytes.
+char32_t decode(std::string_view text, std::size_t& at) {
+  const auto byte = static_cast<unsigned char>(text[at++]);
+  if (byte < 0x80) {
+    return byte;
+  }
+  const int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+  char32_t code = byte & (0x3F >> more);
+  for (int i = 0; i < more && at < text.size(); ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  }
+  return code;
+}
+
+// A text in beancount's double quotes.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+    }
+    out += ch;
+  }
+  return out + "\"";
+}
+
+std::string amountText(long long cents) {
+  const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(cents));
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100,
+                magnitude % 100);
+  return text;
+}
+
+void appendPosting(std::string& out, std::string_view account, long long cents) {
+  out += Indent;
+  out += account;
+  out += "  ";
+  out += amountText(cents);
+  out += " ";
+  out += Currency;
+  out += "\n";
+}
+
+}  // namespace
+
+std::string beancountComponent(std::string_view utf8Name) {
+  std::string words;
+  bool wordStart = true;
+  const auto append = [&](std::string_view letters) {
+    if (letters.empty()) {
+      wordStart = true;
+      return;
+    }
+    if (wordStart && !words.empty()) {
+      words += '-';
+    }
+    for (const char ch : letters) {
+      words += wordStart && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+      wordStart = false;
+    }
+  };
+  for (std::size_t at = 0; at < utf8Name.size();) {
+    const char32_t code = decode(utf8Name, at);
+    if (code < 0x80 && ascii::isLetterOrDigit(static_cast<char>(code))) {
+      const char letter = static_cast<char>(code);
+      append(std::string_view(&letter, 1));
+    } else if (code >= 0xC0 && code <= 0xFF) {
+      append(Latin1Letters[code - 0xC0]);
+    } else {
+      append({});
+    }
+  }
+  return words;
+}
+
+std::string beancountText(const ExportBook& book) {
+  const std::map<int, std::string> leaves = accountLeaves(
+      book,
+      {beancountComponent, [](int code) { return "Code" + std::to_string(code); },
+       [](const std::string& leaf, int code) { return leaf + "-Code" + std::to_string(code); }});
+  const auto accountOf = [&](const Document& document) {
+    return std::string(isIncome(document.kind) ? "Income:" : "Expenses:") +
+           leaves.at(document.accountCode);
+  };
+  std::set<std::string> accounts{std::string(Checking), std::string(Opening)};
+  for (const Document& document : book.documents) {
+    accounts.insert(accountOf(document));
+  }
+
+  const std::string opened = isoDate(book.openingDate);
+  std::string out =
+      "; The register of a tallymate folder: its monthly archives, its open and cleared\n"
+      "; documents, and an opening balance for what the folder no longer holds.\n"
+      "\n"
+      "option \"title\" \"tallymate register\"\n"
+      "option \"operating_currency\" \"" +
+      std::string(Currency) + "\"\n\n" + opened + " commodity " + std::string(Currency) + "\n";
+  for (const std::string& account : accounts) {
+    out += opened + " open " + account + " " + std::string(Currency) + "\n";
+  }
+
+  out += "\n" + opened + " * \"Opening balance\"\n";
+  out += std::string(Indent) + "source: \"balance\"\n";
+  appendPosting(out, Checking, book.openingCents);
+  appendPosting(out, Opening, -book.openingCents);
+
+  CalendarDate last = book.openingDate;
+  for (const Document& document : book.documents) {
+    const std::string payee =
+        document.payee.empty() ? std::string(kindName(document.kind)) : document.payee;
+    out += "\n" + isoDate(document.date);
+    out += document.status == DocumentStatus::Cleared ? " * " : " ! ";
+    out += quoted(payee) + " " +
+           quoted(std::string(kindName(document.kind)) + " " + document.number) + "\n";
+    out += std::string(Indent) + "number: " + quoted(document.number) + "\n";
+    out += std::string(Indent) + "source: " + quoted(document.sourceFile) + "\n";
+    out += std::string(Indent) + "line: " + std::to_string(document.sourceLine) + "\n";
+    appendPosting(out, accountOf(document), -document.cents);
+    appendPosting(out, Checking, document.cents);
+    last = document.date;
+  }
+
+  // Checked at the start of its day, so the day after the last document.
+  out += "\n" + isoDate(nextDay(last)) + " balance " + std::string(Checking) + "  " +
+         amountText(book.balanceCents) + " " + std::string(Currency) + "\n";
+  return out;
+}
+
+}  // namespace tally
