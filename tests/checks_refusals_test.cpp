@@ -103,7 +103,7 @@ TEST_F(CheckRefusals, ACheckAfterARefusedZeroIsKeptOverARestart) {
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  ASSERT_TRUE(saveRegisterFiles(f.session));
+  ASSERT_EQ(saveRegisterFiles(f.session), CommitResult::Done);
 
   SessionParts restarted(f.files);
   loadRegisterFiles(restarted.session);

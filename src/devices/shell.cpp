@@ -49,19 +49,19 @@ std::string sortedLines(std::string_view contents) {
   return sorted;
 }
 
-bool sortFileLines(FileLayer& files, const std::string& name) {
+CommitResult sortFileLines(FileLayer& files, const std::string& name) {
   // The file as a commit that an earlier failure stopped leaves it, once it is finished.
-  if (!recoverInterruptedCommit(files)) {
-    return false;
+  if (!recoverInterruptedCommit(files).finished) {
+    return CommitResult::Refused;
   }
-  const auto contents = files.read(name);
-  if (!contents) {
-    return false;
+  const FileRead contents = files.read(name);
+  if (!contents.found()) {
+    return CommitResult::Refused;
   }
-  return writeFileAtomically(files, name, sortedLines(*contents));
+  return writeFileAtomically(files, name, sortedLines(contents.contents()));
 }
 
-std::optional<std::string> readTextFile(FileLayer& files, const std::string& name) {
+FileRead readTextFile(FileLayer& files, const std::string& name) {
   return files.read(name);
 }
 

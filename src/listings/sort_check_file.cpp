@@ -10,14 +10,16 @@ namespace tally {
 
 Screen sortCheckFile(Session& session, Console& console) {
   console.clear();
-  // The register in memory stays as it is unless the sorted file is in place: reading back
-  // an unsorted or old file would lose what the save could not write. A sorted file that
-  // cannot be read back leaves the register as it is too.
-  if (!saveRegisterFiles(session)) {
-    // Nothing is sorted either: the sort works on the saved file.
+  // The register in memory stays as it is unless the sorted file is in place and read back:
+  // reading back an unsorted or old file would lose what the save could not write, and a
+  // sorted file that cannot be read back leaves the register as it is too. The sort works on
+  // the saved file, so nothing is sorted after a failed save.
+  const bool sorted =
+      saveRegisterFiles(session) == CommitResult::Done &&
+      sortFileLines(session.files, std::string(RegisterFileName)) == CommitResult::Done &&
+      reloadRegisterFiles(session);
+  if (!sorted) {
     timedMessage(console, NotSavedRow, NotSavedColumn, NotSavedMessage, NotSavedPause);
-  } else if (sortFileLines(session.files, std::string(RegisterFileName))) {
-    loadRegisterFiles(session);
   }
   return session.returnContext == ReturnContext::RectifySort ? Screen::RectifyMenu
                                                              : Screen::MainMenu;
