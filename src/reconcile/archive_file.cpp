@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "devices/shell.h"
-#include "files/field_reader.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
+#include "files/line_sort.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
+#include "files/text_lines.h"
 
 namespace tally {
 
@@ -29,7 +29,7 @@ std::optional<std::string> earlierLines(FileLayer& files, const std::string& nam
     return std::nullopt;
   }
   std::optional<std::string> contents = std::move(read).contents();
-  contents->erase(std::min(contents->find(EndOfFileMark), contents->size()));
+  contents->resize(beforeEndOfFile(*contents).size());
   if (!contents->empty() && contents->back() != '\n' && contents->back() != '\r') {
     *contents += "\r\n";
   }

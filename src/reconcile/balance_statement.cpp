@@ -1,6 +1,7 @@
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "core/statement_totals.h"
 #include "reconcile/reconcile_screens.h"
 #include "ui/screen_ops.h"

@@ -3,6 +3,7 @@
 
 #include "reconcile/archive_file.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

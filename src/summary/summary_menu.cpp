@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 #include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "summary/archive_scan.h"
