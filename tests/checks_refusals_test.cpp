@@ -13,6 +13,7 @@
 #include "files/register_line.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(CheckRefusals, ACheckAfterARefusedZeroIsKeptOverARestart) {
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
-  ASSERT_TRUE(saveRegisterFiles(f.session));
+  ASSERT_EQ(saveRegisterFiles(f.session), CommitResult::Done);
 
   SessionParts restarted(f.files);
   loadRegisterFiles(restarted.session);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "devices/shell.h"
+#include "files/line_sort.h"
 #include "files/register_line.h"
 #include "support/case_name.h"
 #include "support/faulty_file_layer.h"
@@ -28,7 +29,7 @@ class LineSorting : public ::testing::TestWithParam<SortCase> {};
 TEST_P(LineSorting, SortsWholeLinesInByteOrder) {
   MemoryFileLayer files;
   files.put("checkreg", GetParam().before);
-  EXPECT_TRUE(sortFileLines(files, "checkreg"));
+  EXPECT_EQ(sortFileLines(files, "checkreg"), CommitResult::Done);
   EXPECT_EQ(files.contents("checkreg"), GetParam().after);
   EXPECT_EQ(files.names(), std::vector<std::string>{"checkreg"});
 }
@@ -60,13 +61,13 @@ TEST(SortFileLines, PutsRegisterLinesInDocumentNumberOrder) {
   }
   MemoryFileLayer files;
   files.put("checkreg", reversed);
-  ASSERT_TRUE(sortFileLines(files, "checkreg"));
+  ASSERT_EQ(sortFileLines(files, "checkreg"), CommitResult::Done);
   EXPECT_EQ(files.contents("checkreg"), expected);
 }
 
 TEST(SortFileLines, AMissingFileIsNotCreated) {
   MemoryFileLayer files;
-  EXPECT_FALSE(sortFileLines(files, "temp.srt"));
+  EXPECT_EQ(sortFileLines(files, "temp.srt"), CommitResult::Refused);
   EXPECT_TRUE(files.names().empty());
 }
 
@@ -77,7 +78,7 @@ TEST(SortFileLines, AnyFailureLeavesTheFileAsItWas) {
     files.put("CHK0188.ACV", before);
     FaultyFileLayer faulty(files);
     faulty.failOperation(failing);
-    const bool sorted = sortFileLines(faulty, "CHK0188.ACV");
+    const bool sorted = sortFileLines(faulty, "CHK0188.ACV") != CommitResult::Refused;
     if (faulty.failureCount() == 0) {
       EXPECT_TRUE(sorted);
       EXPECT_EQ(files.contents("CHK0188.ACV"), "a\r\nb\r\nc\r\n");
@@ -94,15 +95,15 @@ TEST(SortFileLines, AFullDiskLeavesTheFileAsItWas) {
   files.put("checkreg", "b\r\na\r\n");
   FaultyFileLayer faulty(files);
   faulty.setDiskSpace(3);
-  EXPECT_FALSE(sortFileLines(faulty, "checkreg"));
+  EXPECT_EQ(sortFileLines(faulty, "checkreg"), CommitResult::Refused);
   EXPECT_EQ(files.contents("checkreg"), "b\r\na\r\n");
 }
 
 TEST(ReadTextFile, GivesTheFileAsItIs) {
   MemoryFileLayer files;
   files.put("accthelp.mnu", "1 Rent\r\n2 Food\r\n\x1a");
-  EXPECT_EQ(readTextFile(files, "accthelp.mnu"), "1 Rent\r\n2 Food\r\n\x1a");
-  EXPECT_EQ(readTextFile(files, "missing"), std::nullopt);
+  EXPECT_EQ(readTextFile(files, "accthelp.mnu").contentsIfFound(), "1 Rent\r\n2 Food\r\n\x1a");
+  EXPECT_TRUE(readTextFile(files, "missing").isMissing());
 }
 
 }  // namespace

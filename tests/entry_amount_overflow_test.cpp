@@ -63,7 +63,7 @@ TEST_P(AmountOverflow, AnAmountThatFitsIsBookedAndTheSaveReadsBack) {
   f.console.type(c.before + c.overflowing + "\n" + c.after);
   f.runUntilKeysEnd(c.screen);
   EXPECT_EQ(f.session.balance, c.bookedBalance);
-  ASSERT_TRUE(saveRegisterFiles(f.session));
+  ASSERT_EQ(saveRegisterFiles(f.session), CommitResult::Done);
 
   SessionParts reloaded(f.files);
   ASSERT_TRUE(loadRegisterFiles(reloaded.session));

@@ -8,6 +8,7 @@
 #include "files/register_files.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
@@ -255,7 +256,7 @@ TEST(EnterChecks, FractionalCodeIsKeptAndWrittenAsTwoDigits) {
   EXPECT_EQ(f.runOne(Screen::EnterChecks), Screen::MainMenu);
   EXPECT_EQ(f.session.Register[1].accountCode, 12.5f);
   EXPECT_EQ(f.session.Register[2].accountCode, 13.5f);
-  ASSERT_TRUE(saveRegisterFiles(f.session));
+  ASSERT_EQ(saveRegisterFiles(f.session), CommitResult::Done);
   // Halves go to the even neighbour.
   EXPECT_EQ(f.files.contents("checkreg"),
             "000101,12,2,\"A                   \"\r\n"

@@ -19,21 +19,21 @@ const std::string NewContents = "new line\r\n";
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryFile) {
   MemoryFileLayer files;
   files.put("checkreg", OldContents);
-  EXPECT_TRUE(writeFileAtomically(files, "checkreg", NewContents));
+  EXPECT_EQ(writeFileAtomically(files, "checkreg", NewContents), CommitResult::Done);
   EXPECT_EQ(files.contents("checkreg"), NewContents);
   EXPECT_EQ(files.names(), std::vector<std::string>{"checkreg"});
 }
 
 TEST(AtomicWrite, CreatesAMissingFile) {
   MemoryFileLayer files;
-  EXPECT_TRUE(writeFileAtomically(files, "balance", ""));
+  EXPECT_EQ(writeFileAtomically(files, "balance", ""), CommitResult::Done);
   EXPECT_EQ(files.contents("balance"), "");
 }
 
 TEST(AtomicWrite, WritesThroughATemporaryFileAndRenamesIt) {
   MemoryFileLayer files;
   FaultyFileLayer faulty(files);
-  EXPECT_TRUE(writeFileAtomically(faulty, "checkreg", NewContents));
+  EXPECT_EQ(writeFileAtomically(faulty, "checkreg", NewContents), CommitResult::Done);
   EXPECT_EQ(faulty.log(), (std::vector<std::string>{"create checkreg.tmp", "write checkreg.tmp",
                                                     "flush checkreg.tmp", "close checkreg.tmp",
                                                     "rename checkreg.tmp checkreg"}));
@@ -47,7 +47,8 @@ TEST(AtomicWrite, AnyFailedStepLeavesTheOldFileWhole) {
     files.put("checkreg", OldContents);
     FaultyFileLayer faulty(files);
     faulty.failOperation(failing);
-    const bool written = writeFileAtomically(faulty, "checkreg", NewContents);
+    const bool written =
+        writeFileAtomically(faulty, "checkreg", NewContents) != CommitResult::Refused;
     if (faulty.failureCount() == 0) {
       EXPECT_TRUE(written);
       EXPECT_EQ(files.contents("checkreg"), NewContents);
@@ -68,7 +69,7 @@ TEST(AtomicWrite, ADiskThatStopsWorkingLeavesTheOldFileWhole) {
     files.put("checkreg", OldContents);
     FaultyFileLayer faulty(files);
     faulty.failFromOperation(failing);
-    EXPECT_FALSE(writeFileAtomically(faulty, "checkreg", NewContents));
+    EXPECT_EQ(writeFileAtomically(faulty, "checkreg", NewContents), CommitResult::Refused);
     EXPECT_EQ(files.contents("checkreg"), OldContents) << "failing from " << failing;
   }
 }
@@ -78,7 +79,7 @@ TEST(AtomicWrite, AFullDiskLeavesTheOldFileWhole) {
   files.put("checkreg", OldContents);
   FaultyFileLayer faulty(files);
   faulty.setDiskSpace(4);
-  EXPECT_FALSE(writeFileAtomically(faulty, "checkreg", NewContents));
+  EXPECT_EQ(writeFileAtomically(faulty, "checkreg", NewContents), CommitResult::Refused);
   EXPECT_EQ(files.contents("checkreg"), OldContents);
   EXPECT_EQ(files.names(), std::vector<std::string>{"checkreg"});
 }
@@ -87,7 +88,7 @@ TEST(AtomicWrite, ContentsThatJustFitAreWritten) {
   MemoryFileLayer files;
   FaultyFileLayer faulty(files);
   faulty.setDiskSpace(NewContents.size());
-  EXPECT_TRUE(writeFileAtomically(faulty, "checkreg", NewContents));
+  EXPECT_EQ(writeFileAtomically(faulty, "checkreg", NewContents), CommitResult::Done);
   EXPECT_EQ(files.contents("checkreg"), NewContents);
 }
 

@@ -42,7 +42,7 @@ const std::string BothSteps = "rename balance aB3xY9\nrename checkreg Q1w2E3\n";
 TEST(InterruptedCommit, AMarkedCommitIsFinishedAndOneWithoutMarkerGivenUp) {
   MemoryFileLayer marked = killedAfterTheTemporaryFiles();
   marked.put("tallymate.commit", markerOf(BothSteps));
-  EXPECT_TRUE(recoverInterruptedCommit(marked));
+  EXPECT_TRUE(recoverInterruptedCommit(marked).finished);
   EXPECT_EQ(marked.contents("balance"), NewBalance);
   EXPECT_EQ(marked.contents("checkreg"), NewRegister);
   EXPECT_EQ(marked.names(), (std::vector<std::string>{"balance", "checkreg"}));
@@ -50,15 +50,15 @@ TEST(InterruptedCommit, AMarkedCommitIsFinishedAndOneWithoutMarkerGivenUp) {
   // Killed after the first rename: the second is made.
   MemoryFileLayer halfway = killedAfterTheTemporaryFiles();
   halfway.put("tallymate.commit", markerOf(BothSteps));
-  halfway.rename("balance.tmp-aB3xY9", "balance");
-  EXPECT_TRUE(recoverInterruptedCommit(halfway));
+  ASSERT_TRUE(halfway.rename("balance.tmp-aB3xY9", "balance"));
+  EXPECT_TRUE(recoverInterruptedCommit(halfway).finished);
   EXPECT_EQ(halfway.contents("checkreg"), NewRegister);
   EXPECT_EQ(halfway.names(), (std::vector<std::string>{"balance", "checkreg"}));
 
   // Killed before the marker was in place: its own temporary file counts for nothing.
   MemoryFileLayer unmarked = killedAfterTheTemporaryFiles();
   unmarked.put("tallymate.commit.tmp-000001", markerOf(BothSteps));
-  EXPECT_TRUE(recoverInterruptedCommit(unmarked));
+  EXPECT_TRUE(recoverInterruptedCommit(unmarked).finished);
   EXPECT_EQ(unmarked.contents("balance"), OldBalance);
   EXPECT_EQ(unmarked.contents("checkreg"), OldRegister);
   EXPECT_EQ(unmarked.names(), (std::vector<std::string>{"balance", "checkreg"}));
@@ -71,7 +71,7 @@ TEST(InterruptedCommit, AnInterruptedRewriteIsMadeAgain) {
   files.put("checkreg", "new reg");  // cut short by the kill
   files.put("checkreg.tmp-Q1w2E3", NewRegister);
   files.put("tallymate.commit", markerOf("rewrite checkreg Q1w2E3\n"));
-  EXPECT_TRUE(recoverInterruptedCommit(files));
+  EXPECT_TRUE(recoverInterruptedCommit(files).finished);
   EXPECT_EQ(files.contents("checkreg"), NewRegister);
   EXPECT_EQ(files.names(), std::vector<std::string>{"checkreg"});
 }
@@ -85,7 +85,8 @@ TEST(Commit, ARewriteInPlaceThatFailsAnywhereIsWholeAfterTheNextStart) {
     disk.setLinkCount("checkreg", 2);
     FaultyFileLayer files(disk);
     files.failOperation(failing);
-    const bool written = writeFileAtomically(files, "checkreg", NewRegister);
+    const bool written =
+        writeFileAtomically(files, "checkreg", NewRegister) != CommitResult::Refused;
     if (files.failureCount() == 0) {
       EXPECT_TRUE(written);
       EXPECT_NE(std::find(files.log().begin(), files.log().end(), "rewrite checkreg"),
@@ -115,7 +116,7 @@ TEST(InterruptedCommit, AMarkerThatIsNotTheProgramsMovesNothing) {
     files.put("account.dat.tmp-aB3xY9", "planted");
     files.put("checkreg.tmp", "an old name, not the program's");
     files.put("tallymate.commit", marker);
-    EXPECT_TRUE(recoverInterruptedCommit(files));
+    EXPECT_TRUE(recoverInterruptedCommit(files).finished);
     EXPECT_EQ(files.contents("balance"), OldBalance);
     EXPECT_EQ(files.contents("checkreg"), OldRegister);
     EXPECT_EQ(files.contents("account.dat"), "names");
@@ -133,12 +134,12 @@ TEST(InterruptedCommit, AnUnreadableMarkerStopsEveryCommit) {
   FaultyFileLayer files(disk);
   files.failOperation(1);  // the reading of the marker
   const FileUpdate update{"checkreg", "newer"};
-  EXPECT_FALSE(commitFiles(files, std::span(&update, 1)));
+  EXPECT_EQ(commitFiles(files, std::span(&update, 1)), CommitResult::Refused);
   EXPECT_EQ(disk.contents("checkreg"), OldRegister);
   EXPECT_EQ(disk.names(), before);
 
   // Once it can be read, the commit it names is finished first.
-  EXPECT_TRUE(commitFiles(files, std::span(&update, 1)));
+  EXPECT_EQ(commitFiles(files, std::span(&update, 1)), CommitResult::Done);
   EXPECT_EQ(disk.contents("balance"), NewBalance);
   EXPECT_EQ(disk.contents("checkreg"), "newer");
   EXPECT_EQ(disk.names(), (std::vector<std::string>{"balance", "checkreg"}));
@@ -148,10 +149,10 @@ TEST(InterruptedCommit, AnUnreadableMarkerStopsEveryCommit) {
 TEST(Commit, SeveralFilesOtherThanTheDataFilesAreRefused) {
   MemoryFileLayer files;
   const FileUpdate updates[] = {{"checkreg", NewRegister}, {"notes.txt", "x"}};
-  EXPECT_FALSE(commitFiles(files, updates));
+  EXPECT_EQ(commitFiles(files, updates), CommitResult::Refused);
   EXPECT_TRUE(files.names().empty());
   const FileUpdate archive[] = {{"CHKab12.ACV", "lines"}, {"balance", NewBalance}};
-  EXPECT_TRUE(commitFiles(files, archive));
+  EXPECT_EQ(commitFiles(files, archive), CommitResult::Done);
   EXPECT_EQ(files.names(), (std::vector<std::string>{"CHKab12.ACV", "balance"}));
 }
 

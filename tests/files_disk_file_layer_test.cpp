@@ -38,25 +38,48 @@ class DiskFiles : public ::testing::Test {
 TEST_F(DiskFiles, ReadsAFileWhole) {
   const std::string contents = std::string("a\r\n\0\x1a\xff", 7);
   put("checkreg", contents);
-  EXPECT_EQ(files.read("checkreg"), contents);
+  EXPECT_EQ(files.read("checkreg").contentsIfFound(), contents);
 }
 
-TEST_F(DiskFiles, ReadGivesNothingForWhatIsNoFile) {
-  EXPECT_EQ(files.read("missing"), std::nullopt);
+// Only a name that is not there is missing; everything else that is no regular file is
+// trouble, with its reason.
+TEST_F(DiskFiles, ReadSaysWhatItFoundForWhatIsNoFile) {
+  EXPECT_TRUE(files.read("missing").isMissing());
   fs::create_directory(folder_ / "folder");
-  EXPECT_EQ(files.read("folder"), std::nullopt);
   ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(files.read("fifo"), std::nullopt) << "and did not block";
+  fs::create_symlink("missing", folder_ / "dangling");
+  EXPECT_TRUE(files.read("dangling").isMissing());
+  const std::pair<const char*, FileTrouble> troubles[] = {{"folder", FileTrouble::IsAFolder},
+                                                          {"fifo", FileTrouble::NotARegularFile}};
+  for (const auto& [name, trouble] : troubles) {
+    const FileRead read = files.read(name);  // and a FIFO did not block
+    ASSERT_TRUE(read.troubled()) << name;
+    EXPECT_EQ(read.trouble(), trouble) << name;
+  }
+  EXPECT_EQ(files.inspect("missing").kind, FileInfo::Kind::Missing);
+  EXPECT_EQ(files.inspect("folder").kind, FileInfo::Kind::Other);
+  EXPECT_EQ(files.inspect("dangling").kind, FileInfo::Kind::Other) << "a link is not followed";
 }
 
 TEST_F(DiskFiles, ReadRefusesAFileOverTheLimit) {
   put("big", "");
   fs::resize_file(folder_ / "big", MaxReadableFileSize + 1);
-  EXPECT_EQ(files.read("big"), std::nullopt);
+  EXPECT_EQ(files.read("big").trouble(), FileTrouble::TooLarge);
   fs::resize_file(folder_ / "big", MaxReadableFileSize);
-  const auto contents = files.read("big");
-  ASSERT_TRUE(contents.has_value());
-  EXPECT_EQ(contents->size(), MaxReadableFileSize);
+  const FileRead read = files.read("big");
+  ASSERT_TRUE(read.found());
+  EXPECT_EQ(read.contents().size(), MaxReadableFileSize);
+}
+
+TEST_F(DiskFiles, InspectTellsTheNamesOwnerSizeAndTime) {
+  put("one", "12345");
+  fs::create_hard_link(folder_ / "one", folder_ / "two");
+  const FileInfo info = files.inspect("one");
+  EXPECT_EQ(info.kind, FileInfo::Kind::Regular);
+  EXPECT_EQ(info.links, 2);
+  EXPECT_TRUE(info.ownedByUser);
+  EXPECT_EQ(info.size, 5);
+  EXPECT_GT(info.modified, 0);
 }
 
 TEST_F(DiskFiles, TemporaryFilesAreNewAndRewriteEmptiesInPlace) {
@@ -80,7 +103,7 @@ TEST_F(DiskFiles, TemporaryFilesAreNewAndRewriteEmptiesInPlace) {
   }  // closed by its owner
   EXPECT_EQ(slurp("log"), "short");
   EXPECT_EQ(files.rewrite("missing"), nullptr);
-  EXPECT_FALSE(files.exists("missing")) << "rewrite creates nothing";
+  EXPECT_TRUE(files.read("missing").isMissing()) << "rewrite creates nothing";
 }
 
 TEST_F(DiskFiles, RenameReplacesAndRemoveDeletes) {
@@ -88,7 +111,7 @@ TEST_F(DiskFiles, RenameReplacesAndRemoveDeletes) {
   put("b", "B");
   EXPECT_TRUE(files.rename("a", "b"));
   EXPECT_EQ(slurp("b"), "A");
-  EXPECT_FALSE(files.exists("a"));
+  EXPECT_TRUE(files.read("a").isMissing());
   EXPECT_FALSE(files.rename("a", "b"));
   EXPECT_TRUE(files.remove("b"));
   EXPECT_FALSE(files.remove("b"));
@@ -97,7 +120,7 @@ TEST_F(DiskFiles, RenameReplacesAndRemoveDeletes) {
 
 TEST_F(DiskFiles, AtomicWriteOnDisk) {
   put("checkreg", "old\r\n");
-  EXPECT_TRUE(writeFileAtomically(files, "checkreg", "new\r\n"));
+  EXPECT_EQ(writeFileAtomically(files, "checkreg", "new\r\n"), CommitResult::Done);
   EXPECT_EQ(slurp("checkreg"), "new\r\n");
   EXPECT_EQ(names(), std::vector<std::string>{"checkreg"});
 }
@@ -105,14 +128,14 @@ TEST_F(DiskFiles, AtomicWriteOnDisk) {
 TEST_F(DiskFiles, NothingCanBeWrittenInAMissingFolder) {
   DiskFileLayer nowhere(folder_ / "missing");
   EXPECT_EQ(nowhere.createTemporary("x"), std::nullopt);
-  EXPECT_FALSE(writeFileAtomically(nowhere, "x", "data"));
+  EXPECT_EQ(writeFileAtomically(nowhere, "x", "data"), CommitResult::Refused);
 }
 
 TEST_F(DiskFiles, AFailedAtomicWriteOnDiskLeavesNoTemporaryFile) {
   // A folder cannot be replaced by a file.
   fs::create_directory(folder_ / "checkreg");
   put("checkreg/inside", "kept");
-  EXPECT_FALSE(writeFileAtomically(files, "checkreg", "new\r\n"));
+  EXPECT_EQ(writeFileAtomically(files, "checkreg", "new\r\n"), CommitResult::Refused);
   EXPECT_EQ(slurp("checkreg/inside"), "kept");
   EXPECT_EQ(names(), std::vector<std::string>{"checkreg"});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
@@ -47,7 +48,7 @@ TEST_F(RegisterFiles, SaveWritesTheBalanceAndOneLinePerEntry) {
   session.balance = 123456.78f;
   addEntry({1234, 5, 12.5f, "ACME HARDWARE"});
   addEntry({150007, 50, 250, "<< DEPOSIT >>"});
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   EXPECT_EQ(files.contents("balance"), "123456.8\r\n");
   EXPECT_EQ(files.contents("checkreg"),
             "001234,05,12.5,\"ACME HARDWARE       \"\r\n"
@@ -58,7 +59,7 @@ TEST_F(RegisterFiles, SaveWritesTheBalanceAndOneLinePerEntry) {
 
 TEST_F(RegisterFiles, SaveOfAnEmptyRegisterLeavesAnEmptyRegisterFile) {
   files.put("checkreg", registerFileOf(3));
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   EXPECT_EQ(files.contents("checkreg"), "");
   EXPECT_EQ(files.contents("balance"), "0\r\n");
 }
@@ -67,7 +68,7 @@ TEST_F(RegisterFiles, SaveOfAnEmptyRegisterLeavesAnEmptyRegisterFile) {
 TEST_F(RegisterFiles, SaveCommitsBothFilesUnderOneMarker) {
   FaultyFileLayer faulty(files);
   Session watched(faulty, printer, clock);
-  EXPECT_TRUE(saveRegisterFiles(watched));
+  EXPECT_EQ(saveRegisterFiles(watched), CommitResult::Done);
   EXPECT_EQ(faulty.log(), test::RegisterSaveLog);
 }
 
@@ -85,7 +86,7 @@ TEST_F(RegisterFiles, AFailedSaveNeverLeavesTheFilesApart) {
     Session watched(faulty, printer, clock);
     watched.Register = session.Register;
     watched.balance = session.balance;
-    const bool saved = saveRegisterFiles(watched);
+    const bool saved = saveRegisterFiles(watched) != CommitResult::Refused;
     if (faulty.failureCount() == 0) {
       EXPECT_TRUE(saved);
       break;
@@ -114,7 +115,7 @@ TEST_F(RegisterFiles, SaveAndLoadGiveBackTheRegisterAsTheFileKeepsIt) {
     addEntry(entry);
   }
   session.balance = -1234.56f;
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   session.Register.assign({});
   session.balance = 0;
   loadRegisterFiles(session);
@@ -179,7 +180,7 @@ TEST_F(RegisterFiles, ARegisterFileLongerThanTheRegisterIsNeverTakenOrWrittenOve
   EXPECT_EQ(session.Register.entryCount(), 1) << "the register stays as it was";
   EXPECT_EQ(session.balance, 12);
   EXPECT_TRUE(session.dataFilesUnreadable);
-  EXPECT_FALSE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Refused);
   EXPECT_EQ(files.contents("checkreg"), registerFileOf(250));
   EXPECT_EQ(files.contents("balance"), "12\r\n");
 }
@@ -247,25 +248,23 @@ TEST_F(RegisterFiles, TheFilesAreReadWithoutASession) {
   EXPECT_EQ(stored.balance, -7.5f);
   EXPECT_TRUE(stored.readable());
 
-  const DataFile archive = readDataFile(files, "CHK1126.ACV");
-  ASSERT_TRUE(archive.contents);
-  const RegisterRecords records = readRegisterRecords(*archive.contents);
+  const FileRead archive = files.read("CHK1126.ACV");
+  ASSERT_TRUE(archive.found());
+  const RegisterRecords records = readRegisterRecords(archive.contents());
   ASSERT_EQ(records.entries.size(), 2u);
   EXPECT_EQ(records.entries[0], (RegisterEntry{3, 5, 12.5f, "X"}));
   EXPECT_EQ(records.entries[1], (RegisterEntry{4, 5, 0, ""}));
   EXPECT_TRUE(records.lastRecordPartial);
 
-  const DataFile missing = readDataFile(files, "CHK1226.ACV");
-  EXPECT_FALSE(missing.contents);
-  EXPECT_FALSE(missing.unreadable) << "a missing file is no trouble";
+  EXPECT_TRUE(files.read("CHK1226.ACV").isMissing()) << "a missing file is no trouble";
   FaultyFileLayer faulty(files);
   faulty.failFromOperation(1);
-  EXPECT_EQ(readDataFile(faulty, "CHK1126.ACV").unreadable,
-            (UnreadableFile{"CHK1126.ACV", FileTrouble::CannotBeRead}));
   const StoredRegister unreadable = readRegisterFiles(faulty);
   EXPECT_FALSE(unreadable.entries);
   EXPECT_FALSE(unreadable.balance);
-  EXPECT_EQ(unreadable.unreadable.size(), 2u);
+  EXPECT_EQ(unreadable.unreadable,
+            (std::vector<UnreadableFile>{{"checkreg", FileTrouble::ReadError, 0, EIO},
+                                         {"balance", FileTrouble::ReadError, 0, EIO}}));
 }
 
 TEST_F(RegisterFiles, FieldsOfATruncatedRecordKeepTheirValues) {
@@ -296,7 +295,7 @@ TEST_F(RegisterFiles, BalanceIsReadAsOneNumber) {
 
 TEST_F(RegisterFiles, SavedBalanceComesBackWithSevenDigits) {
   session.balance = 123456.78f;
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   session.balance = 0;
   loadRegisterFiles(session);
   EXPECT_EQ(session.balance, 123456.8f);
@@ -326,7 +325,7 @@ TEST_F(RegisterFiles, AnUnreadableFileIsKeptAndNeverWrittenOver) {
 
   Session onHealthyDisk(files, printer, clock);
   onHealthyDisk.dataFilesUnreadable = true;
-  EXPECT_FALSE(saveRegisterFiles(onHealthyDisk));
+  EXPECT_EQ(saveRegisterFiles(onHealthyDisk), CommitResult::Refused);
   EXPECT_EQ(files.contents("checkreg"), registerFileOf(3));
   EXPECT_EQ(files.contents("balance"), "5\r\n");
 }
@@ -336,7 +335,7 @@ TEST_F(RegisterFiles, MissingFilesAreTheEmptyStateAndCanBeWritten) {
   EXPECT_TRUE(loadRegisterFiles(session));
   EXPECT_EQ(session.Register.entryCount(), 0);
   EXPECT_FALSE(session.dataFilesUnreadable);
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
 }
 
 TEST_F(RegisterFiles, GarbageNeverBreaksTheLoaders) {

@@ -189,7 +189,7 @@ TEST_P(SaveSideEffects, KeepWhatTheUserSetUp) {
   // Nothing may wait on a FIFO: a save that blocks ends the test.
   const mode_t umaskBefore = ::umask(0);
   ::alarm(10);
-  EXPECT_TRUE(saveRegisterFiles(session));
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Done);
   ::alarm(0);
   ::umask(umaskBefore);
 
@@ -224,7 +224,7 @@ TEST(ArchiveSideEffects, ALinkedArchiveStaysALink) {
   session.Register.append({500101, 5, 12.5f, "ACME HARDWARE"});
   session.Register.append(NewEntry);
   session.balance = 42;
-  EXPECT_TRUE(archiveClearedEntries(session, "CHK0188.ACV"));
+  EXPECT_EQ(archiveClearedEntries(session, "CHK0188.ACV"), CommitResult::Done);
   EXPECT_EQ(fs::read_symlink(work / "CHK0188.ACV"), elsewhere / "january.acv");
   EXPECT_EQ(test::readFile(elsewhere / "january.acv"),
             "000050,05,10,\"FIRST               \"\r\n"

@@ -256,7 +256,8 @@ TEST(SortCheckFileFailures, AnyFailedStepLeavesAWholeFileAndASoundRegister) {
     } else {
       EXPECT_EQ(file, SortedFile);
     }
-    if (n <= reloadRead && f.session.Register == before) {
+    // The read-back of checkreg or of balance (the read after it) that fails keeps the register.
+    if (n <= reloadRead + 1 && f.session.Register == before) {
       // The register in memory keeps its order and its long payee.
       EXPECT_EQ(f.session.Register, before);
       EXPECT_EQ(f.session.Register.entryCount(), 12);

@@ -377,7 +377,7 @@ TEST(HostileInput, ALongLineIsCutAt80OrRefusedByItsField) {
     World w;
     w.console.type(std::string(10000, '1') + "\n0188\n");
     EXPECT_EQ(w.run(Screen::OutputArchive), Screen::RectifyMenu);
-    EXPECT_TRUE(w.files.exists("CHK0188.ACV"));
+    EXPECT_TRUE(w.files.read("CHK0188.ACV").found());
     EXPECT_EQ(w.files.names().size(), 7u);
   }
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/virtual_console.h"
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "devices/clock.h"
 #include "devices/printer.h"
 #include "files/disk_file_layer.h"
@@ -182,8 +182,9 @@ class LongSession : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Runs the dispatcher until the keys run out; returns the screen that waits then.
-  Screen run(Screen first) {
+  // Runs the dispatcher until the keys run out; returns the screen that waits then. Never
+  // inlined, so that every call enters the dispatcher at the same depth.
+  [[gnu::noinline]] Screen run(Screen first) {
     return runUntilKeysEnd(session_, console_, first, [this](Screen) {
       const std::uintptr_t frame = frameBeforeScreen();
       if (entryFrame_ == 0) {

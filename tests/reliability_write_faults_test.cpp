@@ -228,9 +228,11 @@ TEST(SaveFaults, EndOfSessionWithAFailedSaveAsksBeforeTheWorkIsLost) {
         const bool saved = expectFilesTogether(*w, newBalance, {newRegister});
         expectNoTemporaryFile(*w, DataFiles);
         expectRegisterAsBefore(*w, before);
-        // A save that stands (the next start finishes what the failure stopped) ends the
-        // program as one that worked; only a save that is not made is reported.
-        if (saved) {
+        // Only a save that put every file in place ends the program as one that worked; one
+        // that stands but is still to be finished by the next start is reported too.
+        const bool placed =
+            saved && w->file("balance") == newBalance && w->file("checkreg") == newRegister;
+        if (placed) {
           EXPECT_EQ(next, Screen::Exit);
           EXPECT_EQ(w->console.beeps(), 0);
           continue;
@@ -328,9 +330,9 @@ std::vector<RegisterEntry> registerEntries(const Session& session) {
 }
 
 TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) {
-  // Three files and the marker written, four renames and the marker removed; the reading of
-  // the archive that exists.
-  const ArchiveCase cases[] = {{"a first archive of the month", false, 21},
+  // The reading of the archive (missing or there), three files and the marker written, four
+  // renames and the marker removed.
+  const ArchiveCase cases[] = {{"a first archive of the month", false, 22},
                                {"an archive of the month that exists", true, 22}};
   for (const ArchiveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,7 +368,11 @@ TEST(ArchiveFaults, EveryFailedOperationKeepsEveryEntryOrWritesTheWholeArchive) 
         expectNoTemporaryFile(*w, kept);
         if (archived) {
           EXPECT_EQ(registerEntries(w->session), openEntries());
-          EXPECT_EQ(w->console.beeps(), 0);
+          // A commit still to be finished by the next start is said to be so.
+          const bool placed = w->file(ArchiveName) == newArchive &&
+                              w->file("balance") == newBalance &&
+                              w->file("checkreg") == newRegister;
+          EXPECT_EQ(w->console.beeps(), placed ? 0 : 1);
         } else {
           // Every entry still there, and the user told so.
           expectRegisterAsBefore(*w, before);

@@ -5,7 +5,8 @@
 
 #include "app/main_screens.h"
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -32,7 +33,8 @@ constexpr std::array<Screen, 10> Choices = {
     Screen::CheckPrinter, Screen::ManualFileOutput,
 };
 
-// Ending the program with a save that failed would lose the session's work without a word.
+// Ending the program with a save that failed, or one that could not put every file in place,
+// would lose the session's work without a word.
 constexpr std::string_view NotSavedQuestion = " Files NOT Saved!  END Anyway? <Y/N> ";
 
 bool endWithoutSaving(Console& console) {
@@ -62,14 +64,14 @@ Screen mainMenu(Session&, Console& console) {
 }
 
 Screen manualFileOutput(Session& session, Console& console) {
-  if (!saveRegisterFiles(session)) {
+  if (saveRegisterFiles(session) != CommitResult::Done) {
     timedMessage(console, NotSavedRow, NotSavedColumn, NotSavedMessage, NotSavedPause);
   }
   return Screen::MainMenu;
 }
 
 Screen endSession(Session& session, Console& console) {
-  if (!saveRegisterFiles(session) && !endWithoutSaving(console)) {
+  if (saveRegisterFiles(session) != CommitResult::Done && !endWithoutSaving(console)) {
     return Screen::MainMenu;
   }
   console.setColor(palette::Normal);

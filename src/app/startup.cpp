@@ -1,7 +1,9 @@
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/main_screens.h"
-#include "files/disk_file_layer.h"
 #include "files/file_commit.h"
 #include "ui/screen_ops.h"
 
@@ -20,34 +22,52 @@ void titleScreen(Console& console) {
   writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
 }
 
-std::string troubleText(FileTrouble trouble) {
-  switch (trouble) {
-    case FileTrouble::PermissionDenied:
-      return "permission denied";
-    case FileTrouble::IsAFolder:
-      return "it is a folder";
-    case FileTrouble::NotARegularFile:
-      return "not a regular file";
-    case FileTrouble::TooLarge:
-      return "larger than " + std::to_string(MaxReadableMegabytes) + " MB";
-    case FileTrouble::TooManyEntries:
-    case FileTrouble::CannotBeRead:
-      break;
-  }
-  return "a read error";
-}
+// The room from the notice's column to the edge of the screen.
+constexpr std::size_t NoticeWidth = 70;
 
 std::string noticeLine(const UnreadableFile& file) {
   if (file.trouble == FileTrouble::TooManyEntries) {
     return " " + file.name + " holds " + std::to_string(file.records) +
            " entries; the register holds at most " + std::to_string(MaxEntries) + " ";
   }
-  return " " + file.name + " cannot be read: " + troubleText(file.trouble) + " ";
+  return " " + file.name + " cannot be read: " + file.reason() + " ";
 }
 
-// A data file that is there but cannot be used is never written over, so the session's work
-// cannot be saved: said once, before any work is done.
-void unreadableFilesNotice(Session& session, Console& console) {
+// What the finishing of an interrupted save found, a line or two for each file.
+std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
+  std::vector<std::string> lines;
+  if (!recovery.finished) {
+    lines.push_back(" An interrupted save could not be finished: ");
+  }
+  for (const RecoveryNote& note : recovery.notes) {
+    switch (note.kind) {
+      case RecoveryNote::Kind::NotPlaced:
+        lines.push_back(" " + note.file + " not put in place: " + note.detail + " ");
+        break;
+      case RecoveryNote::Kind::MarkerUnusable:
+        lines.push_back(" " + note.file + " cannot be used: " + note.detail + " ");
+        break;
+      case RecoveryNote::Kind::NotOwnTemporary:
+        lines.push_back(" " + note.file + " is not tallymate's: " + note.detail + " ");
+        break;
+      case RecoveryNote::Kind::KeptChanged:
+        lines.push_back(" " + note.file + " was changed after an interrupted save: kept. ");
+        lines.push_back("   The save's version of it is in " + note.detail);
+        break;
+      case RecoveryNote::Kind::KeptToMatch:
+        lines.push_back(" " + note.file + " is kept as it was, to match. ");
+        lines.push_back("   The save's version of it is in " + note.detail);
+        break;
+    }
+  }
+  return lines;
+}
+
+// Said once, before any work is done: the data files that are there but cannot be used
+// (never written over, so the session's work cannot be saved), what an interrupted save left,
+// and the files the session goes on without.
+void startupNotice(Session& session, Console& console, const CommitRecovery& recovery,
+                   std::span<const UnreadableFile> otherFiles) {
   screenHeader(console);
   console.beep();
   int row = 6;
@@ -55,10 +75,32 @@ void unreadableFilesNotice(Session& session, Console& console) {
     writeAt(console, row, 10, noticeLine(file), palette::Alert);
     row += 2;
   }
-  writeAt(console, row + 1, 10, "checkreg and balance will not be written over: the work of this");
-  writeAt(console, row + 2, 10,
-          "session cannot be saved, and E asks before it ends without saving.");
-  writeAt(console, row + 3, 10, "Mend the file and start tallymate again to save.");
+  const std::vector<std::string> lines = recoveryLines(recovery);
+  for (const std::string& line : lines) {
+    const bool detail = line.starts_with("   ");
+    // A long reason is cut at the edge of the screen rather than moved to a line of its own.
+    writeAt(console, row, 10, std::string_view(line).substr(0, NoticeWidth),
+            detail ? palette::Normal : palette::Alert);
+    ++row;
+  }
+  if (!lines.empty()) {
+    ++row;
+  }
+  for (const UnreadableFile& file : otherFiles) {
+    writeAt(console, row, 10, noticeLine(file), palette::Alert);
+    ++row;
+  }
+  if (!otherFiles.empty()) {
+    writeAt(console, row, 10, "The session goes on without what it holds; it is left as it is.");
+    row += 2;
+  }
+  if (session.dataFilesUnreadable) {
+    writeAt(console, row + 1, 10,
+            "checkreg and balance will not be written over: the work of this");
+    writeAt(console, row + 2, 10,
+            "session cannot be saved, and E asks before it ends without saving.");
+    writeAt(console, row + 3, 10, "Mend the file and start tallymate again to save.");
+  }
   writeAt(console, 24, 26, " PRESS ANY KEY TO CONTINUE ", palette::Alert);
   waitForKey(console);
 }
@@ -75,12 +117,22 @@ void askBoldPrinting(Session& session, Console& console) {
 Screen startup(Session& session, Console& console) {
   titleScreen(console);
   waitForKey(console);
-  recoverInterruptedCommit(session.files);
-  loadRegisterFiles(session);
-  loadAutoPayees(session);
-  loadAccountNames(session);
-  if (!session.unreadableFiles.empty()) {
-    unreadableFilesNotice(session, console);
+  // Until an interrupted save is finished the register files may be some old and some new:
+  // they are neither read nor written.
+  const CommitRecovery recovery = recoverInterruptedCommit(session.files);
+  if (recovery.finished) {
+    loadRegisterFiles(session);
+  } else {
+    session.dataFilesUnreadable = true;
+  }
+  std::vector<UnreadableFile> otherFiles;
+  for (auto unreadable : {loadAutoPayees(session), loadAccountNames(session)}) {
+    if (unreadable) {
+      otherFiles.push_back(std::move(*unreadable));
+    }
+  }
+  if (session.dataFilesUnreadable || !recovery.notes.empty() || !otherFiles.empty()) {
+    startupNotice(session, console, recovery, otherFiles);
   }
   askBoldPrinting(session, console);
   return Screen::MainMenu;

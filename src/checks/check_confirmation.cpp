@@ -2,7 +2,8 @@
 #include <string_view>
 
 #include "checks/check_printer_steps.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

@@ -2,7 +2,6 @@
 
 #include "checks/check_printer_steps.h"
 #include "checks/check_screens.h"
-#include "core/numbers.h"
 #include "devices/printer.h"
 #include "ui/screen_ops.h"
 

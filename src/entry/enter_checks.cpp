@@ -1,7 +1,8 @@
 // Enter Checks: check number, payee, amount and account code, one check after another.
 #include <string>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "ui/screen_ops.h"

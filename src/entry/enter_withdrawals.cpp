@@ -2,7 +2,8 @@
 // date; and the store step that books a withdrawal, also after the account help screen.
 #include <string>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "entry/withdrawal_date.h"

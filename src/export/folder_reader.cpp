@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "files/data_file.h"
 #include "files/field_reader.h"
+#include "files/file_layer.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
 
@@ -52,11 +52,18 @@ std::vector<SourceRecord> readRecords(std::string_view file, std::string_view co
 
 // The contents of a file; nothing when it does not exist.
 std::optional<std::string> readIfPresent(FileLayer& files, const std::string& name) {
-  DataFile file = readDataFile(files, name);
-  if (file.unreadable) {
+  FileRead file = files.read(name);
+  if (file.troubled()) {
     throw InputError(name + ": cannot be read");
   }
-  return std::move(file.contents);
+  if (file.isMissing()) {
+    return std::nullopt;
+  }
+  return std::move(file).contents();
+}
+
+bool isMissing(FileLayer& files, std::string_view name) {
+  return files.inspect(std::string(name)).kind == FileInfo::Kind::Missing;
 }
 
 void readRegister(FileLayer& files, RegisterFolder& folder) {
@@ -133,7 +140,7 @@ void readArchives(FileLayer& files, std::span<const std::string> fileNames,
 }  // namespace
 
 RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames) {
-  if (!files.exists(std::string(RegisterFileName)) && !files.exists(std::string(BalanceFileName)) &&
+  if (isMissing(files, RegisterFileName) && isMissing(files, BalanceFileName) &&
       std::none_of(fileNames.begin(), fileNames.end(),
                    [](const std::string& name) { return isArchiveName(name); })) {
     throw InputError("no checkreg, balance or archive file in this folder");

@@ -35,7 +35,9 @@ class DiskOutputFile final : public OutputFile {
   UniqueFd fd_;
 };
 
-bool readAll(int fd, std::string& contents) {
+// The rest of the file from `fd`; nothing with `error` set when a read fails, or with
+// `tooLarge` set when the file has grown past MaxReadableFileSize since it was measured.
+bool readAll(int fd, std::string& contents, int& error, bool& tooLarge) {
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -43,13 +45,14 @@ bool readAll(int fd, std::string& contents) {
       if (errno == EINTR) {
         continue;
       }
+      error = errno;
       return false;
     }
     if (count == 0) {
       return true;
     }
-    // The file may have grown since it was measured.
     if (contents.size() + static_cast<std::size_t>(count) > MaxReadableFileSize) {
+      tooLarge = true;
       return false;
     }
     contents.append(buffer, static_cast<std::size_t>(count));
@@ -77,36 +80,63 @@ void copyOwnerAndMode(int fd, const std::filesystem::path& old) {
 
 DiskFileLayer::DiskFileLayer(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::optional<std::string> DiskFileLayer::read(const std::string& name) {
+FileRead DiskFileLayer::read(const std::string& name) {
   // O_NONBLOCK keeps a FIFO of that name from blocking the open; it is refused below.
   UniqueFd fd(::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) {
-    return std::nullopt;
+    return FileRead::failedWith(errno);
   }
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      static_cast<std::size_t>(status.st_size) > MaxReadableFileSize) {
-    return std::nullopt;
+  if (::fstat(fd.get(), &status) != 0) {
+    return FileRead::refused(FileTrouble::ReadError, errno);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return FileRead::refused(FileTrouble::IsAFolder);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return FileRead::refused(FileTrouble::NotARegularFile);
+  }
+  if (static_cast<std::size_t>(status.st_size) > MaxReadableFileSize) {
+    return FileRead::refused(FileTrouble::TooLarge);
   }
   std::string contents;
   contents.reserve(static_cast<std::size_t>(status.st_size));
-  if (!readAll(fd.get(), contents)) {
-    return std::nullopt;
+  int error = 0;
+  bool tooLarge = false;
+  if (!readAll(fd.get(), contents, error, tooLarge)) {
+    return tooLarge ? FileRead::refused(FileTrouble::TooLarge)
+                    : FileRead::refused(FileTrouble::ReadError, error);
   }
-  return contents;
+  return FileRead::of(std::move(contents));
 }
 
-bool DiskFileLayer::rename(const std::string& from, const std::string& to) {
-  return ::rename(pathOf(from).c_str(), pathOf(to).c_str()) == 0;
+FileStatus DiskFileLayer::rename(const std::string& from, const std::string& to) {
+  return ::rename(pathOf(from).c_str(), pathOf(to).c_str()) == 0 ? FileStatus::done()
+                                                                 : FileStatus::failed(errno);
 }
 
 bool DiskFileLayer::remove(const std::string& name) {
   return ::unlink(pathOf(name).c_str()) == 0;
 }
 
-bool DiskFileLayer::exists(const std::string& name) {
+FileInfo DiskFileLayer::inspect(const std::string& name) {
   struct stat status {};
-  return ::stat(pathOf(name).c_str(), &status) == 0;
+  FileInfo info;
+  if (::lstat(pathOf(name).c_str(), &status) != 0) {
+    if (errno != ENOENT) {
+      info.kind = FileInfo::Kind::Unknown;
+      info.error = errno;
+    }
+    return info;
+  }
+  info.kind = S_ISREG(status.st_mode) ? FileInfo::Kind::Regular : FileInfo::Kind::Other;
+  info.links = static_cast<int>(status.st_nlink);
+  info.owner = static_cast<std::uint32_t>(status.st_uid);
+  info.ownedByUser = status.st_uid == ::geteuid();
+  info.size = static_cast<std::int64_t>(status.st_size);
+  info.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                  static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+  return info;
 }
 
 std::string DiskFileLayer::resolve(const std::string& name) {
@@ -150,14 +180,6 @@ std::unique_ptr<OutputFile> DiskFileLayer::rewrite(const std::string& name) {
     return nullptr;
   }
   return std::make_unique<DiskOutputFile>(fd.release());
-}
-
-int DiskFileLayer::linkCount(const std::string& name) {
-  struct stat status {};
-  if (::lstat(pathOf(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return 0;
-  }
-  return static_cast<int>(status.st_nlink);
 }
 
 std::vector<std::string> DiskFileLayer::regularFilesBeside(const std::string& name) {

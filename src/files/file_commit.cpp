@@ -1,6 +1,8 @@
 #include "files/file_commit.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
@@ -12,20 +14,34 @@ namespace tally {
 
 namespace {
 
+// The marker of this version names the size and time of each file as it was; an earlier
+// version's marker, with the first header and no sizes, is still finished.
 constexpr std::string_view MarkerHeader = "tallymate commit";
+constexpr std::string_view MarkerHeaderWithTimes = "tallymate commit 2";
 constexpr std::string_view MarkerEnd = "end";
 constexpr std::string_view RenameWord = "rename";
 constexpr std::string_view RewriteWord = "rewrite";
+constexpr std::string_view NoFileWord = "-";
+// Names tried beside a changed file before the commit is left unfinished.
+constexpr int MaxUnfinishedSaveNames = 99;
 
 // A rename puts a file in place in one step. A file with other names is written over in
 // place instead, which is not one step: its temporary file is kept until that is over.
 enum class Action { Rename, Rewrite };
 
-// One file of a commit as its marker names it.
+// A file as it stood before the commit began: its size and time, or that there was none.
+struct Recorded {
+  bool present = false;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;
+};
+
+// One file of a commit as its marker names it. No record in an earlier version's marker.
 struct Step {
   Action action;
   std::string name;
   std::string tag;
+  std::optional<Recorded> before;
 };
 
 // One file of a commit being made: the file its name finally stands for, and the temporary
@@ -36,12 +52,14 @@ struct Staged {
   std::string target;
   std::string temporary;
   std::string_view contents;
+  Recorded before;
 };
 
-// Only the register, the balance and the archives may be named by a marker, so that a marker
-// planted in the folder cannot move any other file.
+// Only the data files may be named by a marker, so that a marker planted in the folder
+// cannot move any other file.
 bool isDataFileName(std::string_view name) {
-  return name == RegisterFileName || name == BalanceFileName || isMonthArchiveName(name);
+  return name == RegisterFileName || name == BalanceFileName || name == StatementSeenFileName ||
+         isMonthArchiveName(name);
 }
 
 std::vector<std::string_view> wordsOf(std::string_view line) {
@@ -54,36 +72,75 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
   return words;
 }
 
+Recorded recordOf(const FileInfo& info) {
+  if (info.kind == FileInfo::Kind::Missing) {
+    return {};
+  }
+  return {true, info.size, info.modified};
+}
+
 std::string markerText(std::span<const Staged> staged) {
-  std::string text = std::string(MarkerHeader) + "\n";
+  std::string text = std::string(MarkerHeaderWithTimes) + "\n";
   for (const Staged& file : staged) {
     text += file.action == Action::Rename ? RenameWord : RewriteWord;
     text += " " + file.name + " ";
     text += file.temporary.substr(file.target.size() + TemporaryMark.size());
+    if (file.before.present) {
+      text += " " + std::to_string(file.before.size) + " " + std::to_string(file.before.modified);
+    } else {
+      text += " " + std::string(NoFileWord) + " " + std::string(NoFileWord);
+    }
     text += "\n";
   }
   return text + std::string(MarkerEnd) + "\n";
 }
 
-// The steps of a whole marker of the program; nothing for anything else.
-std::optional<std::vector<Step>> parseMarker(std::string_view text) {
-  if (!text.starts_with(std::string(MarkerHeader) + "\n") ||
-      !text.ends_with("\n" + std::string(MarkerEnd) + "\n")) {
+std::optional<std::int64_t> wholeNumber(std::string_view word) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size() || value < 0) {
     return std::nullopt;
   }
-  text.remove_prefix(MarkerHeader.size() + 1);
+  return value;
+}
+
+std::optional<Recorded> parseRecorded(std::string_view size, std::string_view modified) {
+  if (size == NoFileWord && modified == NoFileWord) {
+    return Recorded{};
+  }
+  const auto bytes = wholeNumber(size);
+  const auto time = wholeNumber(modified);
+  if (!bytes || !time) {
+    return std::nullopt;
+  }
+  return Recorded{true, *bytes, *time};
+}
+
+// The steps of a whole marker of the program; nothing for anything else.
+std::optional<std::vector<Step>> parseMarker(std::string_view text) {
+  const std::string end = "\n" + std::string(MarkerEnd) + "\n";
+  const bool withTimes = text.starts_with(std::string(MarkerHeaderWithTimes) + "\n");
+  if ((!withTimes && !text.starts_with(std::string(MarkerHeader) + "\n")) || !text.ends_with(end)) {
+    return std::nullopt;
+  }
+  text.remove_prefix((withTimes ? MarkerHeaderWithTimes : MarkerHeader).size() + 1);
   text.remove_suffix(MarkerEnd.size() + 1);
+  const std::size_t wordCount = withTimes ? 5 : 3;
   std::vector<Step> steps;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::vector<std::string_view> words = wordsOf(text.substr(0, end));
-    text.remove_prefix(end + 1);
-    if (words.size() != 3 || (words[0] != RenameWord && words[0] != RewriteWord) ||
+    const std::size_t lineEnd = text.find('\n');
+    const std::vector<std::string_view> words = wordsOf(text.substr(0, lineEnd));
+    text.remove_prefix(lineEnd + 1);
+    if (words.size() != wordCount || (words[0] != RenameWord && words[0] != RewriteWord) ||
         !isDataFileName(words[1]) || !isTemporaryOf(temporaryName(words[1], words[2]), words[1])) {
       return std::nullopt;
     }
-    steps.push_back({words[0] == RenameWord ? Action::Rename : Action::Rewrite,
-                     std::string(words[1]), std::string(words[2])});
+    Step step{words[0] == RenameWord ? Action::Rename : Action::Rewrite, std::string(words[1]),
+              std::string(words[2]), std::nullopt};
+    if (withTimes && !(step.before = parseRecorded(words[3], words[4]))) {
+      return std::nullopt;
+    }
+    steps.push_back(std::move(step));
   }
   return steps;
 }
@@ -109,24 +166,30 @@ std::optional<std::string> writeTemporary(FileLayer& files, const std::string& t
   return std::nullopt;
 }
 
-enum class Placed { Done, Untouched, Damaged };
+// How putting one file in place ended, and why it did not.
+struct Placing {
+  enum class Outcome { Done, Untouched, Damaged } outcome;
+  std::string reason;
+};
 
 // A rename that fails changes nothing; so does a file that cannot be opened to be written
 // over, but one whose writing fails is left damaged until it is written again.
-Placed putInPlace(FileLayer& files, Action action, const std::string& temporary,
-                  const std::string& target, std::string_view contents) {
+Placing putInPlace(FileLayer& files, Action action, const std::string& temporary,
+                   const std::string& target, std::string_view contents) {
   if (action == Action::Rename) {
-    return files.rename(temporary, target) ? Placed::Done : Placed::Untouched;
+    const FileStatus renamed = files.rename(temporary, target);
+    return renamed ? Placing{Placing::Outcome::Done, {}}
+                   : Placing{Placing::Outcome::Untouched, renamed.reason()};
   }
   auto file = files.rewrite(target);
   if (!file) {
-    return Placed::Untouched;
+    return {Placing::Outcome::Untouched, "it cannot be opened to be written"};
   }
   if (!writeWhole(*file, contents)) {
-    return Placed::Damaged;
+    return {Placing::Outcome::Damaged, "it could not be written whole"};
   }
   files.remove(temporary);
-  return Placed::Done;
+  return {Placing::Outcome::Done, {}};
 }
 
 // One flush for each folder that holds a replaced file.
@@ -156,37 +219,173 @@ bool placeMarker(FileLayer& files, std::string_view text) {
   return true;
 }
 
-// Puts in place every file the marker names whose temporary file is still there (the others
-// were in place before the kill), then removes the marker. A marker that is not the
-// program's own is only removed. False, with the marker kept, when a file could not be put
-// in place or the marker cannot be read.
-bool finishMarkedCommit(FileLayer& files, const std::string& marker) {
-  const std::optional<std::string> text = files.read(marker);
-  if (!text) {
+// One step of a marker whose temporary file is still there: what is left to do.
+struct Remaining {
+  const Step* step;
+  std::string target;
+  std::string temporary;
+  FileInfo targetNow;
+};
+
+// Why `temporary` is not a file the program made for `target`; empty when it is: a regular
+// file of one name, owned by the user or by the owner of the file it replaces (the owner a
+// save as the superuser gives it).
+std::string notOwnBecause(const FileInfo& temporary, const FileInfo& target) {
+  if (temporary.kind != FileInfo::Kind::Regular) {
+    return "not a regular file";
+  }
+  if (temporary.links != 1) {
+    return "it has " + std::to_string(temporary.links) + " names";
+  }
+  const bool sameOwnerAsTarget =
+      target.kind == FileInfo::Kind::Regular && temporary.owner == target.owner;
+  if (!temporary.ownedByUser && !sameOwnerAsTarget) {
+    return "another user's";
+  }
+  return {};
+}
+
+// Whether the file differs from what the marker recorded of it.
+bool differsFromRecord(const Remaining& file) {
+  if (!file.step->before) {
     return false;
   }
-  if (const std::optional<std::vector<Step>> steps = parseMarker(*text)) {
+  const Recorded& before = *file.step->before;
+  if (!before.present) {
+    return file.targetNow.kind != FileInfo::Kind::Missing;
+  }
+  return file.targetNow.kind == FileInfo::Kind::Missing || file.targetNow.size != before.size ||
+         file.targetNow.modified != before.modified;
+}
+
+// Whether someone changed the file since the marker recorded it. A file written over in place
+// changes as the commit itself writes it, so only a renamed one can tell.
+bool changedSinceMarked(const Remaining& file) {
+  return file.step->action == Action::Rename && differsFromRecord(file);
+}
+
+// A free name beside `target` for the commit's version of it.
+std::optional<std::string> unfinishedSaveName(FileLayer& files, const std::string& target) {
+  for (int number = 1; number <= MaxUnfinishedSaveNames; ++number) {
+    std::string name = target + std::string(UnfinishedSaveMark);
+    if (number > 1) {
+      name += "-" + std::to_string(number);
+    }
+    if (files.inspect(name).kind == FileInfo::Kind::Missing) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
+// Puts one remaining file of the marker in place; false, with a note, when it cannot be.
+bool finishStep(FileLayer& files, const Remaining& file, CommitRecovery& recovery) {
+  std::string contents;
+  if (file.step->action == Action::Rewrite) {
+    FileRead newContents = files.read(file.temporary);
+    if (!newContents.found()) {
+      recovery.notes.push_back(
+          {RecoveryNote::Kind::NotPlaced, file.step->name, newContents.reason()});
+      return false;
+    }
+    contents = std::move(newContents).contents();
+  }
+  const Placing placed =
+      putInPlace(files, file.step->action, file.temporary, file.target, contents);
+  if (placed.outcome != Placing::Outcome::Done) {
+    recovery.notes.push_back({RecoveryNote::Kind::NotPlaced, file.step->name, placed.reason});
+    return false;
+  }
+  return true;
+}
+
+// The files of a commit, one of which was changed since it began, all stay as they are; each
+// new version goes beside its file. A file written over in place that has changed is the
+// commit's own half-done work, whose old contents are gone: it is written again instead.
+bool setNewVersionsBeside(FileLayer& files, const std::vector<Remaining>& remaining,
+                          CommitRecovery& recovery) {
+  for (const Remaining& file : remaining) {
+    if (file.step->action == Action::Rewrite && differsFromRecord(file)) {
+      if (!finishStep(files, file, recovery)) {
+        return false;
+      }
+      continue;
+    }
+    const std::optional<std::string> beside = unfinishedSaveName(files, file.target);
+    const FileStatus moved = beside ? files.rename(file.temporary, *beside) : FileStatus::failed(0);
+    if (!moved) {
+      recovery.notes.push_back({RecoveryNote::Kind::NotPlaced, file.step->name,
+                                beside ? moved.reason() : "no free name beside it"});
+      return false;
+    }
+    recovery.notes.push_back({changedSinceMarked(file) ? RecoveryNote::Kind::KeptChanged
+                                                       : RecoveryNote::Kind::KeptToMatch,
+                              file.step->name, *beside});
+  }
+  return true;
+}
+
+// Puts in place every file the marker names whose temporary file is still there (the others
+// were in place before the kill), then removes the marker. A marker that is not the
+// program's own is only removed. The marker is kept, and the recovery unfinished, when a file
+// could not be put in place, the marker cannot be read, or a temporary file is not the
+// program's.
+void finishMarkedCommit(FileLayer& files, const std::string& marker, const FileRead& read,
+                        CommitRecovery& recovery) {
+  if (!read.found()) {
+    recovery.finished = false;
+    recovery.notes.push_back({RecoveryNote::Kind::MarkerUnusable, marker, read.reason()});
+    return;
+  }
+  const std::vector<Step> steps = parseMarker(read.contents()).value_or(std::vector<Step>{});
+  std::vector<Remaining> remaining;
+  for (const Step& step : steps) {
+    std::string target = files.resolve(step.name);
+    std::string temporary = temporaryName(target, step.tag);
+    const FileInfo temporaryInfo = files.inspect(temporary);
+    if (temporaryInfo.kind == FileInfo::Kind::Missing) {
+      continue;  // put in place before the kill
+    }
+    const FileInfo targetInfo = files.inspect(target);
+    if (temporaryInfo.kind == FileInfo::Kind::Unknown ||
+        targetInfo.kind == FileInfo::Kind::Unknown) {
+      const FileStatus why = FileStatus::failed(
+          temporaryInfo.kind == FileInfo::Kind::Unknown ? temporaryInfo.error : targetInfo.error);
+      recovery.notes.push_back({RecoveryNote::Kind::NotPlaced, step.name, why.reason()});
+      continue;
+    }
+    if (const std::string why = notOwnBecause(temporaryInfo, targetInfo); !why.empty()) {
+      recovery.notes.push_back(
+          {RecoveryNote::Kind::NotOwnTemporary, temporaryName(step.name, step.tag), why});
+      continue;
+    }
+    remaining.push_back({&step, std::move(target), std::move(temporary), targetInfo});
+  }
+  if (!recovery.notes.empty()) {
+    recovery.finished = false;
+    return;
+  }
+
+  if (std::any_of(remaining.begin(), remaining.end(), changedSinceMarked)) {
+    if (!setNewVersionsBeside(files, remaining, recovery)) {
+      recovery.finished = false;
+      return;
+    }
+  } else {
     std::vector<std::string> targets;
-    for (const Step& step : *steps) {
-      const std::string target = files.resolve(step.name);
-      const std::string temporary = temporaryName(target, step.tag);
-      // Only a regular file of that name, never a link planted in its place.
-      if (files.linkCount(temporary) == 0) {
-        continue;
+    for (const Remaining& file : remaining) {
+      if (!finishStep(files, file, recovery)) {
+        recovery.finished = false;
+        return;
       }
-      std::optional<std::string> contents;
-      if (step.action == Action::Rewrite && !(contents = files.read(temporary))) {
-        return false;
-      }
-      if (putInPlace(files, step.action, temporary, target, contents.value_or("")) !=
-          Placed::Done) {
-        return false;
-      }
-      targets.push_back(target);
+      targets.push_back(file.target);
     }
     syncFolders(files, targets);
   }
-  return files.remove(marker);
+  if (!files.remove(marker)) {
+    recovery.finished = false;
+    recovery.notes.push_back({RecoveryNote::Kind::MarkerUnusable, marker, "it cannot be removed"});
+  }
 }
 
 // The temporary files of the data files and of the marker in the working folder, and those
@@ -216,35 +415,43 @@ void removeLeftoverTemporaries(FileLayer& files) {
   }
 }
 
+void discard(FileLayer& files, const std::vector<Staged>& staged) {
+  for (const Staged& file : staged) {
+    files.remove(file.temporary);
+  }
+}
+
 }  // namespace
 
-bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates) {
+CommitResult commitFiles(FileLayer& files, std::span<const FileUpdate> updates) {
   // What an earlier commit could not finish is finished first; until it is, no data file is
   // replaced. A file that is none of them (an export) has nothing to do with such a commit,
   // and writing it leaves the working folder as it is.
   const bool touchesDataFiles =
       std::any_of(updates.begin(), updates.end(),
                   [](const FileUpdate& update) { return isDataFileName(update.name); });
-  if (touchesDataFiles && !recoverInterruptedCommit(files)) {
-    return false;
+  if (touchesDataFiles && !recoverInterruptedCommit(files).finished) {
+    return CommitResult::Refused;
   }
 
   std::vector<Staged> staged;
-  const auto discard = [&] {
-    for (const Staged& file : staged) {
-      files.remove(file.temporary);
-    }
-  };
   for (const FileUpdate& update : updates) {
     std::string target = files.resolve(update.name);
-    const Action action = files.linkCount(target) > 1 ? Action::Rewrite : Action::Rename;
+    const FileInfo info = files.inspect(target);
+    // A file that cannot be looked at may have other names that a rename would leave old.
+    if (info.kind == FileInfo::Kind::Unknown) {
+      discard(files, staged);
+      return CommitResult::Refused;
+    }
+    const bool linked = info.kind == FileInfo::Kind::Regular && info.links > 1;
+    const Action action = linked ? Action::Rewrite : Action::Rename;
     std::optional<std::string> temporary = writeTemporary(files, target, update.contents);
     if (!temporary) {
-      discard();
-      return false;
+      discard(files, staged);
+      return CommitResult::Refused;
     }
-    staged.push_back(
-        {action, update.name, std::move(target), std::move(*temporary), update.contents});
+    staged.push_back({action, update.name, std::move(target), std::move(*temporary),
+                      update.contents, recordOf(info)});
   }
 
   const bool marked =
@@ -254,29 +461,29 @@ bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates) {
   const bool markable = std::all_of(staged.begin(), staged.end(),
                                     [](const Staged& file) { return isDataFileName(file.name); });
   if (marked && (!markable || !placeMarker(files, markerText(staged)))) {
-    discard();
-    return false;
+    discard(files, staged);
+    return CommitResult::Refused;
   }
 
   const std::string marker(CommitMarkerName);
   std::vector<std::string> targets;
   for (const Staged& file : staged) {
-    const Placed placed =
+    const Placing placed =
         putInPlace(files, file.action, file.temporary, file.target, file.contents);
-    if (placed != Placed::Done) {
+    if (placed.outcome != Placing::Outcome::Done) {
       // Before the first file is changed the commit can still be given up, once its marker
       // is gone.
-      const bool nothingReplaced = targets.empty() && placed == Placed::Untouched;
+      const bool nothingReplaced = targets.empty() && placed.outcome == Placing::Outcome::Untouched;
       if (nothingReplaced && (!marked || files.remove(marker))) {
-        discard();
-        return false;
+        discard(files, staged);
+        return CommitResult::Refused;
       }
       // Otherwise the commit stands: the marker stays until the rest is in place, now if a
       // second try works, or else at the next commit or the next start.
-      if (touchesDataFiles) {
-        recoverInterruptedCommit(files);
+      if (touchesDataFiles && recoverInterruptedCommit(files).finished) {
+        return CommitResult::Done;
       }
-      return true;
+      return CommitResult::Pending;
     }
     targets.push_back(file.target);
   }
@@ -285,21 +492,38 @@ bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates) {
     // All is in place: a marker that cannot be removed finds nothing left to do.
     files.remove(marker);
   }
-  return true;
+  return CommitResult::Done;
 }
 
-bool writeFileAtomically(FileLayer& files, const std::string& name, std::string_view contents) {
+CommitResult writeFileAtomically(FileLayer& files, const std::string& name,
+                                 std::string_view contents) {
   const FileUpdate update{name, std::string(contents)};
   return commitFiles(files, std::span(&update, 1));
 }
 
-bool recoverInterruptedCommit(FileLayer& files) {
+CommitRecovery recoverInterruptedCommit(FileLayer& files) {
+  CommitRecovery recovery;
   const std::string marker(CommitMarkerName);
-  if (files.exists(marker) && !finishMarkedCommit(files, marker)) {
-    return false;
+  // Looked at first, so that a marker that is a link, a FIFO or a folder is never opened.
+  const FileInfo markerInfo = files.inspect(marker);
+  switch (markerInfo.kind) {
+    case FileInfo::Kind::Missing:
+      break;
+    case FileInfo::Kind::Regular:
+      finishMarkedCommit(files, marker, files.read(marker), recovery);
+      break;
+    case FileInfo::Kind::Other:
+      finishMarkedCommit(files, marker, FileRead::refused(FileTrouble::NotARegularFile), recovery);
+      break;
+    case FileInfo::Kind::Unknown:
+      finishMarkedCommit(files, marker, FileRead::refused(FileTrouble::ReadError, markerInfo.error),
+                         recovery);
+      break;
   }
-  removeLeftoverTemporaries(files);
-  return true;
+  if (recovery.finished) {
+    removeLeftoverTemporaries(files);
+  }
+  return recovery;
 }
 
 }  // namespace tally

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_layer.h"
 
@@ -18,30 +19,70 @@ struct FileUpdate {
 
 // Names the replacements of a commit while they are being put in place.
 inline constexpr std::string_view CommitMarkerName = "tallymate.commit";
+// Added to a file's name for the new version an interrupted commit had for it, when the file
+// was changed by someone else before the commit could be finished.
+inline constexpr std::string_view UnfinishedSaveMark = ".unfinished-save";
+
+// What became of a commit.
+enum class CommitResult {
+  Done,     // every file holds its new contents
+  Refused,  // nothing changed: every old file is in place (also when an earlier commit cannot
+            // be finished, so that nothing is written over it)
+  Pending,  // its marker is in place and not every file could be put in place yet: the next
+            // commit or the next start finishes it, and until then the files may be some old
+            // and some new
+};
 
 // Gives every file its new contents, all together: each is written whole to a temporary file
 // beside the file it finally stands for (a link stays a link), and only then put in place.
-// When more than one file changes, the commit marker names them all before the first is
-// replaced, so that a start after a kill finishes what the marker names. A file with more
-// than one name (hard links) is written over in place, so that every name sees the new
-// contents, always under the marker. Only the data files of the program can be committed
-// together: checkreg, balance and the archives.
-// True when the commit stands: every file holds its new contents, or a failure stopped it
-// after its marker was in place and the next commit or the next start finishes it (until
-// then the files are to be read only after recoverInterruptedCommit). False when every old
-// file is in place and nothing of the commit is left; also, with nothing written, while an
-// earlier commit cannot be finished.
-[[nodiscard]] bool commitFiles(FileLayer& files, std::span<const FileUpdate> updates);
+// When more than one file changes, the commit marker names them all, with the size and time
+// of each file as it was, before the first is replaced, so that a start after a kill finishes
+// what the marker names. A file with more than one name (hard links) is written over in place,
+// so that every name sees the new contents, always under the marker; a file that cannot be
+// looked at is not written at all, since it might be one of those. Only the data files of
+// the program can be committed together: checkreg, balance, statement.seen and the archives.
+[[nodiscard]] CommitResult commitFiles(FileLayer& files, std::span<const FileUpdate> updates);
 
 // The commit of one file.
-[[nodiscard]] bool writeFileAtomically(FileLayer& files, const std::string& name,
-                                       std::string_view contents);
+[[nodiscard]] CommitResult writeFileAtomically(FileLayer& files, const std::string& name,
+                                               std::string_view contents);
+
+// One thing the finishing of an interrupted commit found, for the user to be told.
+struct RecoveryNote {
+  enum class Kind {
+    NotPlaced,        // `file` could not be put in place: `detail` says why
+    MarkerUnusable,   // the marker `file` cannot be read or removed: `detail` says why
+    NotOwnTemporary,  // the temporary file `file` is not one the program made: `detail` says
+                      // what it is
+    KeptChanged,      // `file` was changed since the commit began and is kept as it is; the
+                      // commit's version of it is `detail`
+    KeptToMatch,      // `file` is kept as it was, to match a file kept for KeptChanged; the
+                      // commit's version of it is `detail`
+  };
+  Kind kind;
+  std::string file;
+  std::string detail;
+  friend bool operator==(const RecoveryNote&, const RecoveryNote&) = default;
+};
+
+// What the finishing of an interrupted commit did.
+struct CommitRecovery {
+  // False while a commit is still unfinished: then the data files may be some old and some
+  // new, nothing was removed, and no data file is to be read or written.
+  bool finished = true;
+  std::vector<RecoveryNote> notes;
+};
 
 // Finishes a commit that a kill or a failure interrupted once its marker was in place, and
 // removes the temporary files of the program that were left behind. Without a marker nothing
 // is replaced. A marker that names anything but the data files and their temporary files
-// replaces nothing either and is removed. False when a commit is still unfinished: then the
-// files may be some old and some new, and nothing is removed.
-bool recoverInterruptedCommit(FileLayer& files);
+// replaces nothing either and is removed; one of an earlier version of the program (without
+// the sizes and times) is finished as it always was. A temporary file that is not a regular
+// file of one name owned by the user is not the program's, and the commit is not finished.
+// When a file that was still to be replaced was changed since the commit began (its size or
+// time differs from the marker's), no file of the commit is replaced: each new version is set
+// beside its file under the name + UnfinishedSaveMark (a number added when that is taken), so
+// that the files stay as the user left them, all of a piece.
+CommitRecovery recoverInterruptedCommit(FileLayer& files);
 
 }  // namespace tally

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "core/user_text.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"
@@ -76,21 +76,25 @@ RegisterRecords readRegisterRecords(std::string_view contents,
 
 StoredRegister readRegisterFiles(FileLayer& files, std::span<const RegisterEntry> earlier) {
   StoredRegister result;
-  DataFile registerFile = readDataFile(files, std::string(RegisterFileName));
-  if (registerFile.contents) {
-    takeRegister(result, *registerFile.contents, earlier);
-  } else if (registerFile.unreadable) {
-    result.unreadable.push_back(std::move(*registerFile.unreadable));
-  } else {
+  const std::string registerName(RegisterFileName);
+  const FileRead registerFile = files.read(registerName);
+  if (registerFile.found()) {
+    takeRegister(result, registerFile.contents(), earlier);
+  } else if (registerFile.isMissing()) {
     result.entries.emplace();
+  } else {
+    // A file that is there but cannot be read is not taken as missing: what it holds is only
+    // out of reach, not gone.
+    result.unreadable.push_back(unreadableFile(registerName, registerFile));
   }
 
-  DataFile balanceFile = readDataFile(files, std::string(BalanceFileName));
-  if (balanceFile.contents) {
-    FieldReader reader(*balanceFile.contents);
+  const std::string balanceName(BalanceFileName);
+  const FileRead balanceFile = files.read(balanceName);
+  if (balanceFile.found()) {
+    FieldReader reader(balanceFile.contents());
     result.balance = reader.readNumber();
-  } else if (balanceFile.unreadable) {
-    result.unreadable.push_back(std::move(*balanceFile.unreadable));
+  } else if (balanceFile.troubled()) {
+    result.unreadable.push_back(unreadableFile(balanceName, balanceFile));
   }
   return result;
 }
@@ -105,14 +109,20 @@ std::array<FileUpdate, 2> registerFileUpdates(float balance,
           FileUpdate{std::string(RegisterFileName), std::move(registerText)}};
 }
 
-bool saveRegisterFiles(FileLayer& files, float balance, std::span<const RegisterEntry> entries) {
+CommitResult saveRegisterFiles(FileLayer& files, float balance,
+                               std::span<const RegisterEntry> entries) {
   return commitFiles(files, registerFileUpdates(balance, entries));
 }
 
-void readAutoPayees(FileLayer& files, AutoPayeeTable& payees) {
-  const auto contents = userFileToCp437(files.read(std::string(AutoPayeeFileName)));
+std::optional<UnreadableFile> readAutoPayees(FileLayer& files, AutoPayeeTable& payees) {
+  const std::string name(AutoPayeeFileName);
+  const FileRead file = files.read(name);
+  if (file.troubled()) {
+    return unreadableFile(name, file);
+  }
+  const auto contents = userFileToCp437(file.contentsIfFound());
   if (!contents) {
-    return;
+    return std::nullopt;
   }
   FieldReader reader(withoutTrailingEmptyLines(*contents));
   int count = 0;
@@ -120,12 +130,19 @@ void readAutoPayees(FileLayer& files, AutoPayeeTable& payees) {
     ++count;
     readAutoPayee(reader, payees[static_cast<std::size_t>(count)]);
   } while (reader.hasMore() && count < MaxAutoPayees);
+  return std::nullopt;
 }
 
-void readAccountNames(FileLayer& files, AccountNameTable& names) {
-  if (const auto contents = files.read(std::string(AccountNameFileName))) {
-    readAccountNames(*contents, names);
+std::optional<UnreadableFile> readAccountNames(FileLayer& files, AccountNameTable& names) {
+  const std::string name(AccountNameFileName);
+  const FileRead file = files.read(name);
+  if (file.troubled()) {
+    return unreadableFile(name, file);
   }
+  if (file.found()) {
+    readAccountNames(file.contents(), names);
+  }
+  return std::nullopt;
 }
 
 void readAccountNames(std::string_view contents, AccountNameTable& names) {

@@ -55,9 +55,8 @@ std::array<FileUpdate, 2> registerFileUpdates(float balance,
                                               std::span<const RegisterEntry> entries);
 
 // Writes `balance` and `checkreg` as one commit: both new or both old, even after a kill.
-// Returns whether both were written.
-[[nodiscard]] bool saveRegisterFiles(FileLayer& files, float balance,
-                                     std::span<const RegisterEntry> entries);
+[[nodiscard]] CommitResult saveRegisterFiles(FileLayer& files, float balance,
+                                             std::span<const RegisterEntry> entries);
 
 // Slot 0 of both tables exists and is never filled.
 using AutoPayeeTable = std::array<AutoPayee, MaxAutoPayees + 1>;
@@ -65,12 +64,13 @@ using AccountNameTable = std::array<std::string, AccountNameSlots + 1>;
 
 // Reads `autochk.dat` into payee slots 1 on, six fields a record, at most MaxAutoPayees
 // records. Slots the file does not reach, and the fields of a truncated last record, keep
-// their contents.
-void readAutoPayees(FileLayer& files, AutoPayeeTable& payees);
+// their contents. A file that is there but cannot be read changes nothing and is given back.
+std::optional<UnreadableFile> readAutoPayees(FileLayer& files, AutoPayeeTable& payees);
 
 // Reads `account.dat`: one text field for each of names 1 to AccountNameSlots. Names the file
-// does not hold keep their values; fields beyond those are ignored.
-void readAccountNames(FileLayer& files, AccountNameTable& names);
+// does not hold keep their values; fields beyond those are ignored. A file that is there but
+// cannot be read changes nothing and is given back.
+std::optional<UnreadableFile> readAccountNames(FileLayer& files, AccountNameTable& names);
 // The same from the contents of the file, in UTF-8 or in code page 437 as the user wrote it.
 void readAccountNames(std::string_view contents, AccountNameTable& names);
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "listings/listing_screens.h"
 #include "ui/page_wait.h"
 #include "ui/screen_ops.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "core/user_text.h"
 #include "devices/clock.h"
 #include "devices/printer.h"

@@ -5,29 +5,31 @@
 #include <optional>
 #include <vector>
 
-#include "devices/shell.h"
-#include "files/field_reader.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
+#include "files/line_sort.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
+#include "files/text_lines.h"
 
 namespace tally {
 
 namespace {
 
 // The lines an archive of this name holds already, ended by a line end: empty for a new
-// archive, nothing when it exists but cannot be read. What stands after a Ctrl-Z is seen by
-// no reader and is dropped, so that the new lines do not end up behind it.
+// archive, nothing when it is there but cannot be read (its entries must not be lost by
+// taking it for a new one). What stands after a Ctrl-Z is seen by no reader and is dropped,
+// so that the new lines do not end up behind it.
 std::optional<std::string> earlierLines(FileLayer& files, const std::string& name) {
-  if (!files.exists(name)) {
+  FileRead read = files.read(name);
+  if (read.isMissing()) {
     return std::string{};
   }
-  std::optional<std::string> contents = files.read(name);
-  if (!contents) {
+  if (!read.found()) {
     return std::nullopt;
   }
-  contents->erase(std::min(contents->find(EndOfFileMark), contents->size()));
+  std::optional<std::string> contents = std::move(read).contents();
+  contents->resize(beforeEndOfFile(*contents).size());
   if (!contents->empty() && contents->back() != '\n' && contents->back() != '\r') {
     *contents += "\r\n";
   }
@@ -58,19 +60,19 @@ std::vector<RegisterEntry> openEntries(const Session& session) {
 
 }  // namespace
 
-bool archiveClearedEntries(Session& session, const std::string& name) {
+CommitResult archiveClearedEntries(Session& session, const std::string& name) {
   // The archived entries would stay in a register file that may not be written over, and
   // be in both files at once.
   if (session.dataFilesUnreadable) {
-    return false;
+    return CommitResult::Refused;
   }
   // The archive as a commit that an earlier failure stopped leaves it, once it is finished.
-  if (!recoverInterruptedCommit(session.files)) {
-    return false;
+  if (!recoverInterruptedCommit(session.files).finished) {
+    return CommitResult::Refused;
   }
   const std::optional<std::string> earlier = earlierLines(session.files, name);
   if (!earlier) {
-    return false;
+    return CommitResult::Refused;
   }
   const std::string contents = sortedLines(*earlier + clearedEntryLines(session));
 
@@ -78,11 +80,14 @@ bool archiveClearedEntries(Session& session, const std::string& name) {
   // that every entry is in exactly one of them whatever happens.
   const auto registerFiles = registerFileUpdates(session.balance, openEntries(session));
   const FileUpdate updates[] = {{name, contents}, registerFiles[0], registerFiles[1]};
-  if (!commitFiles(session.files, updates)) {
-    return false;
+  const CommitResult result = commitFiles(session.files, updates);
+  // A commit that is still to be finished stands: the files will hold the register without
+  // the archived entries, and so must the register in memory, or a later save would put them
+  // back beside their archive.
+  if (result != CommitResult::Refused) {
+    session.Register.removeIf(isCleared);
   }
-  session.Register.removeIf(isCleared);
-  return true;
+  return result;
 }
 
 }  // namespace tally

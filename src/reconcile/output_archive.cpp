@@ -3,6 +3,7 @@
 
 #include "reconcile/archive_file.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {
@@ -37,8 +38,16 @@ Screen outputArchive(Session& session, Console& console) {
   screenHeader(console);
   writeAt(console, 10, 22, " Calculating Cancelled Transactions ", palette::Hint);
   writeAt(console, 11, 27, " and Writing Archive File ", palette::Hint);
-  if (!archiveClearedEntries(session, name)) {
-    timedMessage(console, 15, 25, ArchiveFailedMessage, ArchiveFailedPause);
+  switch (archiveClearedEntries(session, name)) {
+    case CommitResult::Done:
+      break;
+    case CommitResult::Refused:
+      timedMessage(console, 15, 25, ArchiveFailedMessage, ArchiveFailedPause);
+      break;
+    case CommitResult::Pending:
+      // The archived entries have left the register, but not every file is in place yet.
+      timedMessage(console, NotSavedRow, NotSavedColumn, NotSavedMessage, NotSavedPause);
+      break;
   }
   return Screen::RectifyMenu;
 }

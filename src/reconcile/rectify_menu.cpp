@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 #include "reconcile/reconcile_screens.h"
 #include "ui/screen_ops.h"
 

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "core/register.h"
 #include "core/register_model.h"
 #include "devices/clock.h"
@@ -69,18 +70,17 @@ struct Session {
 // of more than MaxEntries entries) leaves the register, or the balance, as it was, and marks
 // the session so that no save writes over it; the result is then false.
 bool loadRegisterFiles(Session& session);
-// Writes `balance` and `checkreg` from the session; writes nothing, and returns false, once a
-// data file could not be used. Returns whether both were written.
-[[nodiscard]] bool saveRegisterFiles(const Session& session);
-// Said, as a timed message at this place, when a save that the user asked for failed.
-inline constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
-inline constexpr double NotSavedPause = 2;
-inline constexpr int NotSavedRow = 17;
-inline constexpr int NotSavedColumn = 10;
+// Reads both files back after the session wrote them: the session takes them only when both
+// could be read, and is left as it was otherwise (false).
+bool reloadRegisterFiles(Session& session);
+// Writes `balance` and `checkreg` from the session; writes nothing (Refused) once a data
+// file could not be used.
+[[nodiscard]] CommitResult saveRegisterFiles(const Session& session);
 // The contents of `balance` and `checkreg` for the session as it stands.
 std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
-// Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames.
-void loadAutoPayees(Session& session);
-void loadAccountNames(Session& session);
+// Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames; a file that is
+// there but cannot be read is given back, and changes nothing.
+std::optional<UnreadableFile> loadAutoPayees(Session& session);
+std::optional<UnreadableFile> loadAccountNames(Session& session);
 
 }  // namespace tally

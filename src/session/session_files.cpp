@@ -21,23 +21,35 @@ bool loadRegisterFiles(Session& session) {
   return false;
 }
 
+bool reloadRegisterFiles(Session& session) {
+  StoredRegister stored = readRegisterFiles(session.files, session.Register.places());
+  if (!stored.readable() || !stored.entries) {
+    return false;
+  }
+  session.Register.assign(*stored.entries);
+  if (stored.balance) {
+    session.balance = *stored.balance;
+  }
+  return true;
+}
+
 std::array<FileUpdate, 2> registerFileUpdates(const Session& session) {
   return registerFileUpdates(session.balance, session.Register.entries());
 }
 
-bool saveRegisterFiles(const Session& session) {
+CommitResult saveRegisterFiles(const Session& session) {
   if (session.dataFilesUnreadable) {
-    return false;
+    return CommitResult::Refused;
   }
   return saveRegisterFiles(session.files, session.balance, session.Register.entries());
 }
 
-void loadAutoPayees(Session& session) {
-  readAutoPayees(session.files, session.AutoPayees);
+std::optional<UnreadableFile> loadAutoPayees(Session& session) {
+  return readAutoPayees(session.files, session.AutoPayees);
 }
 
-void loadAccountNames(Session& session) {
-  readAccountNames(session.files, session.AccountNames);
+std::optional<UnreadableFile> loadAccountNames(Session& session) {
+  return readAccountNames(session.files, session.AccountNames);
 }
 
 }  // namespace tally

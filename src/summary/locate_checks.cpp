@@ -3,7 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "summary/summary_screens.h"
 #include "ui/page_wait.h"
 #include "ui/screen_ops.h"

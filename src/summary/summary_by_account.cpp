@@ -1,7 +1,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "summary/summary_screens.h"
 #include "ui/screen_ops.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 #include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "summary/archive_scan.h"
@@ -75,8 +75,8 @@ Screen summaryMenu(Session& session, Console& console) {
     }
     summary.summaryFileName = archiveName(*monthYear);
     // The whole file is read at once, so nothing stays open when the scan fails.
-    const std::optional<std::string> archive = session.files.read(summary.summaryFileName);
-    if (!archive || !scanArchive(summary, summaryChoice, *archive)) {
+    const FileRead archive = session.files.read(summary.summaryFileName);
+    if (!archive.found() || !scanArchive(summary, summaryChoice, archive.contents())) {
       // While the Return Summary screens are open, a failed read is an unavailable archive.
       if (summary.archiveOpenFlag) {
         reportUnavailableArchive(session, console);

@@ -8,10 +8,14 @@ namespace tally {
 void showAccountHelpDisplay(FileLayer& files, Console& console) {
   console.setColor(palette::Normal);
   console.clear();
-  if (const auto text = files.read(std::string(AccountHelpFileName))) {
-    showText(console, *text);
+  const std::string name(AccountHelpFileName);
+  const FileRead text = files.read(name);
+  if (text.found()) {
+    showText(console, text.contents());
+  } else if (text.isMissing()) {
+    console.writeLine("File not found - " + name);
   } else {
-    console.writeLine("File not found - accthelp.mnu");
+    console.writeLine(name + " cannot be read: " + text.reason());
   }
   console.place(AccountCodeRow, AccountCodeColumn);
 }

@@ -75,12 +75,14 @@ Round loadAndSave(const std::string& registerFile, const std::string& balanceFil
   require(session.Register.entryCount() >= 0 && session.Register.entryCount() <= tally::MaxEntries,
           "entryCount outside 0 to MaxEntries");
   if (!usable) {
-    require(!tally::saveRegisterFiles(session), "a save wrote over a file it could not use");
+    require(tally::saveRegisterFiles(session) == tally::CommitResult::Refused,
+            "a save wrote over a file it could not use");
     require(files.contents(std::string(tally::RegisterFileName)) == registerFile,
             "a register file that could not be used was changed");
     return round;
   }
-  require(tally::saveRegisterFiles(session), "the save failed in memory");
+  require(tally::saveRegisterFiles(session) == tally::CommitResult::Done,
+          "the save failed in memory");
   round.saved = true;
   require(files.names().size() == 2, "the save left a temporary file or lost a file");
   round.registerFile = files.contents(std::string(tally::RegisterFileName));

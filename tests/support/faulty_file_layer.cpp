@@ -1,6 +1,7 @@
 #include "support/faulty_file_layer.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tally::test {
 
@@ -55,9 +56,9 @@ std::size_t FaultyFileLayer::takeSpace(std::size_t wanted) {
   return granted;
 }
 
-std::optional<std::string> FaultyFileLayer::read(const std::string& name) {
+FileRead FaultyFileLayer::read(const std::string& name) {
   if (!proceed("read " + name)) {
-    return std::nullopt;
+    return FileRead::refused(FileTrouble::ReadError, EIO);
   }
   return inner_.read(name);
 }
@@ -82,8 +83,15 @@ std::unique_ptr<OutputFile> FaultyFileLayer::rewrite(const std::string& name) {
   return file ? std::make_unique<FaultyOutputFile>(*this, std::move(file), name) : nullptr;
 }
 
-bool FaultyFileLayer::rename(const std::string& from, const std::string& to) {
-  return proceed("rename " + untagged(from) + " " + to) && inner_.rename(from, to);
+FileStatus FaultyFileLayer::rename(const std::string& from, const std::string& to) {
+  if (!proceed("rename " + untagged(from) + " " + to)) {
+    return FileStatus::failed(EIO);
+  }
+  if (renameRefusal_ && to.find(*renameRefusal_) != std::string::npos) {
+    log_.back() += " REFUSED";
+    return FileStatus::failed(renameError_);
+  }
+  return inner_.rename(from, to);
 }
 
 bool FaultyFileLayer::remove(const std::string& name) {

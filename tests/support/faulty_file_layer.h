@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/file_layer.h"
@@ -12,9 +14,10 @@
 namespace tally::test {
 
 // Counted operations: read, createTemporary, rewrite, and write, flush and close of the
-// opened files, rename and remove. exists(), resolve(), linkCount() and regularFilesBeside()
-// are questions and syncFolderOf() cannot fail; they are not counted. A failed operation is
-// not passed on: nothing is opened, written, renamed or removed. The log names a temporary
+// opened files, rename and remove. inspect(), resolve() and regularFilesBeside() are
+// questions and syncFolderOf() cannot fail; they are not counted. A failed operation is not
+// passed on: nothing is opened, written, renamed or removed; a failed read is a read error
+// (EIO), a failed rename fails with EIO. The log names a temporary
 // file without its tag ("checkreg.tmp"), so that it reads the same in every run.
 class FaultyFileLayer final : public FileLayer {
  public:
@@ -30,6 +33,13 @@ class FaultyFileLayer final : public FileLayer {
     failAt_ = n;
     failAfter_ = true;
   }
+  // Every rename onto a name that contains `text` fails with `error` (an immutable file, a
+  // read-only folder), counted as any rename; an empty text stands for every name.
+  void refuseRenamesOnto(std::string text, int error) {
+    renameRefusal_ = std::move(text);
+    renameError_ = error;
+  }
+  void allowRenames() { renameRefusal_.reset(); }
   // Writes of more than `bytes` in total, over all files, fail; the part that fits is
   // written first, as a full disk does.
   void setDiskSpace(std::size_t bytes) { spaceLeft_ = bytes; }
@@ -39,14 +49,13 @@ class FaultyFileLayer final : public FileLayer {
   // One entry per counted operation, "create checkreg.tmp", with " FAILED" added to failed ones.
   const std::vector<std::string>& log() const { return log_; }
 
-  std::optional<std::string> read(const std::string& name) override;
-  bool rename(const std::string& from, const std::string& to) override;
+  FileRead read(const std::string& name) override;
+  FileStatus rename(const std::string& from, const std::string& to) override;
   bool remove(const std::string& name) override;
-  bool exists(const std::string& name) override { return inner_.exists(name); }
+  FileInfo inspect(const std::string& name) override { return inner_.inspect(name); }
   std::string resolve(const std::string& name) override { return inner_.resolve(name); }
   std::optional<TemporaryFile> createTemporary(const std::string& name) override;
   std::unique_ptr<OutputFile> rewrite(const std::string& name) override;
-  int linkCount(const std::string& name) override { return inner_.linkCount(name); }
   std::vector<std::string> regularFilesBeside(const std::string& name) override {
     return inner_.regularFilesBeside(name);
   }
@@ -66,6 +75,8 @@ class FaultyFileLayer final : public FileLayer {
   bool failAfter_ = false;
   std::size_t spaceLeft_ = std::numeric_limits<std::size_t>::max();
   std::vector<std::string> log_;
+  std::optional<std::string> renameRefusal_;
+  int renameError_ = 0;
 };
 
 // The log of a save of balance and checkreg that nothing stops: both files written whole,

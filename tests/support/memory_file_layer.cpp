@@ -1,6 +1,7 @@
 #include "support/memory_file_layer.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tally::test {
 
@@ -14,6 +15,7 @@ class MemoryOutputFile final : public OutputFile {
       return false;
     }
     layer_.files_[name_] += bytes;
+    layer_.touch(name_);
     return true;
   }
   bool flush() override { return !closed_; }
@@ -29,12 +31,45 @@ class MemoryOutputFile final : public OutputFile {
   bool closed_ = false;
 };
 
-std::optional<std::string> MemoryFileLayer::read(const std::string& name) {
+FileRead MemoryFileLayer::read(const std::string& name) {
+  const auto refused = refusals_.find(name);
+  if (refused != refusals_.end() && refused->second.call == Call::Open) {
+    return FileRead::failedWith(refused->second.error);
+  }
   const auto found = files_.find(name);
   if (found == files_.end()) {
-    return std::nullopt;
+    return FileRead::missing();
   }
-  return found->second;
+  if (refused != refusals_.end()) {
+    return FileRead::refused(FileTrouble::ReadError, refused->second.error);
+  }
+  if (found->second.size() > MaxReadableFileSize) {
+    return FileRead::refused(FileTrouble::TooLarge);
+  }
+  return FileRead::of(found->second);
+}
+
+FileInfo MemoryFileLayer::inspect(const std::string& name) {
+  FileInfo info;
+  const auto refused = refusals_.find(name);
+  if (refused != refusals_.end() && refused->second.call == Call::Stat) {
+    info.kind = FileInfo::Kind::Unknown;
+    info.error = refused->second.error;
+    return info;
+  }
+  const auto found = files_.find(name);
+  if (found == files_.end()) {
+    return info;
+  }
+  info.kind = FileInfo::Kind::Regular;
+  const auto links = links_.find(name);
+  info.links = links == links_.end() ? 1 : links->second;
+  info.ownedByUser = !strangers_.contains(name);
+  info.owner = info.ownedByUser ? 1000 : 1001;
+  info.size = static_cast<std::int64_t>(found->second.size());
+  const auto modified = modified_.find(name);
+  info.modified = modified == modified_.end() ? 0 : modified->second;
+  return info;
 }
 
 std::optional<TemporaryFile> MemoryFileLayer::createTemporary(const std::string& name) {
@@ -45,6 +80,7 @@ std::optional<TemporaryFile> MemoryFileLayer::createTemporary(const std::string&
     temporary = temporaryName(name, tag);
   } while (files_.contains(temporary));
   files_[temporary];
+  touch(temporary);
   return TemporaryFile{temporary, std::make_unique<MemoryOutputFile>(*this, temporary)};
 }
 
@@ -54,42 +90,35 @@ std::unique_ptr<OutputFile> MemoryFileLayer::rewrite(const std::string& name) {
     return nullptr;
   }
   found->second.clear();
+  touch(name);
   return std::make_unique<MemoryOutputFile>(*this, name);
-}
-
-int MemoryFileLayer::linkCount(const std::string& name) {
-  if (!exists(name)) {
-    return 0;
-  }
-  const auto found = links_.find(name);
-  return found == links_.end() ? 1 : found->second;
 }
 
 std::vector<std::string> MemoryFileLayer::regularFilesBeside(const std::string&) {
   return names();
 }
 
-bool MemoryFileLayer::rename(const std::string& from, const std::string& to) {
+FileStatus MemoryFileLayer::rename(const std::string& from, const std::string& to) {
   auto found = files_.find(from);
   if (found == files_.end()) {
-    return false;
+    return FileStatus::failed(ENOENT);
   }
   std::string contents = std::move(found->second);
   files_.erase(found);
   files_[to] = std::move(contents);
-  return true;
+  modified_[to] = modified_[from];
+  modified_.erase(from);
+  return FileStatus::done();
 }
 
 bool MemoryFileLayer::remove(const std::string& name) {
+  modified_.erase(name);
   return files_.erase(name) == 1;
-}
-
-bool MemoryFileLayer::exists(const std::string& name) {
-  return files_.contains(name);
 }
 
 void MemoryFileLayer::put(const std::string& name, std::string contents) {
   files_[name] = std::move(contents);
+  touch(name);
 }
 
 std::string MemoryFileLayer::contents(const std::string& name) const {

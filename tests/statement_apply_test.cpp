@@ -1,0 +1,170 @@
+// The statement command on a register folder of the real file system: what --apply writes,
+// that a second apply writes nothing, that nothing is written without it or while another
+// copy works in the folder, and the report's totals as Balance Statement shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/folder_lock.h"
+#include "files/register_line.h"
+#include "statement/statement_command.h"
+#include "support/program_run.h"
+#include "support/statement_rows.h"
+#include "support/temporary_folder.h"
+
+namespace tally::test {
+namespace {
+
+using statement::RowKind;
+
+std::string lines(const std::vector<RegisterEntry>& entries) {
+  std::string text;
+  for (const RegisterEntry& entry : entries) {
+    text += registerLine(entry);
+  }
+  return text;
+}
+
+// A month of the register, in the order it was entered: two checks, a withdrawal of
+// December 3, 2026, a deposit at index 4.
+const std::vector<RegisterEntry> Month = {{102, 5, 35.5f, "ALICE"},
+                                          {101, 7, 20, "BOB"},
+                                          {120326, 49, 45.1f, "^ AUTO WITHDRAWAL ^"},
+                                          {150004, 50, 500, "<< DEPOSIT >>"}};
+
+// The bank's side of it: check 101, the withdrawal a day later, the deposit, a fee and interest.
+const std::vector<BankRow> MonthRows = {
+    {.date = "2026-12-02", .cents = -2000, .check = 101, .id = "F1", .text = "CHECK 101"},
+    {.date = "2026-12-04", .cents = -4510, .id = "F2", .text = "POWER CO"},
+    {.date = "2026-12-06", .cents = 50000, .kind = RowKind::OtherCredit, .id = "F3"},
+    {.date = "2026-12-31", .cents = -500, .kind = RowKind::Fee, .id = "F4", .text = "FEE"},
+    {.date = "2026-12-31", .cents = 12, .kind = RowKind::Interest, .id = "F5"}};
+
+class StatementApply : public ::testing::Test {
+ protected:
+  StatementApply() {
+    writeFiles(folder.path(), {{"checkreg", lines(Month)}, {"balance", "1000\r\n"}});
+  }
+
+  statement::StatementRun run(bool apply, const statement::StatementFile& file,
+                              statement::ReportFormat report = statement::ReportFormat::Text) {
+    statement::StatementOptions options;
+    options.apply = apply;
+    options.report = report;
+    options.statementPath = "bank.ofx";
+    return statement::reconcileStatementFile(folder.path(), options, {}, file);
+  }
+
+  TemporaryFolder folder{"statement-apply"};
+  // The register's balance of 1000 came from an opening 600.60 less the two checks and the
+  // withdrawal plus the deposit; the bank's closing balance is that opening less check 101
+  // and the withdrawal, plus the deposit, less the fee, plus the interest: check 102 is still
+  // outstanding.
+  statement::StatementFile month = checkingStatement(MonthRows, 103062);
+};
+
+TEST_F(StatementApply, ClearsAndBooksInTheOrderSortCheckFileLeaves) {
+  const statement::StatementRun result = run(true, month);
+  EXPECT_EQ(result.status, 0) << result.messages << result.report;
+  const FolderFiles files = folderFiles(folder.path());
+  // Booked at indexes 5 and 6 as Remove Returned Documents books them, then every line in
+  // ascending order, the cleared documents last.
+  EXPECT_EQ(files.at("checkreg"), lines({{102, 5, 35.5f, "ALICE"},
+                                         {500101, 7, 20, "BOB"},
+                                         {620326, 49, 45.1f, "^ AUTO WITHDRAWAL ^"},
+                                         {625005, 48, 5, "{{ SERVICE }}"},
+                                         {650004, 50, 500, "<< DEPOSIT >>"},
+                                         {650006, 50, .12f, "~~ AUTOMATIC ~~"}}));
+  // Only what was booked changes the balance.
+  EXPECT_EQ(files.at("balance"), "995.12\r\n");
+  EXPECT_EQ(files.at("statement.seen"),
+            "tallymate statement.seen 1\n"
+            "111\tid:F1\t2026-12-02\t-2000\t101\n"
+            "111\tid:F2\t2026-12-04\t-4510\t120326\n"
+            "111\tid:F3\t2026-12-06\t50000\t150004\n"
+            "111\tid:F4\t2026-12-31\t-500\t125005\n"
+            "111\tid:F5\t2026-12-31\t12\t150006\n");
+  EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
+            std::string::npos)
+      << result.report;
+}
+
+TEST_F(StatementApply, ASecondApplyChangesNothing) {
+  ASSERT_EQ(run(true, month).status, 0);
+  const FolderFiles once = folderFiles(folder.path());
+  const statement::StatementRun again = run(true, month);
+  EXPECT_EQ(again.status, 0) << again.report;
+  EXPECT_EQ(folderFiles(folder.path()), once);
+  EXPECT_NE(again.report.find("SEEN (5)"), std::string::npos) << again.report;
+  EXPECT_NE(again.report.find("The Balance Error is: .................. $    0.00"),
+            std::string::npos);
+  // A later download that overlaps it adds only its new row.
+  std::vector<BankRow> later = MonthRows;
+  later.push_back({.date = "2027-01-02", .cents = -3550, .check = 102, .id = "F6"});
+  EXPECT_EQ(run(true, checkingStatement(later, 0)).status, 0);
+  const std::string seen = folderFiles(folder.path()).at("statement.seen");
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 7);
+  EXPECT_NE(folderFiles(folder.path()).at("checkreg").find("500102,05,35.5"), std::string::npos);
+}
+
+TEST_F(StatementApply, WithoutApplyNothingIsWritten) {
+  const FolderFiles before = folderFiles(folder.path());
+  const statement::StatementRun result = run(false, month);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(folderFiles(folder.path()), before);
+  EXPECT_NE(result.report.find("MATCHED (3)"), std::string::npos) << result.report;
+  // The totals are those the apply would give.
+  EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
+            std::string::npos);
+}
+
+TEST_F(StatementApply, ARunningCopyMakesTheApplyRefuse) {
+  const FolderClaim running = claimFolder(folder.path());
+  ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);
+  const FolderFiles before = folderFiles(folder.path());
+  const statement::StatementRun result = run(true, month);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.report, "");
+  EXPECT_NE(result.messages.find("another copy of tallymate"), std::string::npos)
+      << result.messages;
+  EXPECT_EQ(folderFiles(folder.path()), before);
+}
+
+TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
+  const statement::StatementRun result = run(
+      true,
+      checkingStatement({{.cents = -2001, .check = 101, .id = "X1"}, {.cents = -999, .id = "X2"}}));
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(folderFiles(folder.path()).count("statement.seen"), 0u);
+  EXPECT_EQ(folderFiles(folder.path()).at("checkreg"), lines(Month));
+  EXPECT_NE(result.report.find("NEEDS YOU (2)"), std::string::npos) << result.report;
+}
+
+TEST_F(StatementApply, AMemoryThatCannotBeReadIsRefusedWithItsLine) {
+  writeFiles(folder.path(), {{"statement.seen", "tallymate statement.seen 1\nbroken\n"}});
+  const FolderFiles before = folderFiles(folder.path());
+  const statement::StatementRun result = run(true, month);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.messages.find("statement.seen, line 2: "), std::string::npos) << result.messages;
+  EXPECT_EQ(folderFiles(folder.path()).at("checkreg"), before.at("checkreg"));
+}
+
+TEST_F(StatementApply, CsvReportHasOneRowPerStatementRowAndOutstandingDocument) {
+  std::vector<BankRow> rows = MonthRows;
+  rows[1].text = "POWER, \"CO\"\nLINE 2";
+  const statement::StatementRun result =
+      run(false, checkingStatement(rows), statement::ReportFormat::Csv);
+  EXPECT_EQ(result.report,
+            "status,date,amount,check,ref,text,document,note\r\n"
+            "matched,2026-12-02,-20.00,101,F1,CHECK 101,101,check 101\r\n"
+            "matched,2026-12-04,-45.10,,F2,\"POWER, \"\"CO\"\"\nLINE 2\",120326,"
+            "\"withdrawal of 12/03/26, 1 day from the bank date\"\r\n"
+            "matched,2026-12-06,500.00,,F3,BANK ROW,150004,deposit 150004\r\n"
+            "booked,2026-12-31,-5.00,,F4,FEE,125005,service charge\r\n"
+            "booked,2026-12-31,0.12,,F5,BANK ROW,150006,automatic deposit (interest)\r\n"
+            "outstanding,,-35.50,,,ALICE,102,check not yet paid by the bank\r\n");
+}
+
+}  // namespace
+}  // namespace tally::test
