@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -142,5 +143,13 @@ int main(int argc, char** argv) {
   if (!line.operands.empty()) {
     return tally::usageError("", "extra operand '" + line.operands.front() + "'");
   }
-  return runProgram();
+  // A failure nothing else took (the terminal cannot be taken over, memory runs out) ends the
+  // program with a message rather than an abort: the terminal is given back on the way out,
+  // and no file is written.
+  try {
+    return runProgram();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tallymate: %s\n", error.what());
+    return EXIT_FAILURE;
+  }
 }
