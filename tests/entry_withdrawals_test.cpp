@@ -11,6 +11,7 @@
 #include "entry/withdrawal_date.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {

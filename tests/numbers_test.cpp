@@ -1,5 +1,3 @@
-#include "core/numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -8,6 +6,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/amounts.h"
+#include "core/number_formats.h"
+#include "core/typed_answers.h"
 
 namespace tally {
 namespace {

@@ -11,6 +11,7 @@
 #include "support/faulty_session_fixture.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {

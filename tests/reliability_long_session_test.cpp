@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/virtual_console.h"
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "devices/clock.h"
 #include "devices/printer.h"
 #include "files/disk_file_layer.h"

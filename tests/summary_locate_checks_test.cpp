@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "support/register_data.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/dispatcher.h"
 #include "base/command_line.h"
+#include "base/standard_streams.h"
 #include "console/charset.h"
 #include "console/program_end.h"
 #include "console/terminal_console.h"
@@ -63,8 +65,7 @@ constexpr std::string_view VersionNotice =
 // Writes `text` to the standard output; a text that cannot be written all (a full disk, a
 // closed pipe) is a failure, said on the standard error.
 int printText(std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+  if (!tally::writeStandardOutput(text)) {
     std::perror("tallymate: standard output");
     return EXIT_FAILURE;
   }
@@ -142,5 +143,13 @@ int main(int argc, char** argv) {
   if (!line.operands.empty()) {
     return tally::usageError("", "extra operand '" + line.operands.front() + "'");
   }
-  return runProgram();
+  // A failure nothing else took (the terminal cannot be taken over, memory runs out) ends the
+  // program with a message rather than an abort: the terminal is given back on the way out,
+  // and no file is written.
+  try {
+    return runProgram();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tallymate: %s\n", error.what());
+    return EXIT_FAILURE;
+  }
 }

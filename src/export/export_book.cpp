@@ -6,7 +6,8 @@
 #include <set>
 
 #include "base/cp437.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "files/data_file_names.h"
 
 namespace tally {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/standard_streams.h"
 #include "export/beancount.h"
 #include "export/csv.h"
 #include "export/export_book.h"
@@ -101,15 +102,6 @@ std::string formatted(const ExportBook& book, ExportFormat format) {
       break;
   }
   return journalText(book);
-}
-
-bool writeStandardOutput(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
-
-void writeStandardError(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 // One line for standard error, with whatever the file system put into it made harmless.

@@ -10,6 +10,7 @@
 #include "files/file_layer.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
+#include "files/text_lines.h"
 
 namespace tally {
 
@@ -27,18 +28,11 @@ struct Line {
 
 // The lines of a file as the field reader sees them: CR LF, a lone LF or a lone CR ends a
 // line, and a Ctrl-Z ends the file. Empty lines at the end are no lines.
-std::vector<Line> splitLines(std::string_view contents) {
-  contents = contents.substr(0, contents.find(EndOfFileMark));
+std::vector<Line> numberedLines(std::string_view contents) {
   std::vector<Line> lines;
-  std::size_t position = 0;
   int number = 0;
-  while (position < contents.size()) {
-    const std::size_t end = std::min(contents.find_first_of("\r\n", position), contents.size());
-    lines.push_back({contents.substr(position, end - position), ++number});
-    position = end;
-    if (position < contents.size()) {
-      position += contents.compare(position, 2, "\r\n") == 0 ? 2 : 1;
-    }
+  for (const std::string_view text : splitLines(contents)) {
+    lines.push_back({text, ++number});
   }
   while (!lines.empty() && lines.back().text.find_first_not_of(' ') == std::string_view::npos) {
     lines.pop_back();
@@ -151,7 +145,7 @@ void checkRange(std::string_view file, int line, std::string_view field, float v
 // rules once the line is known to be a record.
 std::vector<SourceRecord> readRecords(std::string_view file, std::string_view contents) {
   std::vector<SourceRecord> records;
-  for (const Line& line : splitLines(contents)) {
+  for (const Line& line : numberedLines(contents)) {
     if (line.text.find_first_not_of(' ') == std::string_view::npos) {
       fail(file, line.number, "an empty line before the end of the file");
     }
@@ -213,7 +207,7 @@ void readBalance(FileLayer& files, RegisterFolder& folder) {
   if (!contents) {
     return;
   }
-  const std::vector<Line> lines = splitLines(*contents);
+  const std::vector<Line> lines = numberedLines(*contents);
   if (lines.empty()) {
     return;
   }

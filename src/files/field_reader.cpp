@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 
 namespace tally {
 
@@ -14,10 +14,6 @@ constexpr char Comma = ',';
 constexpr char Quote = '"';
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
-
-std::string_view beforeEndMark(std::string_view contents) {
-  return contents.substr(0, contents.find(EndOfFileMark));
-}
 
 float clampToSingle(double value) {
   constexpr double Largest = std::numeric_limits<float>::max();
@@ -36,7 +32,7 @@ float clampToSingle(double value) {
 }  // namespace
 
 std::string_view withoutTrailingEmptyLines(std::string_view contents) {
-  const std::string_view text = beforeEndMark(contents);
+  const std::string_view text = beforeEndOfFile(contents);
   const std::size_t last = text.find_last_not_of(" \r\n");
   if (last == std::string_view::npos) {
     return text.substr(0, 0);
@@ -50,7 +46,7 @@ std::string_view withoutTrailingEmptyLines(std::string_view contents) {
   return text.substr(0, lineEnd + (crLf ? 2 : 1));
 }
 
-FieldReader::FieldReader(std::string_view contents) : contents_(beforeEndMark(contents)) {}
+FieldReader::FieldReader(std::string_view contents) : contents_(beforeEndOfFile(contents)) {}
 
 bool FieldReader::atLineEnd() const {
   return hasMore() && (contents_[position_] == CarriageReturn || contents_[position_] == LineFeed);

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace tally {
+#include "files/text_lines.h"
 
-inline constexpr char EndOfFileMark = 26;  // Ctrl-Z
+namespace tally {
 
 // The contents up to the end of the file (a Ctrl-Z or the physical end) without the empty
 // lines, or lines of blanks only, that follow the last line holding anything: an editor leaves

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 
 namespace tally {
 

@@ -1,6 +1,8 @@
+// Balance Statement: the outstanding totals and the balance error; back to the Rectify menu.
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "core/statement_totals.h"
 #include "reconcile/reconcile_screens.h"
 #include "ui/screen_ops.h"

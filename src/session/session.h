@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "core/register.h"
 #include "core/register_model.h"
 #include "devices/clock.h"
@@ -76,11 +76,6 @@ bool reloadRegisterFiles(Session& session);
 // Writes `balance` and `checkreg` from the session; writes nothing (Refused) once a data
 // file could not be used.
 [[nodiscard]] CommitResult saveRegisterFiles(const Session& session);
-// Said, as a timed message at this place, when a save that the user asked for failed.
-inline constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
-inline constexpr double NotSavedPause = 2;
-inline constexpr int NotSavedRow = 17;
-inline constexpr int NotSavedColumn = 10;
 // The contents of `balance` and `checkreg` for the session as it stands.
 std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
 // Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames; a file that is

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
+#include "core/typed_answers.h"
 
 namespace tally::statement {
 

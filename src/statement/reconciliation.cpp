@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/cp437.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "statement/row_keys.h"
 
 namespace tally::statement {

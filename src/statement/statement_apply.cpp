@@ -1,9 +1,9 @@
 #include "statement/statement_apply.h"
 
-#include "core/numbers.h"
-#include "devices/shell.h"
+#include "core/amounts.h"
 #include "files/data_file_names.h"
 #include "files/field_reader.h"
+#include "files/line_sort.h"
 #include "files/register_files.h"
 
 namespace tally::statement {

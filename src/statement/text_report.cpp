@@ -1,7 +1,7 @@
 #include <array>
 #include <cstdio>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "statement/row_keys.h"
 #include "statement/statement_reports.h"
 #include "statement/text_escape.h"
