@@ -137,6 +137,25 @@ void readArchives(FileLayer& files, std::span<const std::string> fileNames,
       [](const ArchiveFile& a, const ArchiveFile& b) { return a.monthEnd < b.monthEnd; });
 }
 
+// Only a help to the dates: a memory that cannot be read leaves them as they would be without
+// it, with a warning.
+void readAppliedRows(FileLayer& files, RegisterFolder& folder) {
+  const std::string name(StatementSeenFileName);
+  const FileRead file = files.read(name);
+  if (file.troubled()) {
+    folder.warnings.push_back(name + ": cannot be read (" + file.reason() +
+                              "); documents are dated without the bank's dates");
+    return;
+  }
+  SeenFile seen = parseSeenFile(file.contentsIfFound());
+  if (!seen.error.empty()) {
+    folder.warnings.push_back(name + ", line " + std::to_string(seen.errorLine) + ": " +
+                              seen.error + "; documents are dated without the bank's dates");
+    return;
+  }
+  folder.appliedRows = std::move(seen.rows);
+}
+
 }  // namespace
 
 RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames) {
@@ -150,6 +169,7 @@ RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string>
   readBalance(files, folder);
   readAccountNames(files, folder);
   readArchives(files, fileNames, folder);
+  readAppliedRows(files, folder);
   return folder;
 }
 
