@@ -1,3 +1,4 @@
+// The main menu, Manual File Output and E: a choice opens its screen; E ends the session.
 #include <array>
 #include <cmath>
 #include <string>

@@ -1,3 +1,4 @@
+// The check printer's confirmation of a check: on to writing it, or back to the payee list.
 #include <cmath>
 #include <string_view>
 

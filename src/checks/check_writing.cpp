@@ -1,3 +1,4 @@
+// The check printer's writing of a check: booked, then printed; back to the payee list.
 #include <cstddef>
 #include <optional>
 #include <string>

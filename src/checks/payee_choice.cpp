@@ -1,3 +1,4 @@
+// The check printer's payee list and typed payee: on to the confirmation, a new date or out.
 #include <cstddef>
 #include <string>
 

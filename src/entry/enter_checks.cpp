@@ -1,4 +1,5 @@
-// Enter Checks: check number, payee, amount and account code, one check after another.
+// Enter Checks: one check after another; then the main menu or Remove Returned Documents.
+// Number, payee, amount and account code; the check counts from its first question.
 #include <string>
 
 #include "core/amounts.h"

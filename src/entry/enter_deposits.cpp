@@ -1,4 +1,4 @@
-// Enter Deposits: an amount, its confirmation and the new balance, one deposit at a time.
+// Enter Deposits: an amount, confirmed, and the new balance, one at a time; then the main menu.
 #include <string>
 
 #include "core/amounts.h"

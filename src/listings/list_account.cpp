@@ -1,3 +1,4 @@
+// List Account: the register page by page on the screen, or Print Account; then the main menu.
 #include <string>
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// Print Account: the register on the printer; then the main menu, or the Rectify menu.
 #include <string>
 
 #include "core/number_formats.h"

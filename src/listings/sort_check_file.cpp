@@ -1,3 +1,4 @@
+// Sort Check File: saves, sorts and reads back the register; then the main or Rectify menu.
 #include <string>
 
 #include "files/file_layer.h"

@@ -36,13 +36,11 @@ std::optional<std::string> earlierLines(FileLayer& files, const std::string& nam
   return contents;
 }
 
-// From the last entry down to the first, as the archive has always been written; the sort
-// puts the lines in order afterwards.
+// The archive lines of the cleared entries, ClearedOffset taken off; the archive is sorted by
+// its lines afterwards, so their order here does not matter.
 std::string clearedEntryLines(const Session& session) {
   std::string lines;
-  const auto entries = session.Register.entries();
-  for (auto place = entries.rbegin(); place != entries.rend(); ++place) {
-    RegisterEntry entry = *place;
+  for (RegisterEntry entry : session.Register.entries()) {
     if (isCleared(entry)) {
       entry.docNumber -= ClearedOffset;
       lines += registerLine(entry);

@@ -1,3 +1,4 @@
+// Balance Statement: the outstanding totals and the balance error; back to the Rectify menu.
 #include <string_view>
 
 #include "core/amounts.h"

@@ -1,3 +1,4 @@
+// Output Archive File: the cleared entries moved to the month's archive; back to the Rectify menu.
 #include <string>
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// The Rectify Statement menu: opens the reconciliation screens, or goes back to the main menu.
 #include <array>
 #include <cmath>
 #include <string_view>

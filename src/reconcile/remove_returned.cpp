@@ -1,3 +1,4 @@
+// Remove Returned Documents: clears returned documents, books the charges; then Sort Check File.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// Locate Checks for an Account: the documents found, page by page; back to the Return Summary menu.
 #include <algorithm>
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// Summary by Account: the archive's total of each account code; back to the Return Summary menu.
 #include <array>
 #include <string_view>
 

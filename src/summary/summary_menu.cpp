@@ -1,3 +1,4 @@
+// The Return Summary menu: reads a month's archive for one of its two screens, or leaves.
 #include <array>
 #include <cmath>
 #include <optional>
