@@ -26,7 +26,9 @@ struct OutputFileResult {
 // regular file, a file of more than one name (a hard link), and a file whose name is one of
 // isRegisterFolderFileName, or that is one of the files of `folder` (the folder exported), is
 // left as it was. A symbolic link is followed to an existing file only; a missing file is made
-// new (0666 less the umask), never through a link.
+// new (0666 less the umask), never through a link. The room for `text` is reserved before the
+// file is touched, so that a full disk leaves it as it was; it is then written over from its
+// start and cut to the new length, in place, so it keeps its owner and mode.
 OutputFileResult writeOutputFile(const std::string& path, std::string_view text,
                                  const std::filesystem::path& folder);
 
