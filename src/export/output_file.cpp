@@ -158,7 +158,13 @@ bool isRegisterFolderFileName(std::string_view name) {
       return true;
     }
   }
-  return isArchiveName(name) || isTemporaryName(name);
+  // The program's version of a file that the user changed before an interrupted save was
+  // finished, kept beside it: checkreg.unfinished-save, checkreg.unfinished-save-2.
+  const std::size_t kept = name.find(UnfinishedSaveMark);
+  const bool keptVersion = kept != std::string_view::npos && kept > 0 &&
+                           (kept + UnfinishedSaveMark.size() == name.size() ||
+                            name[kept + UnfinishedSaveMark.size()] == '-');
+  return isArchiveName(name) || isTemporaryName(name) || keptVersion;
 }
 
 OutputFileResult writeOutputFile(const std::string& path, std::string_view text,

@@ -11,7 +11,8 @@ namespace tally {
 
 // Whether a file of this name, in any folder, is one the program or its user keeps there:
 // checkreg, balance, account.dat, autochk.dat, accthelp.mnu, statement.seen, an archive
-// CHKmmyy.ACV, tallymate.lock, tallymate.commit, a save's temporary NAME.tmp-XXXXXX, and
+// CHKmmyy.ACV, tallymate.lock, tallymate.commit, a save's temporary NAME.tmp-XXXXXX, the
+// program's version of a file kept after an interrupted save (NAME.unfinished-save), and
 // printer.prn.
 bool isRegisterFolderFileName(std::string_view name);
 
