@@ -60,10 +60,10 @@ TEST_F(CheckPrinter, AsksTheFirstCheckNumber) {
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.row(3), rowWith({{27, " Automatic Check Printer "}}));
-  expectColours(f, 3, 27, 51, 0, 2);
+  expectColours(f, 3, 27, 51, BlackOnGreen);
   EXPECT_EQ(f.row(7), rowWith({{10, " Enter the First Check Number in the Printer:  ? "}}));
-  expectColours(f, 7, 10, 56, 11, 0);
-  expectColours(f, 7, 57, 58, 7, 0);
+  expectColours(f, 7, 10, 56, LightCyanOnBlack);
+  expectColours(f, 7, 57, 58, GreyOnBlack);
 }
 
 TEST_F(CheckPrinter, AsksTheRunDate) {
@@ -72,8 +72,8 @@ TEST_F(CheckPrinter, AsksTheRunDate) {
   EXPECT_EQ(f.session.checks.nextCheckNumber, 101);
   EXPECT_EQ(f.row(3), rowWith({{27, " Automatic Check Printer "}}));
   EXPECT_EQ(f.row(7), rowWith({{10, "Enter the Date for this Check Run <MMM DD>: ? "}}));
-  expectColours(f, 7, 10, 53, 11, 0);
-  expectColours(f, 7, 54, 55, 7, 0);
+  expectColours(f, 7, 10, 53, LightCyanOnBlack);
+  expectColours(f, 7, 54, 55, GreyOnBlack);
 }
 
 TEST_F(CheckPrinter, RunDateOfFiveOrSixCharactersGetsTodaysYear) {
@@ -98,15 +98,15 @@ TEST_F(CheckPrinter, PayeeListShowsAllFortySlots) {
   EXPECT_EQ(f.row(13), rowWith({{5, "10. "}, {40, "30. "}}));
   EXPECT_EQ(f.row(23), rowWith({{5, "20. LAST LEFT"}, {40, "40. LAST RIGHT"}}));
   for (int row = 4; row <= 23; ++row) {
-    expectColours(f, row, 5, 8, 12, 0);
-    expectColours(f, row, 40, 43, 12, 0);
+    expectColours(f, row, 5, 8, LightRedOnBlack);
+    expectColours(f, row, 40, 43, LightRedOnBlack);
   }
-  expectColours(f, 4, 9, 21, 12, 0);
+  expectColours(f, 4, 9, 21, LightRedOnBlack);
   EXPECT_EQ(f.row(24),
             " X-Return to Master Menu   D-New Date   Q-Other Payee    ENTER X,D,Q or #: "
             "     ");
-  expectColours(f, 24, 1, 75, 11, 1);
-  expectColours(f, 24, 76, 80, 7, 0);
+  expectColours(f, 24, 1, 75, LightCyanOnBlue);
+  expectColours(f, 24, 76, 80, GreyOnBlack);
   EXPECT_EQ(f.console.row(), 24);
   EXPECT_EQ(f.console.column(), 78);
 }
@@ -130,7 +130,7 @@ TEST_F(CheckPrinter, ConfirmationOfAStoredPayee) {
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Household Account"}}));
   EXPECT_EQ(f.row(15), rowWith({{15, "Is That Correct? <Y/N> "}}));
   for (int row = 8; row <= 15; ++row) {
-    expectColours(f, row, 1, 80, 7, 0);
+    expectColours(f, row, 1, 80, GreyOnBlack);
   }
 }
 
@@ -372,7 +372,7 @@ TEST_F(OtherPayee, AsksTheFieldsOfTheCheck) {
   EXPECT_EQ(f.row(12), rowWith({{10, "Enter the Amount of this Check: $   25.00"}}));
   EXPECT_EQ(f.row(13), rowWith({{10, "Enter the Account Code <H for Help>: ? "}}));
   for (int row = 7; row <= 13; ++row) {
-    expectColours(f, row, 1, 80, 7, 0);
+    expectColours(f, row, 1, 80, GreyOnBlack);
   }
 }
 

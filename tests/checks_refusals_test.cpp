@@ -22,7 +22,7 @@ namespace {
 void expectMessage(const Grid& screen, int row, int column, std::string_view text) {
   EXPECT_EQ(textAt(screen, row, column, text.size()), text);
   const int after = column + static_cast<int>(text.size());
-  expectColours(screen, row, column, after - 1, 15, 4);
+  expectColours(screen, row, column, after - 1, WhiteOnRed);
   if (after <= 80) {
     EXPECT_EQ(screen.at(row, after).bg, 0) << "row " << row << " column " << after;
   }

@@ -158,12 +158,12 @@ TEST(DrawBox, EachLineAtTheColumnInTheBoxColours) {
   EXPECT_EQ(trimmedRow(console.grid(), 3), "    \xC9\xCD\xCD\xBB");
   EXPECT_EQ(trimmedRow(console.grid(), 4), "    \xBA  \xBA");
   EXPECT_EQ(trimmedRow(console.grid(), 5), "    \xC8\xCD\xCD\xBC");
-  test::expectColours(console.grid(), 3, 1, 4, 7, 0);
-  test::expectColours(console.grid(), 3, 5, 8, 11, 1);
-  test::expectColours(console.grid(), 3, 9, 80, 7, 0);
+  test::expectColours(console.grid(), 3, 1, 4, test::GreyOnBlack);
+  test::expectColours(console.grid(), 3, 5, 8, test::LightCyanOnBlue);
+  test::expectColours(console.grid(), 3, 9, 80, test::GreyOnBlack);
   // The tab to the next line writes its blanks in the box colours.
-  test::expectColours(console.grid(), 5, 1, 8, 11, 1);
-  test::expectColours(console.grid(), 5, 9, 80, 7, 0);
+  test::expectColours(console.grid(), 5, 1, 8, test::LightCyanOnBlue);
+  test::expectColours(console.grid(), 5, 9, 80, test::GreyOnBlack);
   EXPECT_EQ(console.row(), 6);
   EXPECT_EQ(console.column(), 1);
   EXPECT_EQ(console.foreground(), 7);

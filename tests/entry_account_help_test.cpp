@@ -35,7 +35,7 @@ TEST(AccountHelp, ShowsTheFileAndAsksAtRow23) {
   for (int row = 4; row <= 25; ++row) {
     EXPECT_EQ(f.trimmedRow(row), row == 23 ? Prompt : "") << "row " << row;
   }
-  expectColours(f, 23, 1, 80, 7, 0);
+  expectColours(f, 23, 1, 80, GreyOnBlack);
 }
 
 TEST(AccountHelp, MissingFileShowsANotice) {
