@@ -81,8 +81,7 @@ TEST_F(CheckPrinter, RunDateOfFiveOrSixCharactersGetsTodaysYear) {
       {"Jan 31", "Jan 31, 2026"}, {"Jan 1", "Jan 1, 2026"}, {"12345", "12345, 2026"}};
   for (const auto& [typed, date] : cases) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine(typed);
+    g.console.typeLines({"101", typed});
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.session.checks.checkRunDate, date) << typed;
     EXPECT_EQ(g.row(24).substr(0, 20), " X-Return to Master ") << typed;
@@ -151,9 +150,7 @@ TEST_F(CheckPrinter, ChoiceSelectsASlot) {
   for (const auto& [choice, name] : cases) {
     SessionFixture g;
     g.session.AutoPayees = f.session.AutoPayees;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
-    g.console.typeLine(choice);
+    g.console.typeLines({"101", "Jan 31", choice});
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.row(9), rowWith({{20, "Written to: " + name}})) << "choice '" << choice << "'";
   }
@@ -162,9 +159,7 @@ TEST_F(CheckPrinter, ChoiceSelectsASlot) {
 TEST_F(CheckPrinter, ChoiceOutsideTheListDrawsItAgain) {
   for (const std::string choice : {"41", "-1", "40.4", "40.5", "1e9", "-0.1"}) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
-    g.console.typeLine(choice);
+    g.console.typeLines({"101", "Jan 31", choice});
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.row(24).substr(0, 24), " X-Return to Master Menu") << choice;
     EXPECT_EQ(g.console.column(), 78) << choice;
@@ -174,8 +169,7 @@ TEST_F(CheckPrinter, ChoiceOutsideTheListDrawsItAgain) {
 
 TEST_F(CheckPrinter, EmptyPayeeIsAskedItsAmount) {
   startRun();
-  f.console.typeLine("");
-  f.console.typeLine("0");
+  f.console.typeLines({"", "0"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(9), rowWith({{20, "Written to: "}}));
   EXPECT_EQ(f.row(10), rowWith({{20, "Enter the Amount for this Check: ? "}}));
@@ -184,9 +178,7 @@ TEST_F(CheckPrinter, EmptyPayeeIsAskedItsAmount) {
 
 TEST_F(CheckPrinter, AmountTypedAtTheConfirmationStaysOutOfThePayeeTable) {
   startRun();
-  f.console.typeLine("2");
-  f.console.typeLine("-3");
-  f.console.typeLine("12.5");
+  f.console.typeLines({"2", "-3", "12.5"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(10), rowWith({{20, "In the Amount of: $   12.50"}}));
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Utilities Account"}}));
@@ -211,8 +203,7 @@ TEST_F(CheckPrinter, TwoChecksInARun) {
   startRun();
   f.console.typeLine("1");
   f.console.type("y");
-  f.console.typeLine("2");
-  f.console.typeLine("12.5");
+  f.console.typeLines({"2", "12.5"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -247,8 +238,7 @@ TEST_F(CheckPrinter, CountingGoesOnWhenTheUserComesBack) {
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
 
   // Coming back asks only the date: the first key goes to the date prompt.
-  f.console.typeLine("Feb 1");
-  f.console.typeLine("21");
+  f.console.typeLines({"Feb 1", "21"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -261,9 +251,7 @@ TEST_F(CheckPrinter, CountingGoesOnWhenTheUserComesBack) {
 
 TEST_F(CheckPrinter, NewDateAsksOnlyTheDate) {
   startRun();
-  f.console.typeLine("d");
-  f.console.typeLine("Mar 15");
-  f.console.typeLine("1");
+  f.console.typeLines({"d", "Mar 15", "1"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -337,9 +325,7 @@ TEST_F(CheckPrinter, PlainRunSendsNoDoubleStrike) {
 
 // A fresh run to a typed payee whose four text fields are left empty, up to its amount.
 void typeNamelessPayee(SessionFixture& g, std::string_view amount) {
-  g.console.typeLine("101");
-  g.console.typeLine("Jan 31");
-  g.console.typeLine("q");
+  g.console.typeLines({"101", "Jan 31", "q"});
   for (int field = 0; field < 4; ++field) {
     g.console.typeLine("");
   }
@@ -350,12 +336,8 @@ class OtherPayee : public CheckPrinter {
  protected:
   void typePayee(std::string_view amount) {
     startRun();
-    f.console.typeLine("q");
-    f.console.typeLine("BOB SMITH");
-    f.console.typeLine("1 ELM ST, APT 2");
-    f.console.typeLine("ANYTOWN, OH 44000");
-    f.console.typeLine("LAWN MOWING");
-    f.console.typeLine(amount);
+    f.console.typeLines(
+        {"q", "BOB SMITH", "1 ELM ST, APT 2", "ANYTOWN, OH 44000", "LAWN MOWING", amount});
   }
 };
 
@@ -411,8 +393,7 @@ TEST_F(OtherPayee, TypedCheckIsConfirmedAndBooked) {
 
 TEST_F(OtherPayee, AmountOfZeroIsAskedAtTheConfirmation) {
   typePayee("");
-  f.console.typeLine("5");
-  f.console.typeLine("7.25");
+  f.console.typeLines({"5", "7.25"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(9), rowWith({{20, "Written to: BOB SMITH"}}));
   EXPECT_EQ(f.row(10), rowWith({{20, "In the Amount of: $    7.25"}}));
@@ -433,8 +414,7 @@ TEST_F(OtherPayee, HelpShowsTheAccountHelpDisplay) {
 TEST_F(OtherPayee, CodeFromTheHelpDisplay) {
   f.files.put("accthelp.mnu", "ACCOUNT CODES\r\n");
   typePayee("25");
-  f.console.typeLine("H");
-  f.console.typeLine("12");
+  f.console.typeLines({"H", "12"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Utilities Account"}}));
 }

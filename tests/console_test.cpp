@@ -86,8 +86,7 @@ TEST(Keys, WaitForKeyUpperCasesLettersOnly) {
 TEST(Prompt, NumberFieldRefusesTextAndAsksBelow) {
   VirtualConsole console;
   console.place(9, 35);
-  console.typeLine("1,250.00");
-  console.typeLine("1250");
+  console.typeLines({"1,250.00", "1250"});
   EXPECT_EQ(promptNumber(console), 1250.0f);
   EXPECT_EQ(trimmedRow(console.grid(), 9), std::string(34, ' ') + "? 1,250.00");
   EXPECT_EQ(trimmedRow(console.grid(), 10), "Redo from start");
@@ -105,8 +104,7 @@ TEST(Prompt, EmptyNumberIsZero) {
 
 TEST(Prompt, WholeNumberOverflow) {
   VirtualConsole console;
-  console.typeLine("40000");
-  console.typeLine("2.5");
+  console.typeLines({"40000", "2.5"});
   EXPECT_EQ(promptWholeNumber(console), 2.0f);
   EXPECT_EQ(trimmedRow(console.grid(), 2), "Overflow");
   EXPECT_EQ(trimmedRow(console.grid(), 3), "Redo from start");
@@ -115,8 +113,7 @@ TEST(Prompt, WholeNumberOverflow) {
 
 TEST(Prompt, TextFieldRefusesACommaAfterTheText) {
   VirtualConsole console;
-  console.typeLine("  12, 13");
-  console.typeLine("\"a, b\"");
+  console.typeLines({"  12, 13", "\"a, b\""});
   EXPECT_EQ(promptText(console), "a, b");
   EXPECT_EQ(trimmedRow(console.grid(), 2), "Redo from start");
 }

@@ -61,8 +61,7 @@ TEST(RemoveReturned, NumbersNotOpenInTheRegisterAreNotFound) {
     f.addEntry(500101, 5, 12.5f, "ACME HARDWARE");
     f.addEntry(625002, 48, 5, "{{ SERVICE }}");
     f.addEntry(777, 5, 9, "CORNER SHOP");
-    f.console.typeLine("777");
-    f.console.typeLine(typed);
+    f.console.typeLines({"777", typed});
     EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
     EXPECT_EQ(f.console.beeps(), 1);
     EXPECT_EQ(f.console.textAt(15, 25, 30), " That Document is NOT in File ");
@@ -155,9 +154,7 @@ TEST(RemoveReturned, BooksTheServiceChargeAndTheAutomaticDeposits) {
   SessionFixture f;
   f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
   f.session.balance = 100;
-  f.console.typeLine("0");
-  f.console.typeLine("5.004");
-  f.console.typeLine("20.5");
+  f.console.typeLines({"0", "5.004", "20.5"});
   f.console.type("y");
   f.console.typeLine("3.333");
   f.console.type("n");
@@ -181,9 +178,7 @@ TEST(RemoveReturned, NothingIsBookedForZeroAmounts) {
   SessionFixture f;
   f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
   f.session.balance = 100;
-  f.console.typeLine("0");
-  f.console.typeLine("0");
-  f.console.typeLine("0");
+  f.console.typeLines({"0", "0", "0"});
   EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
   EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.balance, 100.0f);
@@ -193,9 +188,7 @@ TEST(RemoveReturned, NothingIsBookedForZeroAmounts) {
 TEST(RemoveReturned, NegativeAmountsTurnTheBalanceTheOtherWay) {
   SessionFixture f;
   f.session.balance = 100;
-  f.console.typeLine("0");
-  f.console.typeLine("-2.5");
-  f.console.typeLine("-10");
+  f.console.typeLines({"0", "-2.5", "-10"});
   f.console.type("n");
   EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
   EXPECT_EQ(docNumbers(f.session), (std::vector<float>{625001, 650002}));
@@ -222,8 +215,7 @@ TEST(RemoveReturned, DetoursAndTheEndRunThroughTheScreensTheyName) {
   ASSERT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{999, 7, 5, "WATER"}));
 
-  f.console.typeLine("999");
-  f.console.typeLine("10526");
+  f.console.typeLines({"999", "10526"});
   f.console.type("y");
   for (const char* answer : {"10526", "2.5", "H", "", "0"}) {
     f.console.typeLine(answer);

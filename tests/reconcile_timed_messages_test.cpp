@@ -57,9 +57,7 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheAutomaticDeposit) {
   SessionFixture f;
   fillRegister(f.session, MaxEntries - 1);
   f.session.balance = 100;
-  f.console.typeLine("0");
-  f.console.typeLine("5");
-  f.console.typeLine("20");
+  f.console.typeLines({"0", "5", "20"});
   EXPECT_EQ(removeReturned(f.session, f.console), Screen::SortCheckFile);
   EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{625200, 48, 5, "{{ SERVICE }}"}));
@@ -81,9 +79,7 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheServiceCharge) {
   fillRegister(f.session, MaxEntries);
   f.session.balance = 100;
   const auto before = f.session.Register;
-  f.console.typeLine("0");
-  f.console.typeLine("5");
-  f.console.typeLine("0");
+  f.console.typeLines({"0", "5", "0"});
   EXPECT_EQ(removeReturned(f.session, f.console), Screen::SortCheckFile);
   EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register, before);
@@ -96,8 +92,7 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheServiceCharge) {
 
 TEST(ReconcileMessages, ImproperMonthFormat) {
   SessionFixture f;
-  f.console.typeLine("01/8");
-  f.console.typeLine("0188");
+  f.console.typeLines({"01/8", "0188"});
   EXPECT_EQ(outputArchive(f.session, f.console), Screen::RectifyMenu);
   ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
   const PauseSnapshot& pause = f.console.pauseSnapshots()[0];

@@ -40,8 +40,7 @@ Screen locate(SessionFixture& f, const std::string& archive, const std::string& 
               const std::string& pageKeys = "") {
   f.files.put("CHK0188.ACV", archive);
   f.console.type("2");
-  f.console.typeLine(account);
-  f.console.typeLine("0188");
+  f.console.typeLines({account, "0188"});
   f.console.type(pageKeys);
   return f.runUntilKeysEnd(Screen::SummaryMenu);
 }

@@ -117,8 +117,7 @@ TEST(MonthQuestion, AnswersOfTheWrongLengthAreAskedAgain) {
     SessionFixture f;
     f.files.put("CHK0188.ACV", "");
     f.console.type("1");
-    f.console.typeLine(wrong);
-    f.console.typeLine("0188");
+    f.console.typeLines({wrong, "0188"});
     EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::SummaryByAccount) << wrong;
     EXPECT_EQ(f.console.beeps(), 1) << wrong;
     EXPECT_EQ(f.console.elapsedSeconds(), 2) << wrong;
@@ -142,8 +141,7 @@ TEST(MonthQuestion, TheRefusalMessageStandsForTwoSecondsThenTheQuestionIsDrawnAg
 TEST(MonthQuestion, AnEmptyAnswerGoesBackToTheMenu) {
   SessionFixture f;
   f.console.type("2");
-  f.console.typeLine("7");
-  f.console.typeLine("");
+  f.console.typeLines({"7", ""});
   EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu);
   EXPECT_TRUE(showsMenu(f));
   EXPECT_EQ(f.console.beeps(), 0);
@@ -182,9 +180,7 @@ TEST(AccountCodeQuestion, OutOfRangeAnswersAreAskedAgainAtOnce) {
     SessionFixture f;
     f.files.put("CHK0188.ACV", "");
     f.console.type("2");
-    f.console.typeLine(refused);
-    f.console.typeLine(taken == 7 ? "7abc" : (taken == 45 ? "45" : "1"));
-    f.console.typeLine("0188");
+    f.console.typeLines({refused, taken == 7 ? "7abc" : (taken == 45 ? "45" : "1"), "0188"});
     EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::LocateChecks) << refused;
     EXPECT_EQ(f.session.summary.selectedAccount, taken) << refused;
     EXPECT_EQ(f.console.beeps(), 0) << refused;
@@ -199,8 +195,7 @@ TEST(AccountCodeQuestion, TheNumberAtTheStartOfTheAnswerIsTaken) {
     SessionFixture f;
     f.files.put("CHK0188.ACV", "");
     f.console.type("2");
-    f.console.typeLine(answer);
-    f.console.typeLine("0188");
+    f.console.typeLines({answer, "0188"});
     EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::LocateChecks) << answer;
     EXPECT_EQ(f.session.summary.selectedAccount, account) << answer;
   }
@@ -281,8 +276,7 @@ TEST(UnavailableArchive, TheMenuAfterTheMessageClearsWhatTheFailedScanAdded) {
 TEST(UnavailableArchive, ALocateScanOfAMissingFileIsReportedToo) {
   SessionFixture f;
   f.console.type("2");
-  f.console.typeLine("7");
-  f.console.typeLine("1299");
+  f.console.typeLines({"7", "1299"});
   EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu);
   EXPECT_EQ(f.console.textAt(20, 19, 41), " That File, CHK1299.ACV is NOT Available ");
 }
