@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/register_line.h"
+#include "support/check_run.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
@@ -40,13 +41,6 @@ class CheckPrinter : public testing::Test {
     s.balance = 1000;
   }
 
-  // Types the first check number (while the printer still asks it) and the run date.
-  void startRun(std::string_view date = "Jan 31") {
-    if (f.session.checks.nextCheckNumber == 0) {
-      f.console.typeLine("101");
-    }
-    f.console.typeLine(date);
-  }
   Screen runToEnd() { return f.runOne(Screen::CheckPrinter); }
   Screen runUntilWaiting() { return f.runUntilKeysEnd(Screen::CheckPrinter); }
 
@@ -89,7 +83,7 @@ TEST_F(CheckPrinter, RunDateOfFiveOrSixCharactersGetsTodaysYear) {
 }
 
 TEST_F(CheckPrinter, PayeeListShowsAllFortySlots) {
-  startRun();
+  typeCheckRunTo(f, CheckRunStep::PayeeList);
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(3), rowWith({{27, " Automatic Check Printer "}}));
   EXPECT_EQ(f.row(4), rowWith({{5, " 1. ACME HARDWARE"}, {40, "21. TOP RIGHT"}}));
@@ -111,16 +105,14 @@ TEST_F(CheckPrinter, PayeeListShowsAllFortySlots) {
 }
 
 TEST_F(CheckPrinter, XLeavesForTheMainMenu) {
-  startRun();
-  f.console.typeLine("x");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "x");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
   EXPECT_EQ(f.session.Register.entryCount(), 0);
   EXPECT_EQ(f.printed(), "");
 }
 
 TEST_F(CheckPrinter, ConfirmationOfAStoredPayee) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(3), rowWith({{27, " Automatic Check Printer "}}));
   EXPECT_EQ(f.row(8), rowWith({{20, "Check Number  101 will be"}}));
@@ -150,7 +142,7 @@ TEST_F(CheckPrinter, ChoiceSelectsASlot) {
   for (const auto& [choice, name] : cases) {
     SessionFixture g;
     g.session.AutoPayees = f.session.AutoPayees;
-    g.console.typeLines({"101", "Jan 31", choice});
+    typeCheckRunTo(g, CheckRunStep::PayeeChosen, choice);
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.row(9), rowWith({{20, "Written to: " + name}})) << "choice '" << choice << "'";
   }
@@ -159,7 +151,7 @@ TEST_F(CheckPrinter, ChoiceSelectsASlot) {
 TEST_F(CheckPrinter, ChoiceOutsideTheListDrawsItAgain) {
   for (const std::string choice : {"41", "-1", "40.4", "40.5", "1e9", "-0.1"}) {
     SessionFixture g;
-    g.console.typeLines({"101", "Jan 31", choice});
+    typeCheckRunTo(g, CheckRunStep::PayeeChosen, choice);
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.row(24).substr(0, 24), " X-Return to Master Menu") << choice;
     EXPECT_EQ(g.console.column(), 78) << choice;
@@ -168,8 +160,8 @@ TEST_F(CheckPrinter, ChoiceOutsideTheListDrawsItAgain) {
 }
 
 TEST_F(CheckPrinter, EmptyPayeeIsAskedItsAmount) {
-  startRun();
-  f.console.typeLines({"", "0"});
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "");
+  f.console.typeLines({"0"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(9), rowWith({{20, "Written to: "}}));
   EXPECT_EQ(f.row(10), rowWith({{20, "Enter the Amount for this Check: ? "}}));
@@ -177,8 +169,8 @@ TEST_F(CheckPrinter, EmptyPayeeIsAskedItsAmount) {
 }
 
 TEST_F(CheckPrinter, AmountTypedAtTheConfirmationStaysOutOfThePayeeTable) {
-  startRun();
-  f.console.typeLines({"2", "-3", "12.5"});
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "2");
+  f.console.typeLines({"-3", "12.5"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(10), rowWith({{20, "In the Amount of: $   12.50"}}));
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Utilities Account"}}));
@@ -186,8 +178,7 @@ TEST_F(CheckPrinter, AmountTypedAtTheConfirmationStaysOutOfThePayeeTable) {
 }
 
 TEST_F(CheckPrinter, RefusedConfirmationBooksNothing) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("n");
   f.console.typeLine("1");
   f.console.press("\r");
@@ -200,8 +191,7 @@ TEST_F(CheckPrinter, RefusedConfirmationBooksNothing) {
 }
 
 TEST_F(CheckPrinter, TwoChecksInARun) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("y");
   f.console.typeLines({"2", "12.5"});
   f.console.type("Y");
@@ -231,8 +221,7 @@ TEST_F(CheckPrinter, TwoChecksInARun) {
 }
 
 TEST_F(CheckPrinter, CountingGoesOnWhenTheUserComesBack) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -250,8 +239,8 @@ TEST_F(CheckPrinter, CountingGoesOnWhenTheUserComesBack) {
 }
 
 TEST_F(CheckPrinter, NewDateAsksOnlyTheDate) {
-  startRun();
-  f.console.typeLines({"d", "Mar 15", "1"});
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "d");
+  f.console.typeLines({"Mar 15", "1"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -261,8 +250,7 @@ TEST_F(CheckPrinter, NewDateAsksOnlyTheDate) {
 
 TEST_F(CheckPrinter, LongNameIsPrintedWholeAndBookedCutToTwenty) {
   f.session.AutoPayees[3] = AutoPayee{"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "", "", "", 5, 5};
-  startRun();
-  f.console.typeLine("3");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "3");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -272,8 +260,7 @@ TEST_F(CheckPrinter, LongNameIsPrintedWholeAndBookedCutToTwenty) {
 
 TEST_F(CheckPrinter, BoldRunSwitchesDoubleStrikeOffOnLeaving) {
   f.session.boldChecks = true;
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("21");
   f.console.type("Y");
@@ -292,8 +279,7 @@ TEST_F(CheckPrinter, BoldRunSwitchesDoubleStrikeOffOnLeaving) {
 
 TEST_F(CheckPrinter, BoldRunWithoutChecksStillSwitchesDoubleStrikeOff) {
   f.session.boldChecks = true;
-  startRun();
-  f.console.typeLine("X");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
   EXPECT_EQ(f.printed(), "\x1bH");
   EXPECT_EQ(f.printerSink.closeCount(), 1);
@@ -302,8 +288,7 @@ TEST_F(CheckPrinter, BoldRunWithoutChecksStillSwitchesDoubleStrikeOff) {
 TEST_F(CheckPrinter, ControlCharactersOfAStoredPayeeBecomeBlanks) {
   f.session.AutoPayees[3] =
       AutoPayee{"TAB\tAND\x1b[1mBOLD", "1\x1b[2J MAIN ST", "TOWN\x1a", "R\x7f", 9, 5};
-  startRun();
-  f.console.typeLine("3");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "3");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -315,8 +300,7 @@ TEST_F(CheckPrinter, ControlCharactersOfAStoredPayeeBecomeBlanks) {
 }
 
 TEST_F(CheckPrinter, PlainRunSendsNoDoubleStrike) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -325,7 +309,7 @@ TEST_F(CheckPrinter, PlainRunSendsNoDoubleStrike) {
 
 // A fresh run to a typed payee whose four text fields are left empty, up to its amount.
 void typeNamelessPayee(SessionFixture& g, std::string_view amount) {
-  g.console.typeLines({"101", "Jan 31", "q"});
+  typeCheckRunTo(g, CheckRunStep::PayeeChosen, "q");
   for (int field = 0; field < 4; ++field) {
     g.console.typeLine("");
   }
@@ -335,7 +319,7 @@ void typeNamelessPayee(SessionFixture& g, std::string_view amount) {
 class OtherPayee : public CheckPrinter {
  protected:
   void typePayee(std::string_view amount) {
-    startRun();
+    typeCheckRunTo(f, CheckRunStep::PayeeList);
     f.console.typeLines(
         {"q", "BOB SMITH", "1 ELM ST, APT 2", "ANYTOWN, OH 44000", "LAWN MOWING", amount});
   }

@@ -11,6 +11,7 @@
 #include "console/virtual_console.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
+#include "support/check_run.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 #include "ui/screen_messages.h"
@@ -48,7 +49,6 @@ class CheckRefusals : public testing::Test {
     f.session.balance = 1000;
   }
 
-  void startRun() { f.console.typeLines({"101", "Jan 31"}); }
   // Runs the screen over the scripted keys, which must end with the X that leaves it.
   Screen run() { return checkPrinter(f.session, f.console); }
 
@@ -123,7 +123,7 @@ TEST_F(CheckRefusals, CountingUpToZeroAsksTheNumberAgain) {
 
 // A printed check shows its writing screen during the one-second pause after it.
 TEST_F(CheckRefusals, PrintedCheckPausesOnTheWritingScreen) {
-  startRun();
+  typeCheckRunTo(f, CheckRunStep::PayeeList);
   typeCheck(f.console, "4321", "5");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
@@ -147,7 +147,7 @@ TEST_F(CheckRefusals, AmountThatCannotBeWrittenInWords) {
     SessionFixture g;
     g.session.AutoPayees = f.session.AutoPayees;
     g.session.balance = 1000;
-    g.console.typeLines({"101", "Jan 31"});
+    typeCheckRunTo(g, CheckRunStep::PayeeList);
     typeCheck(g.console, amount, "5");
     g.console.typeLine("1");
     g.console.type("Y");
@@ -179,7 +179,7 @@ TEST_F(CheckRefusals, AmountThatCannotBeWrittenInWords) {
 TEST_F(CheckRefusals, AccountCodeThatDoesNotFitTheRegisterFile) {
   for (const std::string code : {"100", "-1", "99.5", "-0.6", "1e9", "-1e9"}) {
     SessionFixture g;
-    g.console.typeLines({"101", "Jan 31"});
+    typeCheckRunTo(g, CheckRunStep::PayeeList);
     typeCheck(g.console, "20", code, "y");
     g.console.typeLine("X");
     EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << code;
@@ -203,7 +203,7 @@ TEST_F(CheckRefusals, AccountCodesThatFitAreBooked) {
       {"99", "99"}, {"0", "00"}, {"51", "51"}, {"-0.5", "00"}, {"99.4", "99"}, {"2.5", "02"}};
   for (const auto& [code, field] : cases) {
     SessionFixture g;
-    g.console.typeLines({"101", "Jan 31"});
+    typeCheckRunTo(g, CheckRunStep::PayeeList);
     typeCheck(g.console, "20", code);
     g.console.typeLine("X");
     EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << code;
@@ -219,8 +219,7 @@ TEST_F(CheckRefusals, FullRegister) {
   for (int i = 1; i <= MaxEntries; ++i) {
     f.addEntry(static_cast<float>(i), 5, 1, "OLD");
   }
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
@@ -242,8 +241,7 @@ TEST_F(CheckRefusals, LastSlotOfTheRegisterTakesACheck) {
   for (int i = 1; i < MaxEntries; ++i) {
     f.addEntry(static_cast<float>(i), 5, 1, "OLD");
   }
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("1");
   f.console.type("Y");
@@ -258,8 +256,7 @@ TEST_F(CheckRefusals, LastSlotOfTheRegisterTakesACheck) {
 // The printer is not tested: a check whose printing fails stays booked and the count goes on.
 TEST_F(CheckRefusals, FailingPrinterKeepsTheCheckBooked) {
   f.printerSink.failWrites(true);
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
