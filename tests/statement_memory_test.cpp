@@ -1,6 +1,5 @@
 // The memory of applied statement rows: the keys that name rows from one download to the
-// next, statement.seen written and read back whatever a bank's text holds, and how a new
-// download's rows are recalled.
+// next, and how a new download's rows are recalled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +8,6 @@
 #include "statement/row_keys.h"
 #include "statement/seen_memory.h"
 #include "statement/text_escape.h"
-#include "support/case_name.h"
 #include "support/statement_rows.h"
 
 namespace tally::test {
@@ -30,65 +28,10 @@ TEST(RowKeys, TheBankIdOrAKeyMadeOfTheRowAndItsPlaceAmongIdenticalRows) {
                 "made:2026-12-06|-2000|0|ATM|1", "made:2026-12-05|-2000|12|ATM|1"}));
 }
 
-TEST(SeenFile, RowsComeBackWhateverTheirTextsHold) {
-  const std::vector<SeenRow> rows = {
-      {"111", "id:A\tB\nC\\D\r\x1b[2J\x7f", day("2026-12-05"), -2000, 101},
-      {"", "made:2026-12-05|0|0|text|1", day("2000-02-29"), 0, 0},
-      {"acct\n2", "id:", day("2026-12-31"), 9223372036854775807, 125007}};
-  const std::string text = statement::seenFileWith(std::nullopt, rows);
-  // One header line and one line a row: nothing in a key can start a line of its own.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
-  EXPECT_TRUE(text.starts_with("tallymate statement.seen 1\n"));
-  const statement::SeenFile read = statement::parseSeenFile(text);
-  EXPECT_EQ(read.error, "");
-  EXPECT_EQ(read.rows, rows);
-  // Appending keeps what the file held.
-  const std::string more = statement::seenFileWith(text, {{rows[0]}});
-  EXPECT_TRUE(more.starts_with(text));
-  EXPECT_EQ(statement::parseSeenFile(more).rows.size(), 4u);
-}
-
-TEST(SeenFile, AMissingOrEmptyFileIsAnEmptyMemory) {
-  EXPECT_TRUE(statement::parseSeenFile(std::nullopt).rows.empty());
-  EXPECT_TRUE(statement::parseSeenFile(std::string()).rows.empty());
-}
-
-struct DamagedCase {
-  std::string name;
-  std::string text;
-  int line;
-};
-
-class SeenFileDamage : public ::testing::TestWithParam<DamagedCase> {};
-
-TEST_P(SeenFileDamage, IsRefusedWithItsLine) {
-  const statement::SeenFile read = statement::parseSeenFile(GetParam().text);
-  EXPECT_NE(read.error, "");
-  EXPECT_EQ(read.errorLine, GetParam().line);
-}
-
-const std::string Header = "tallymate statement.seen 1\n";
-const std::string Good = "111\tid:A\t2026-12-05\t-2000\t101\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, SeenFileDamage,
-    ::testing::Values(
-        DamagedCase{"NoHeader", Good, 1},
-        DamagedCase{"CutShort", Header + Good + "111\tid:B\t2026-12-0", 3},
-        DamagedCase{"FourFields", Header + "111\tid:A\t2026-12-05\t-2000\n", 2},
-        DamagedCase{"ImpossibleDate", Header + "1\tid:A\t2026-02-30\t1\t1\n", 2},
-        DamagedCase{"CentsNotANumber", Header + "1\tid:A\t2026-12-05\t1.5\t1\n", 2},
-        DamagedCase{"UnknownEscape", Header + Good + "1\tid:\\q\t2026-12-05\t1\t1\n", 3},
-        DamagedCase{"RawControlCharacter", Header + "1\tid:\x1b\t2026-12-05\t1\t1\n", 2},
-        DamagedCase{"EmptyKey", Header + "1\t\t2026-12-05\t1\t1\n", 2}),
-    CaseName{});
-
 TEST(Escapes, ControlCharactersAreShownNotObeyed) {
   EXPECT_EQ(statement::escapeControls("A\x1b[31mB\x07\x7f\xc2\x9b"
                                       "C\xc3\xa9"),
             "A\\x1b[31mB\\x07\\x7f\\u009bC\xc3\xa9");
-  EXPECT_EQ(statement::unescapeField(statement::escapeField("a\\tb\t")), "a\\tb\t");
-  EXPECT_EQ(statement::unescapeField("\\x4"), std::nullopt);
 }
 
 std::vector<Recall> recalled(const std::vector<statement::RowRecall>& recalls) {

@@ -15,6 +15,7 @@
 #include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
+#include "files/statement_seen.h"
 
 namespace tally {
 
@@ -43,14 +44,17 @@ struct RegisterFolder {
   AccountNameTable accountNames{};
   // In the order of their months.
   std::vector<ArchiveFile> archives;
+  // The bank statement rows applied to the register (statement.seen), which give the bank's
+  // date of the documents they cleared or booked.
+  std::vector<SeenRow> appliedRows;
   // What was left out, for standard error.
   std::vector<std::string> warnings;
 };
 
-// Reads checkreg, balance and account.dat, and every archive among `fileNames` (the names of
-// the folder's files). A missing file is what the program takes it for (an empty register, a
-// balance of 0, empty names); a folder without checkreg, balance and archives is an error.
-// Throws InputError.
+// Reads checkreg, balance and account.dat, statement.seen, and every archive among `fileNames` (the
+// names of the folder's files). A missing file is what the program takes it for (an empty register,
+// a balance of 0, empty names); a folder without checkreg, balance and archives is an error. Throws
+// InputError.
 RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames);
 
 }  // namespace tally

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/statement_seen.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
@@ -19,10 +20,5 @@ namespace tally::statement {
 // A download is taken to cover whole days, so the same rows get the same places again, and
 // two identical rows of one day stay two.
 std::vector<std::string> rowKeys(std::span<const StatementRow> rows);
-
-// YYYY-MM-DD.
-std::string isoDate(std::chrono::year_month_day date);
-// The date of a YYYY-MM-DD text; nothing for any other text or an impossible date.
-std::optional<std::chrono::year_month_day> parseIsoDate(std::string_view text);
 
 }  // namespace tally::statement

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "statement/row_keys.h"
+#include "files/statement_seen.h"
 
 namespace tally::test {
 
 std::chrono::year_month_day day(const char* iso) {
-  const auto date = statement::parseIsoDate(iso);
+  const auto date = parseIsoDate(iso);
   EXPECT_TRUE(date.has_value()) << iso;
   return date.value_or(std::chrono::year_month_day{});
 }
