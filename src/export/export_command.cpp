@@ -35,7 +35,7 @@ constexpr std::string_view Help =
     "  --format journal     a journal that hledger and ledger read (the default)\n"
     "  --format beancount   a beancount file that bean-check accepts\n"
     "  --format csv         CSV with a header row, one row per document\n"
-    "  -o, --output FILE    write FILE (emptied first) instead of standard output; a data\n"
+    "  -o, --output FILE    write FILE (replaced whole) instead of standard output; a data\n"
     "                       file of any register folder, or a file of tallymate itself, is\n"
     "                       never written over\n"
     "      --help           show this text\n"
