@@ -1,11 +1,14 @@
 // The built program in a pseudo-terminal that stops taking its output: output stopped as by
 // Ctrl-S (or a stalled connection), or a buffer that nobody reads, full. SIGTERM, SIGHUP and
 // SIGINT still end it, with 128 + the signal, the terminal's modes given back and every file
-// as it was; a terminal that goes away, reading EIO, ends it as a hangup does.
+// as it was; a terminal that goes away, reading EIO, ends it as a hangup does. So it does for
+// a program that cannot open its terminal anew and writes to the descriptor it was given.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,7 +41,12 @@ struct StallCase {
   const char* name;
   Stall stall;
   int signal;  // sent once the program waits on the terminal; 0: none
+  // Run as an unprivileged user on the tests' own terminal, which that user may not open
+  // anew: the program then writes to the terminal it was given, whose writes block.
+  bool otherUser = false;
 };
+
+constexpr uid_t UnprivilegedUser = 65534;
 
 // True once `done` holds, looked at every few milliseconds for at most `limit`.
 template <typename Done>
@@ -72,7 +80,13 @@ bool sameModes(const termios& a, const termios& b) {
 
 class StalledTerminal : public ::testing::TestWithParam<StallCase> {
  protected:
-  void SetUp() override { tally::test::copyExamplesTo(work_); }
+  void SetUp() override {
+    tally::test::copyExamplesTo(work_);
+    if (GetParam().otherUser) {
+      ASSERT_EQ(::chmod(temporary_.path().c_str(), 0755), 0);
+      ASSERT_EQ(::chown(work_.c_str(), UnprivilegedUser, UnprivilegedUser), 0);
+    }
+  }
 
   // Starts the program on the pseudo-terminal, in the working folder, without making it the
   // program's controlling terminal: a hangup then comes only as the failing terminal itself.
@@ -83,6 +97,11 @@ class StalledTerminal : public ::testing::TestWithParam<StallCase> {
       ::dup2(pty_.programFd(), STDOUT_FILENO);
       ::dup2(pty_.programFd(), STDERR_FILENO);
       ::close(pty_.testFd());
+      if (GetParam().otherUser &&
+          (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedUser) != 0 ||
+           ::setuid(UnprivilegedUser) != 0)) {
+        ::_exit(125);
+      }
       if (::chdir(work_.c_str()) != 0) {
         ::_exit(126);
       }
@@ -183,6 +202,8 @@ const StallCase stallCases[] = {
     {"SIGHUP with the buffer full", Stall::BufferFull, SIGHUP},
     {"SIGINT with the buffer full", Stall::BufferFull, SIGINT},
     {"the terminal hung up", Stall::HungUp, 0},
+    {"SIGTERM with the output stopped, as another user", Stall::OutputStopped, SIGTERM, true},
+    {"SIGHUP with the buffer full, as another user", Stall::BufferFull, SIGHUP, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reliability, StalledTerminal, ::testing::ValuesIn(stallCases),

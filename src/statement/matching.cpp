@@ -445,14 +445,6 @@ float registerAmount(std::int64_t cents) {
   return toSingle(numericValue(numberText(amount)));
 }
 
-std::string centsText(std::int64_t cents) {
-  const std::uint64_t size =
-      cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  const std::string hundredths = std::to_string(size % 100);
-  return (cents < 0 ? "-" : "") + std::to_string(size / 100) + "." +
-         (hundredths.size() == 1 ? "0" : "") + hundredths;
-}
-
 std::optional<std::chrono::year_month_day> withdrawalDate(float docNumber,
                                                           std::chrono::year_month_day near) {
   if (docNumber < CheckNumberLimit || docNumber >= DepositBase ||

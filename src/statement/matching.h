@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/register_model.h"
+#include "statement/statement_cents.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
@@ -66,9 +67,6 @@ std::vector<RowMatch> matchRows(std::span<const StatementRow> rows,
 // The amount as the register holds it once written to its file and read back (seven
 // significant digits, in single precision): what a register amount is compared with.
 float registerAmount(std::int64_t cents);
-
-// The cents as text, signed, with two decimals: "-20.00".
-std::string centsText(std::int64_t cents);
 
 // The date an automatic withdrawal's number (mmddyy) stands for, in the century that puts it
 // nearest to `near`; nothing when the number is no date.
