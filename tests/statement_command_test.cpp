@@ -130,6 +130,9 @@ TEST(StatementCommand, BadInputAndARunningCopyEndWithNothingWritten) {
   EXPECT_NE(noRules.errors.find("bank.csv.rules"), std::string::npos) << noRules.errors;
   const ProgramRun missing = runStatement(folder.path(), {"nothere.ofx"});
   EXPECT_EQ(missing.status, 1);
+  const ProgramRun aFolder = runStatement(folder.path(), {"."});
+  EXPECT_EQ(aFolder.status, 1);
+  EXPECT_EQ(aFolder.errors, "tallymate statement: .: cannot be read: it is a folder\n");
 
   const FolderClaim running = claimFolder(folder.path());
   ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);

@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "base/command_line.h"
 #include "statement/statement_reader.h"
@@ -18,19 +19,36 @@ namespace tally::statement {
 
 namespace {
 
+// No bank's statement comes near this; a larger file (or an endless one such as /dev/zero)
+// is refused before it fills the memory.
+constexpr std::size_t MaxStatementMegabytes = 256;
+
 std::optional<std::string> readWholeFile(const std::string& path, std::string& reason) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    reason = "it is a folder";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     reason = std::strerror(errno);
     return std::nullopt;
   }
-  std::ostringstream contents;
-  contents << in.rdbuf();
+  std::string contents;
+  std::array<char, 1 << 16> chunk;
+  while (in) {
+    in.read(chunk.data(), chunk.size());
+    contents.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (contents.size() > MaxStatementMegabytes * 1024 * 1024) {
+      reason = "larger than " + std::to_string(MaxStatementMegabytes) + " MB";
+      return std::nullopt;
+    }
+  }
   if (in.bad()) {
     reason = "a read error";
     return std::nullopt;
   }
-  return std::move(contents).str();
+  return contents;
 }
 
 StatementFile readStatementFile(const StatementOptions& options) {
