@@ -191,6 +191,24 @@ TEST_F(StatementApply, AMemoryThatCannotBeReadIsRefusedWithItsLine) {
   EXPECT_EQ(folderFiles(folder.path()).at("checkreg"), before.at("checkreg"));
 }
 
+// A row left for the user names in the CSV report the document it was measured against,
+// where there is one.
+TEST_F(StatementApply, CsvReportNamesTheCheckOfAMismatchAndOfAPossibleRow) {
+  const statement::StatementRun result =
+      run(false,
+          checkingStatement({{.date = "2026-12-02", .cents = -2001, .check = 101, .id = "M"},
+                             {.date = "2026-12-03", .cents = -3550, .id = "P"}}),
+          statement::ReportFormat::Csv);
+  EXPECT_EQ(result.status, 3);
+  const std::string& csv = result.report;
+  EXPECT_NE(csv.find("\r\nmismatch,2026-12-02,-20.01,101,M,BANK ROW,101,\"check 101 is in the "
+                     "register for 20, the bank paid 20.01: "),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\npossible,2026-12-03,-35.50,,P,BANK ROW,102,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\noutstanding,,-35.50,,,ALICE,102,"), std::string::npos) << csv;
+}
+
 TEST_F(StatementApply, CsvReportHasOneRowPerStatementRowAndOutstandingDocument) {
   std::vector<BankRow> rows = MonthRows;
   rows[1].text = "POWER, \"CO\"\nLINE 2";

@@ -120,7 +120,7 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
   reconciliation.statementName = options.statementPath;
   reconciliation.accountId = account.id;
   reconciliation.format = file.format;
-  reconciliation.lines = reportLines({account.rows, recalls, matches}, applied);
+  reconciliation.lines = reportLines({account.rows, recalls, matches, entries}, applied);
   reconciliation.closingCents = account.closingCents;
   reconciliation.closingDate = account.closingDate;
   reconciliation.totals = classify(applied.entries);
