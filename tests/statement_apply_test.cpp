@@ -172,6 +172,22 @@ TEST_F(StatementApply, ARunningCopyMakesTheApplyRefuse) {
   EXPECT_EQ(folderFiles(folder.path()), before);
 }
 
+// A check the user cleared by hand is only remembered: its number keeps its one ClearedOffset.
+TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
+  std::vector<RegisterEntry> byHand = Month;
+  byHand[1].docNumber += ClearedOffset;
+  writeFiles(folder.path(), {{"checkreg", lines(byHand)}});
+  const statement::StatementRun result = run(
+      true, checkingStatement({{.date = "2026-12-02", .cents = -2000, .check = 101, .id = "H"}}));
+  EXPECT_EQ(result.status, 0) << result.report;
+  const FolderFiles files = folderFiles(folder.path());
+  EXPECT_NE(files.at("checkreg").find("500101,07,20,"), std::string::npos) << files.at("checkreg");
+  EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
+  EXPECT_EQ(files.at("balance"), "1000\r\n");
+  EXPECT_EQ(files.at("statement.seen"),
+            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\n");
+}
+
 TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
   const statement::StatementRun result = run(
       true,
