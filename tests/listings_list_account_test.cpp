@@ -98,7 +98,7 @@ TEST(ListAccountHeader, RowsAndColours) {
   expectColours(f, 24, 73, 80, GreyOnBlack);
 }
 
-TEST(ListAccountHeader, BalanceColours) {
+TEST(ListAccountHeader, TheBalanceIsGreenOnlyAboveZero) {
   struct Case {
     float balance;
     std::string text;

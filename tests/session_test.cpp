@@ -38,7 +38,7 @@ TEST(Startup, BoldQuestionAfterTheFilesAreRead) {
   expectColours(f, 7, 10, 58, RedOnBlack);
 }
 
-TEST(Startup, BoldAnswer) {
+TEST(Startup, OnlyYesAsksForBoldChecks) {
   const std::pair<std::string, bool> cases[] = {
       {"y", true}, {"Y", true}, {"n", false}, {"\r", false}, {std::string(1, keys::Escape), false}};
   for (const auto& [key, bold] : cases) {

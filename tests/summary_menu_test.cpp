@@ -96,7 +96,7 @@ TEST(SummaryMenu, EveryShowingStartsAFreshScan) {
   EXPECT_EQ(f.session.summary.accountTotals[5], 12.5f);
 }
 
-TEST(MonthQuestion, Layout) {
+TEST(MonthQuestion, IsDrawnUnderItsTitle) {
   SessionFixture f;
   f.console.type("1");
   f.console.type("01");
@@ -158,7 +158,7 @@ TEST(MonthQuestion, AnyFourCharactersAreTakenAsAMonth) {
   EXPECT_EQ(f.session.summary.accountTotals[5], 2);
 }
 
-TEST(AccountCodeQuestion, Layout) {
+TEST(AccountCodeQuestion, IsDrawnUnderItsTitle) {
   SessionFixture f;
   f.console.type("2");
   f.console.type("12");
