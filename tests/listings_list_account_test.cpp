@@ -160,13 +160,35 @@ TEST(ListAccountEntries, ColumnsAndColours) {
   EXPECT_EQ(f.row(12), Blank);
   // The entry and the blanks its tabs write are 11 on 0, up to the end of the name; the
   // amount is placed, so the cells before it are untouched.
-  expectColours(f, 8, 10, 15, LightCyanOnBlack);
-  expectColours(f, 8, 16, 21, GreyOnBlack);
-  expectColours(f, 8, 22, 71, LightCyanOnBlack);
-  expectColours(f, 8, 72, 80, GreyOnBlack);
-  expectColours(f, 8, 1, 9, GreyOnBlack);
   // A payee padded to 20 characters writes its blanks in 11 on 0 too.
-  expectColours(f, 9, 34, 66, LightCyanOnBlack);
+  // Each entry's number and payee in light cyan, its amount and account in the normal colours.
+  expectColourMask(
+      f, {
+             "",
+             "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+             "..............................TTTTTTTTTTTTTTTTT",
+             ".........AAAAAAAAA",
+             "",
+             "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+             "",
+             ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+             ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+             ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+             ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             ".........TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT",
+         });
 }
 
 TEST(ListAccountEntries, AccountCodesWithoutANameShowNothing) {
