@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "files/disk_file_layer.h"
+#include "files/file_commit.h"
 #include "files/folder_lock.h"
 #include "files/register_line.h"
 #include "statement/statement_command.h"
+#include "support/faulty_file_layer.h"
 #include "support/program_run.h"
 #include "support/statement_rows.h"
 #include "support/temporary_folder.h"
@@ -117,6 +120,44 @@ TEST_F(StatementApply, WithoutApplyNothingIsWritten) {
   // The totals are those the apply would give.
   EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
             std::string::npos);
+}
+
+// Every operation of the apply failing in turn: the folder is then, once the next start has
+// finished what a commit left, all as it was (and the command said it wrote nothing) or all
+// applied; never the register of one and the memory of the other.
+TEST_F(StatementApply, AFailureAtAnyStepLeavesTheFolderAllOldOrAllNew) {
+  const FolderFiles old = folderFiles(folder.path());
+  statement::StatementOptions options;
+  options.apply = true;
+  options.statementPath = "bank.ofx";
+  ASSERT_EQ(run(true, month).status, 0);
+  FolderFiles applied = folderFiles(folder.path());
+  int operations = 0;
+  for (int failing = 1;; ++failing) {
+    TemporaryFolder trial("statement-fault");
+    writeFiles(trial.path(), old);
+    DiskFileLayer disk(trial.path());
+    FaultyFileLayer faulty(disk);
+    faulty.failOperation(failing);
+    const statement::StatementRun result =
+        statement::reconcileStatementFile(faulty, trial.path(), options, {}, month);
+    if (faulty.failureCount() == 0) {
+      operations = failing - 1;
+      break;
+    }
+    ASSERT_TRUE(recoverInterruptedCommit(disk).finished) << failing;
+    FolderFiles now = folderFiles(trial.path());
+    now.erase("tallymate.lock");
+    applied.erase("tallymate.lock");
+    if (result.status == 1) {
+      EXPECT_EQ(now, old) << "operation " << failing << ": " << faulty.log()[failing - 1];
+      EXPECT_NE(result.messages, "");
+    } else {
+      EXPECT_EQ(result.status, 0) << result.messages;
+      EXPECT_EQ(now, applied) << "operation " << failing << ": " << faulty.log()[failing - 1];
+    }
+  }
+  EXPECT_GT(operations, 8);
 }
 
 TEST_F(StatementApply, ARunningCopyMakesTheApplyRefuse) {

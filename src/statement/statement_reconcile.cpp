@@ -86,8 +86,9 @@ Memory readMemory(FileLayer& files) {
   return {std::move(contents), std::move(seen.rows)};
 }
 
-StatementRun reconcile(const std::filesystem::path& folder, const StatementOptions& options,
-                       const OutputStyle& style, const StatementFile& file) {
+StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
+                       const StatementOptions& options, const OutputStyle& style,
+                       const StatementFile& file) {
   StatementRun run;
   for (const std::string& warning : file.warnings) {
     run.messages += std::string(CommandPrefix) + "warning: " + warning + "\n";
@@ -98,7 +99,6 @@ StatementRun reconcile(const std::filesystem::path& folder, const StatementOptio
   }
   const AccountStatement& account = *std::get<const AccountStatement*>(chosen);
 
-  DiskFileLayer files(folder);
   FolderClaim claim;
   const StoredRegister stored = readRegister(files, folder, options.apply, claim);
   const std::vector<RegisterEntry> entries = stored.entries.value_or(std::vector<RegisterEntry>{});
@@ -165,8 +165,15 @@ StatementRun refused(const Refusal& refusal) {
 StatementRun reconcileStatementFile(const std::filesystem::path& folder,
                                     const StatementOptions& options, const OutputStyle& style,
                                     const StatementFile& file) {
+  DiskFileLayer files(folder);
+  return reconcileStatementFile(files, folder, options, style, file);
+}
+
+StatementRun reconcileStatementFile(FileLayer& files, const std::filesystem::path& folder,
+                                    const StatementOptions& options, const OutputStyle& style,
+                                    const StatementFile& file) {
   try {
-    return reconcile(folder, options, style, file);
+    return reconcile(files, folder, options, style, file);
   } catch (const Refusal& refusal) {
     return refused(refusal);
   }
