@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "base/command_line.h"
+#include "base/standard_streams.h"
 #include "statement/statement_reader.h"
 #include "statement/statement_refusal.h"
 #include "statement/text_escape.h"
@@ -71,11 +72,6 @@ StatementFile readStatementFile(const StatementOptions& options) {
   return readStatement(options.statementPath, *contents, &rulesFile);
 }
 
-bool writeAll(std::FILE* stream, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-         std::fflush(stream) == 0;
-}
-
 }  // namespace
 
 StatementRun reconcileStatement(const std::filesystem::path& folder,
@@ -99,7 +95,7 @@ int runStatement(std::span<char* const> arguments) {
   }
   const StatementOptions& options = std::get<StatementOptions>(parsed);
   if (options.help) {
-    return writeAll(stdout, statementHelp()) ? 0 : 1;
+    return writeStandardOutput(statementHelp()) ? 0 : 1;
   }
   const StatementRun run =
       reconcileStatement(".", options, OutputStyle{isatty(STDOUT_FILENO) != 0});
@@ -110,9 +106,9 @@ int runStatement(std::span<char* const> arguments) {
     messages += escapeControls(std::string_view(run.messages).substr(start, end - start)) + "\n";
     start = end + 1;
   }
-  writeAll(stderr, messages);
-  if (!run.report.empty() && !writeAll(stdout, run.report)) {
-    writeAll(stderr, std::string(CommandPrefix) + "standard output cannot be written\n");
+  writeStandardError(messages);
+  if (!run.report.empty() && !writeStandardOutput(run.report)) {
+    writeStandardError(std::string(CommandPrefix) + "standard output cannot be written\n");
     return 1;
   }
   return run.status;
