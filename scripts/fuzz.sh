@@ -5,7 +5,7 @@
 # memory fails the script; the input that did it is kept in build-fuzz/artifacts/<target>/.
 #
 #   FUZZ_SECONDS   time for each target, in seconds (default 60)
-#   FUZZ_TARGETS   the targets to run (default: all four)
+#   FUZZ_TARGETS   the targets to run (default: all five)
 #   FUZZ_CXX       the clang++ to build with (default: clang++)
 #   FUZZ_BUILD     the build folder (default: build-fuzz)
 set -euo pipefail
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
 cxx=${FUZZ_CXX:-clang++}
-read -r -a targets <<<"${FUZZ_TARGETS:-data_files numbers key_decoder register_line}"
+read -r -a targets <<<"${FUZZ_TARGETS:-data_files numbers key_decoder register_line statement}"
 
 if ! command -v "$cxx" >/dev/null; then
   echo "fuzz.sh: $cxx not found (scripts/install-deps.sh installs clang)" >&2

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
+#include "core/typed_answers.h"
 #include "support/case_name.h"
 
 namespace tally {

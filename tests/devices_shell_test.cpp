@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "devices/shell.h"
+#include "files/line_sort.h"
 #include "files/register_line.h"
 #include "support/case_name.h"
 #include "support/faulty_file_layer.h"

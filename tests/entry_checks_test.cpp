@@ -8,6 +8,7 @@
 #include "files/register_files.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
@@ -42,18 +43,29 @@ TEST(EnterChecks, BooksACheckAndClearsTheFields) {
   auto rows = checkScreen();
   rows[12] = NumberLabel + " ? 0";
   expectScreen(f, rows);
-  expectColours(f, 2, 21, 57, 15, 1);
-  expectColours(f, 3, 32, 45, 0, 2);
-  expectColours(f, 3, 46, 80, 7, 0);
-  expectColours(f, 7, 23, 54, 7, 0);
-  expectColours(f, 8, 21, 56, 0, 4);
-  expectColours(f, 8, 57, 80, 7, 0);
-  expectColours(f, 12, 10, 22, 11, 0);
-  expectColours(f, 12, 23, 80, 7, 0);
-  expectColours(f, 14, 10, 20, 11, 0);
-  expectColours(f, 16, 10, 22, 11, 0);
-  expectColours(f, 18, 10, 42, 11, 0);
-  expectColours(f, 18, 43, 80, 7, 0);
+  // The banner, the title, the quit hint in black on red ('r') and the four labels.
+  expectColourMask(f,
+                   {
+                       "",
+                       "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                       "...............................TTTTTTTTTTTTTT",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "....................rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+                       "",
+                       "",
+                       "",
+                       ".........LLLLLLLLLLLLL",
+                       "",
+                       ".........LLLLLLLLLLL",
+                       "",
+                       ".........LLLLLLLLLLLLL",
+                       "",
+                       ".........LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+                   },
+                   {{'r', BlackOnRed}});
 }
 
 TEST(EnterChecks, ShowsTheAnswersWhileTheCheckIsEntered) {

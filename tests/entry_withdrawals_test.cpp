@@ -11,6 +11,7 @@
 #include "entry/withdrawal_date.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {
@@ -79,10 +80,6 @@ TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
   rows[15] = Hint;
   rows[22] = at(10, " Is that Correct? <Y/N>:");
   expectScreen(f, rows);
-  expectColours(f, 15, 26, 52, 11, 1);
-  expectColours(f, 15, 53, 80, 7, 0);
-  expectColours(f, 22, 10, 34, 15, 2);
-  expectColours(f, 22, 35, 80, 7, 0);
   EXPECT_EQ(f.console.beeps(), 1);
   // Nothing is booked before the answer; only the code is in the entry.
   EXPECT_EQ(f.session.Register.entryCount(), 1);
@@ -90,6 +87,31 @@ TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
   EXPECT_EQ(f.session.entry.withdrawalDate, 10588);
   EXPECT_EQ(f.session.entry.withdrawalAmount, 42.5f);
   EXPECT_EQ(f.session.balance, 100);
+  // The screen's colours while the confirmation waits.
+  expectColourMask(f, {
+                          "",
+                          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                          "........................TTTTTTTTTTTTTTTTTTTTTTTTTTTTT",
+                          "",
+                          "....................AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                          "",
+                          "",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........................HHHHHHHHHHHHHHHHHHHHHHHHHHH",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          ".........CCCCCCCCCCCCCCCCCCCCCCCCC",
+                      });
 }
 
 TEST(EnterWithdrawals, ZeroDateOrAmountLeavesByReturnContext) {
@@ -191,7 +213,7 @@ TEST(EnterWithdrawals, AccountCodeRules) {
     EXPECT_EQ(f.console.elapsedSeconds(), c.refused ? 1.0 : 0.0);
     // The hint was written again for the second answer and stays for the confirmation.
     EXPECT_EQ(f.trimmedRow(15), Hint);
-    expectColours(f, 15, 26, 52, 11, 1);
+    expectColours(f, 15, 26, 52, LightCyanOnBlue);
     EXPECT_EQ(f.row(22).substr(9, 25), " Is that Correct? <Y/N>: ");
   }
 }

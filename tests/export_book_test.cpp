@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "export/calendar.h"
 
 namespace tally {
@@ -87,6 +89,40 @@ TEST(ExportBook, NoDocumentIsDatedAfterTheDayTheExportRuns) {
   }
   EXPECT_EQ(dates, (std::vector<std::string>{"1001 2026-11-30", "1002 2026-12-26",
                                              "1003 2026-12-26", "1004 2026-12-26"}));
+}
+
+// A statement applied to the register gives the day the bank booked each document it cleared
+// or booked, found by number and cents, withdrawals included; a row of other cents, an open
+// document and a row dated after the archive's month give nothing.
+TEST(ExportBook, ClearedDocumentsTakeTheBankDateOfTheStatementApplied) {
+  RegisterFolder folder;
+  folder.archives = {{"CHK1126.ACV",
+                      {2026, 11, 30},
+                      {{{101, 1, 20, "A"}, 1}, {{112526, 49, 7.5f, "^ AUTO WITHDRAWAL ^"}, 2}}}};
+  folder.registerRecords = {{{500102, 1, 12.5f, "B"}, 1},
+                            {{625005, 48, 5, "{{ SERVICE }}"}, 2},
+                            {{103, 1, 9, "C"}, 3},
+                            {{500104, 1, 4, "D"}, 4}};
+  const auto day = [](int year, unsigned month, unsigned dayOfMonth) {
+    return std::chrono::year_month_day{std::chrono::year(year), std::chrono::month(month),
+                                       std::chrono::day(dayOfMonth)};
+  };
+  folder.appliedRows = {{"1", "id:a", day(2026, 11, 27), -2000, 101},
+                        {"1", "id:b", day(2026, 11, 28), -750, 112526},
+                        {"1", "id:c", day(2026, 12, 9), -1250, 102},
+                        {"1", "id:d", day(2026, 12, 20), -500, 125005},
+                        {"1", "id:e", day(2026, 12, 2), -900, 103},
+                        {"1", "id:f", day(2026, 12, 3), -401, 104},
+                        // Check 101 of a later month, of the same amount.
+                        {"1", "id:g", day(2026, 12, 4), -2000, 101}};
+  const ExportBook book = buildBook(folder, {2026, 12, 26});
+  std::vector<std::string> dates;
+  for (const Document& document : book.documents) {
+    dates.push_back(document.number + " " + isoDate(document.date));
+  }
+  EXPECT_EQ(dates,
+            (std::vector<std::string>{"101 2026-11-27", "112526 2026-11-28", "102 2026-12-09",
+                                      "125005 2026-12-20", "103 2026-12-26", "104 2026-12-26"}));
 }
 
 }  // namespace

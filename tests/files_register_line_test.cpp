@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,16 @@ TEST_P(RegisterLineRoundTrip, ReadsBackTheValuesWritten) {
   EXPECT_FALSE(reader.hasMore()) << "the line end belongs to the record";
 }
 
+// Every line the program writes passes the strict mode, which reads the same values.
+TEST_P(RegisterLineRoundTrip, TheStrictModeReadsTheSameValues) {
+  const std::string line = registerLine(GetParam().entry());
+  FieldReader reader(line);
+  RegisterEntry read{-1, -1, -1, "old"};
+  EXPECT_EQ(readRegisterRecordStrictly(reader, read), std::nullopt) << line;
+  EXPECT_EQ(read, asStored(GetParam().entry())) << line;
+  EXPECT_FALSE(reader.hasMore());
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, RegisterLineRoundTrip, ::testing::ValuesIn(lineCases),
                          CaseName{});
 
@@ -138,6 +149,64 @@ TEST(ReadRegisterRecord, AFieldThatFailsKeepsItsValueAndTheOnesAfterIt) {
   RegisterEntry entry{7, 8, 9, "old"};
   EXPECT_FALSE(readRegisterRecord(reader, entry));
   EXPECT_EQ(entry, (RegisterEntry{1234, 5, 9, "old"}));
+}
+
+struct StrictCase {
+  const char* contents;
+  // The fault of the first line read, or "" when it is a record.
+  const char* fault;
+};
+
+TEST(ReadRegisterRecordStrictly, NamesWhatIsWrongWithALineTheProgramWouldMisread) {
+  const StrictCase cases[] = {
+      {"001042,02,abc,\"Rent\"\r\n", "the amount is not a number: \"abc\""},
+      {"001043,05,12,50,\"Water\"\r\n",
+       "a comma after the payee (a payee with commas needs double quotes)"},
+      {"001041,01,84.12,\"Corner Market\r\n001041,01,84.12,\"X\"\r\n",
+       "the payee's double quote is not closed"},
+      {"001041,01,84.12,\"Corner Market", "the payee's double quote is not closed"},
+      {"   \r\n001041,01,1,\"A\"\r\n", "an empty line before the end of the file"},
+      {"001041,01,84.12\r\n", "the line ends after the amount"},
+      {"001041,01\n", "the line ends after the account code"},
+      {"001041,", "the account code is missing"},
+      {"001041,,1,\"C\"\n", "the account code is missing"},
+      {",01,1,\"C\"\n", "the document number is missing"},
+      {"001041,01,84.12,\"A\" B\r\n", "unexpected text after the payee"},
+      {"001041,01,84.12,\"A\",\r\n", "unexpected text after the payee"},
+      {"001041 05,01,1,\"A\"\r\n", "unexpected text after the document number"},
+      {"garbage\r\n", "the document number is not a number: \"garbage\""},
+      {"1.2.3,01,1,\"A\"\r\n", "the document number is not a number: \"1.2.3\""},
+      {"001041,01,1E,\"A\"\r\n", "the amount is not a number: \"1E\""},
+      // Records: blanks around fields, another line end, forms a person types, no payee.
+      {"  001041 , 01 ,  84.12 ,  \"Corner Market\"  \r\n", ""},
+      {"001041,01,-.5,Bob \"Q\" Smith\n", ""},
+      {"031589,49,1.5E+2,\"^ AUTO WITHDRAWAL ^ \"\r", ""},
+      {"001041,01,1,\r\n", ""},
+      {"001041,01,1,", ""},
+  };
+  for (const StrictCase& c : cases) {
+    FieldReader reader(c.contents);
+    RegisterEntry entry;
+    const auto fault = readRegisterRecordStrictly(reader, entry);
+    EXPECT_EQ(fault.value_or(""), c.fault) << c.contents;
+  }
+}
+
+TEST(ReadRegisterRecordStrictly, ReadsWhatTheLenientReadingReadsAndStopsAtTheNextLine) {
+  const std::string contents =
+      "  001041 , 01 ,  84.12 ,  \"Corner, Market\"  \r\n"
+      "001042,02,-.5,Bob \"Q\" Smith\n"
+      "031589,49,1.5E+2,\"^ AUTO WITHDRAWAL ^ \"";
+  FieldReader lenient(contents);
+  FieldReader strict(contents);
+  for (int line = 1; line <= 3; ++line) {
+    RegisterEntry leniently;
+    RegisterEntry strictly;
+    ASSERT_TRUE(readRegisterRecord(lenient, leniently));
+    ASSERT_EQ(readRegisterRecordStrictly(strict, strictly), std::nullopt) << line;
+    EXPECT_EQ(strictly, leniently) << line;
+  }
+  EXPECT_FALSE(strict.hasMore());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::set<std::string> allowedFor(const std::string& folder) {
   return Below.at(folder);
 }
 
-// Each project include as written ("core/numbers.h"); system headers are written with angle
+// Each project include as written ("core/amounts.h"); system headers are written with angle
 // brackets and are left out.
 std::vector<std::string> includedHeaders(const fs::path& file) {
   std::vector<std::string> headers;
@@ -56,7 +56,7 @@ std::vector<std::string> includedHeaders(const fs::path& file) {
   return headers;
 }
 
-// The folder of each project include ("core/numbers.h" gives "core").
+// The folder of each project include ("core/amounts.h" gives "core").
 std::vector<std::string> includedFolders(const fs::path& file) {
   std::vector<std::string> folders;
   for (const std::string& header : includedHeaders(file)) {

@@ -1,5 +1,3 @@
-#include "core/numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -8,6 +6,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/amounts.h"
+#include "core/number_formats.h"
+#include "core/typed_answers.h"
 
 namespace tally {
 namespace {
@@ -79,7 +81,7 @@ TEST(FormatNumber, PatternsInUse) {
   EXPECT_EQ(moneyText(12.5f), "$   12.50");
 }
 
-TEST(FormatNumber, OddPatterns) {
+TEST(FormatNumber, OddPatternsFillOnlyTheirFirstField) {
   const std::vector<FormatCase> cases = {
       {"#.##", -0.5f, "-.50"},  // the "0" gives way to the sign
       {".##", 0.5f, ".50"},    {".##", 1.0f, "%1.00"},           {"no digits", 5.0f, "no digits"},
@@ -300,7 +302,7 @@ TEST(WholeNumberAnswer, RoundsHalvesToEvenWithinSixteenBits) {
   }
 }
 
-TEST(RoundHalfToEven, Neighbours) {
+TEST(RoundHalfToEven, AHalfGoesToTheEvenNeighbour) {
   EXPECT_EQ(roundHalfToEven(0.5), 0);
   EXPECT_EQ(roundHalfToEven(1.5), 2);
   EXPECT_EQ(roundHalfToEven(-1.5), -2);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/virtual_console.h"
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "devices/clock.h"
 #include "devices/printer.h"
 #include "files/disk_file_layer.h"
@@ -128,8 +128,7 @@ std::string typeFullMonth(VirtualConsole& console, int number) {
   console.type("1");  // Enter Checks refuses at once
   console.type("3");  // and so does Enter Automatic Withdrawals
   console.type("8");
-  console.typeLine("Dec 23");
-  console.typeLine("1");
+  console.typeLines({"Dec 23", "1"});
   console.type("Y");  // the check is refused, nothing printed
   console.typeLine("X");
   console.type("9");

@@ -7,7 +7,7 @@
 
 namespace {
 
-using tally::cp437::appendUtf8;
+using tally::utf8::append;
 using tally::cp437::fromUnicode;
 using tally::cp437::toUnicode;
 
@@ -72,7 +72,7 @@ TEST(Cp437, Utf8HasOneToFourBytes) {
   };
   for (const auto& [codePoint, utf8] : cases) {
     std::string out;
-    appendUtf8(out, codePoint);
+    append(out, codePoint);
     EXPECT_EQ(out, utf8);
   }
 }

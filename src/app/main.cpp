@@ -12,6 +12,7 @@
 
 #include "app/dispatcher.h"
 #include "base/command_line.h"
+#include "base/standard_streams.h"
 #include "console/charset.h"
 #include "console/program_end.h"
 #include "console/terminal_console.h"
@@ -23,6 +24,7 @@
 #include "files/disk_file_layer.h"
 #include "files/folder_lock.h"
 #include "session/session.h"
+#include "statement/statement_command.h"
 
 namespace {
 
@@ -64,8 +66,7 @@ constexpr std::string_view VersionNotice =
 // Writes `text` to the standard output; a text that cannot be written all (a full disk, a
 // closed pipe) is a failure, said on the standard error.
 int printText(std::string_view text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+  if (!tally::writeStandardOutput(text)) {
     std::perror("tallymate: standard output");
     return EXIT_FAILURE;
   }
@@ -136,6 +137,9 @@ int main(int argc, char** argv) {
   if (!arguments.empty() && std::string_view(arguments.front()) == "export") {
     return tally::runExport(arguments.subspan(1));
   }
+  if (!arguments.empty() && std::string_view(arguments.front()) == "statement") {
+    return tally::statement::runStatement(arguments.subspan(1));
+  }
   const tally::ParsedCommandLine line = tally::parseCommandLine(arguments, ProgramOptions);
   // As GNU programs do, --help or --version acts as soon as it is read: what follows it,
   // even a wrong option, is not looked at.
@@ -151,5 +155,13 @@ int main(int argc, char** argv) {
   if (!line.operands.empty()) {
     return tally::usageError("", "extra operand '" + line.operands.front() + "'");
   }
-  return runProgram();
+  // A failure nothing else took (the terminal cannot be taken over, memory runs out) ends the
+  // program with a message rather than an abort: the terminal is given back on the way out,
+  // and no file is written.
+  try {
+    return runProgram();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tallymate: %s\n", error.what());
+    return EXIT_FAILURE;
+  }
 }

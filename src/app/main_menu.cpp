@@ -1,3 +1,4 @@
+// The main menu, Manual File Output and E: a choice opens its screen; E ends the session.
 #include <array>
 #include <cmath>
 #include <string>
@@ -5,7 +6,8 @@
 
 #include "app/main_screens.h"
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

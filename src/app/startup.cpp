@@ -1,3 +1,4 @@
+// Start-up: the title, the data files read in, the bold-printing question; then the main menu.
 #include <span>
 #include <string>
 #include <string_view>

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "base/utf8.h"
+
 namespace tally::cp437 {
 
 namespace detail {
@@ -85,12 +87,9 @@ constexpr std::optional<unsigned char> fromUnicode(char32_t codePoint) {
   return std::nullopt;
 }
 
-// Appends the UTF-8 form of a code point (U+0000 to U+10FFFF, surrogates excluded).
-void appendUtf8(std::string& out, char32_t codePoint);
-
 // The UTF-8 text a terminal is sent for a byte of the screen.
 inline void appendCharacter(std::string& out, unsigned char byte) {
-  appendUtf8(out, toUnicode(byte));
+  utf8::append(out, toUnicode(byte));
 }
 
 }  // namespace tally::cp437

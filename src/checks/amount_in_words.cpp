@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 
 namespace tally {
 

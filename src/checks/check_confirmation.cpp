@@ -1,8 +1,10 @@
+// The check printer's confirmation of a check: on to writing it, or back to the payee list.
 #include <cmath>
 #include <string_view>
 
 #include "checks/check_printer_steps.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

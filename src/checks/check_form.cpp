@@ -3,7 +3,7 @@
 #include <string>
 
 #include "checks/amount_in_words.h"
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "core/user_text.h"
 
 namespace tally {

@@ -1,8 +1,8 @@
+// Automatic Check Printer: its steps run in turn until X at the payee list goes to the main menu.
 #include <string>
 
 #include "checks/check_printer_steps.h"
 #include "checks/check_screens.h"
-#include "core/numbers.h"
 #include "devices/printer.h"
 #include "ui/screen_ops.h"
 
@@ -42,8 +42,7 @@ CheckStep askRunDate(Session& session, Console& console) {
   writeAt(console, 7, 10, "Enter the Date for this Check Run <MMM DD>: ", palette::Label);
   std::string date = promptText(console);
   if (date.size() < ShortestRunDate || date.size() > LongestRunDate) {
-    timedMessage(console, 10, 10,
-                 std::string(" You must use the MMM DD ") + "format, i.e.  Jan 31 ", 2);
+    timedMessage(console, 10, 10, " You must use the MMM DD format, i.e.  Jan 31 ", 2);
     return CheckStep::FirstNumber;
   }
   session.checks.checkRunDate = date + ", " + fourDigitYear(session.clock.today().year);

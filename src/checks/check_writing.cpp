@@ -1,3 +1,4 @@
+// The check printer's writing of a check: booked, then printed; back to the payee list.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -5,8 +6,9 @@
 #include "checks/amount_in_words.h"
 #include "checks/check_form.h"
 #include "checks/check_printer_steps.h"
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "devices/printer.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

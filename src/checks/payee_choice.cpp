@@ -1,8 +1,11 @@
+// The check printer's payee list and typed payee: on to the confirmation, a new date or out.
 #include <cstddef>
 #include <string>
 
 #include "checks/check_printer_steps.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
+#include "core/typed_answers.h"
 #include "core/user_text.h"
 #include "ui/account_help_display.h"
 #include "ui/screen_ops.h"

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "base/utf8.h"
+
 namespace tally {
 
 namespace {
@@ -42,24 +44,6 @@ std::string charsetInName(std::string_view name) {
   }
   const std::string_view rest = name.substr(dot + 1);
   return std::string(rest.substr(0, rest.find('@')));
-}
-
-// The length of the UTF-8 sequence that begins with `lead` (1 for a byte that begins none).
-std::size_t sequenceLength(unsigned char lead) {
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
-char32_t decodeOne(std::string_view utf8) {
-  const auto lead = static_cast<unsigned char>(utf8.front());
-  const std::size_t length = std::min(sequenceLength(lead), utf8.size());
-  if (length == 1) {
-    return lead;
-  }
-  char32_t codePoint = lead & (0x7Fu >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
-  }
-  return codePoint;
 }
 
 // The stand-in for a character that a terminal's character set lacks.
@@ -133,18 +117,19 @@ std::optional<TerminalCharset> TerminalCharset::open(const std::string& name) {
   return TerminalCharset(std::move(to), std::move(from));
 }
 
-std::string TerminalCharset::toTerminal(std::string_view utf8) {
+std::string TerminalCharset::toTerminal(std::string_view text) {
   std::string out;
-  while (!utf8.empty()) {
+  while (!text.empty()) {
     int reason = 0;
-    utf8.remove_prefix(convert(toTerminal_.get(), utf8, out, reason));
+    text.remove_prefix(convert(toTerminal_.get(), text, out, reason));
     if (reason == 0) {
       break;
     }
     // A character the set lacks (or a broken one): its stand-in, and on after it.
-    out.push_back(fallbackCharacter(decodeOne(utf8)));
-    utf8.remove_prefix(
-        std::min(sequenceLength(static_cast<unsigned char>(utf8.front())), utf8.size()));
+    const utf8::Decoded lacking = utf8::decodeFirst(text);
+    out.push_back(lacking.status == utf8::Status::Complete ? fallbackCharacter(lacking.codePoint)
+                                                           : '?');
+    text.remove_prefix(lacking.length);
   }
   return out;
 }

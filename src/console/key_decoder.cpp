@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/cp437.h"
+#include "base/utf8.h"
 #include "console/keys.h"
 
 namespace tally {
@@ -248,51 +249,28 @@ void KeyDecoder::ground(unsigned char byte, std::vector<std::string>& keys) {
 }
 
 void KeyDecoder::startUtf8(unsigned char byte) {
-  // The well-formed lead bytes and the range each allows for the byte after it; overlong
-  // forms, surrogates and code points past U+10FFFF are refused here.
-  nextLow_ = 0x80;
-  nextHigh_ = 0xBF;
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    continuationBytesLeft_ = 1;
-    codePoint_ = byte & 0x1Fu;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    continuationBytesLeft_ = 2;
-    codePoint_ = byte & 0x0Fu;
-    if (byte == 0xE0) {
-      nextLow_ = 0xA0;
-    } else if (byte == 0xED) {
-      nextHigh_ = 0x9F;
-    }
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    continuationBytesLeft_ = 3;
-    codePoint_ = byte & 0x07u;
-    if (byte == 0xF0) {
-      nextLow_ = 0x90;
-    } else if (byte == 0xF4) {
-      nextHigh_ = 0x8F;
-    }
-  } else {
-    return;  // a stray continuation byte or an impossible lead byte
+  utf8Bytes_.assign(1, static_cast<char>(byte));
+  // A stray continuation byte or an impossible lead byte is dropped.
+  if (utf8::decodeFirst(utf8Bytes_).status == utf8::Status::Incomplete) {
+    state_ = State::Utf8;
   }
-  state_ = State::Utf8;
 }
 
 void KeyDecoder::continueUtf8(unsigned char byte, std::vector<std::string>& keys) {
-  if (byte < nextLow_ || byte > nextHigh_) {
+  utf8Bytes_.push_back(static_cast<char>(byte));
+  const utf8::Decoded decoded = utf8::decodeFirst(utf8Bytes_);
+  if (decoded.status == utf8::Status::Invalid) {
     // The character is broken off; the byte starts over on its own.
     reset();
     ground(byte, keys);
     return;
   }
-  codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
-  nextLow_ = 0x80;
-  nextHigh_ = 0xBF;
-  if (--continuationBytesLeft_ > 0) {
+  if (decoded.status == utf8::Status::Incomplete) {
     return;
   }
   // Only the characters of the upper half are typed this way; the glyphs of the control
   // bytes would read as control keys, so they are dropped with everything unmappable.
-  if (const auto mapped = cp437::fromUnicode(codePoint_); mapped && *mapped >= 0x80) {
+  if (const auto mapped = cp437::fromUnicode(decoded.codePoint); mapped && *mapped >= 0x80) {
     keys.push_back(character(*mapped));
   }
   reset();
@@ -353,8 +331,7 @@ void KeyDecoder::reset() {
   idleMilliseconds_ = 0;
   parameterCount_ = 0;
   unusable_ = false;
-  codePoint_ = 0;
-  continuationBytesLeft_ = 0;
+  utf8Bytes_.clear();
 }
 
 }  // namespace tally

@@ -47,10 +47,8 @@ class KeyDecoder {
   std::size_t parameterCount_ = 0;
   bool unusable_ = false;
 
-  char32_t codePoint_ = 0;
-  int continuationBytesLeft_ = 0;
-  unsigned char nextLow_ = 0x80;
-  unsigned char nextHigh_ = 0xBF;
+  // The bytes of a character typed in UTF-8, while more of them are to come.
+  std::string utf8Bytes_;
 };
 
 }  // namespace tally

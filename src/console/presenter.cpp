@@ -85,7 +85,6 @@ std::string Presenter::render(const Grid& wanted, int cursorRow, int cursorColum
   for (int row = 1; row <= ScreenRows; ++row) {
     repaintRow(out, wanted, row);
   }
-  shownValid_ = true;
   if (showCursor) {
     moveTo(out, std::clamp(cursorRow, 1, ScreenRows), std::clamp(cursorColumn, 1, ScreenColumns));
     if (cursorShown_ != true) {

@@ -10,8 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "base/write_all.h"
-
 namespace tally {
 
 namespace {
@@ -104,8 +102,10 @@ void TerminalConsole::shutdown() {
   }
   shutDown_ = true;
   // The program's last frame (a cleared screen) also stands on terminals without an
-  // alternate screen, with the cursor where the shell's prompt should come.
-  if (largeEnough()) {
+  // alternate screen, with the cursor where the shell's prompt should come. A program ended
+  // by a signal leaves it out: the terminal may not be reading, and only what gives it back
+  // is sent, as far as it takes it.
+  if (largeEnough() && modes_.stopSignal() == 0) {
     std::string frame = bellPending_ ? "\a" : "";
     frame += presenter_.render(grid_, row(), column(), true);
     send(frame);
@@ -129,7 +129,7 @@ bool TerminalConsole::present(bool showCursor) {
   bellPending_ = false;
   frame += presenter_.render(grid_, row(), column(), showCursor);
   if (!frame.empty() && !send(frame)) {
-    stopProgram(SIGHUP);
+    stopProgram(signalThatEnds());
   }
   return true;
 }
@@ -145,7 +145,7 @@ void TerminalConsole::showSizeNotice() {
   std::string notice = "\x1b[0;37;40m\x1b[?25l\x1b[H\x1b[2J";
   notice += wrapped(sizeNotice(terminalColumns_, terminalRows_), terminalColumns_);
   if (!send(notice)) {
-    stopProgram(SIGHUP);
+    stopProgram(signalThatEnds());
   }
 }
 
@@ -153,6 +153,10 @@ void TerminalConsole::waitForInput(int timeoutMilliseconds) {
   std::array<pollfd, 2> waitFor{{{inputFd_, POLLIN, 0}, {modes_.wakeDescriptor(), POLLIN, 0}}};
   const int ready = ::poll(waitFor.data(), waitFor.size(), timeoutMilliseconds);
   tellDecoderTime();
+  if (ready < 0 && errno != EINTR && errno != EAGAIN) {
+    // The keyboard cannot be waited for: like a hangup, rather than trying again forever.
+    stopProgram(SIGHUP);
+  }
   if (ready <= 0) {
     return;  // the time is up, or a signal came (handled by the caller's loop)
   }
@@ -168,7 +172,8 @@ void TerminalConsole::readInput() {
     return;
   }
   if (count <= 0) {
-    // The terminal went away: like a hangup, rather than waiting on it forever.
+    // The terminal went away (the end of its input, EIO after a hangup) or cannot be read:
+    // like a hangup, rather than waiting on it forever.
     stopProgram(SIGHUP);
   }
   // Keys typed while the notice hides the screen are not kept: the user could not see what
@@ -248,6 +253,11 @@ bool TerminalConsole::largeEnough() const {
   return unknown || (terminalRows_ >= ScreenRows && terminalColumns_ >= ScreenColumns);
 }
 
+int TerminalConsole::signalThatEnds() const {
+  const int signal = modes_.stopSignal();
+  return signal != 0 ? signal : SIGHUP;
+}
+
 void TerminalConsole::stopProgram(int signal) {
   shutdown();
   throw ProgramEnd(128 + signal);
@@ -259,7 +269,7 @@ bool TerminalConsole::send(std::string_view bytes) {
     converted = charset_->toTerminal(bytes);
     bytes = converted;
   }
-  return writeAll(outputFd_, bytes);
+  return modes_.write(bytes);
 }
 
 }  // namespace tally

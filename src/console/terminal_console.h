@@ -30,9 +30,10 @@ class TerminalConsole final : public Console {
   void beep() override;
   // Shows the frame, then waits (without using the processor) for a key. SIGINT, SIGTERM,
   // SIGHUP, SIGQUIT and the other signals that ask the program to end (see TerminalModes),
-  // and the end of the input, restore the terminal and end the program: they throw
-  // ProgramEnd with the status 128 + the signal number (129 for the end of the input), for
-  // main to end with. After a stop (SIGTSTP, SIGTTIN,
+  // also while the terminal takes no output, and the end of the input or a terminal that
+  // fails, restore the terminal and end the program: they throw ProgramEnd with the status
+  // 128 + the signal number (129 for the end of the input or a failure, as for a hangup),
+  // for main to end with. After a stop (SIGTSTP, SIGTTIN,
   // SIGTTOU) and SIGCONT the terminal is taken again and the whole screen repainted.
   std::string readKey(bool showCursor) override;
   void pause(double seconds) override;
@@ -61,6 +62,11 @@ class TerminalConsole final : public Console {
   bool largeEnough() const;
   // Restores the terminal and throws ProgramEnd.
   [[noreturn]] void stopProgram(int signal);
+  // The signal that asked the program to end; SIGHUP, as for a hangup, when the terminal
+  // failed without one.
+  int signalThatEnds() const;
+  // Writes to the terminal (see TerminalModes::write): false when the terminal went away or a
+  // signal asked the program to end while it did not take the bytes.
   bool send(std::string_view bytes);
 
   int inputFd_;

@@ -1,9 +1,12 @@
 #include "console/terminal_modes.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -20,7 +23,11 @@ namespace tally {
 
 struct SignalShared {
   int inputFd = -1;
+  // The screen: a description of the terminal of the program's own that does not block, or
+  // the descriptor it was given where the terminal cannot be opened anew.
   int outputFd = -1;
+  UniqueFd ownOutput;
+  bool outputBlocks = true;
   // The pipe that wakes the wait for a key when a signal comes.
   UniqueFd wakeRead;
   UniqueFd wakeWrite;
@@ -78,18 +85,91 @@ constexpr std::array FatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
 // SIGTTIN and SIGTTOU come when the program touches the terminal from the background.
 constexpr std::array JobStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// The terminal's modes are put back whatever the output does: a write that fails has no one
-// left to tell.
-void writeAnyway(int fd, std::string_view bytes) {
-  static_cast<void>(writeAll(fd, bytes));
+// How long a wait for room on the screen goes before it looks at the signal flag again, where
+// the wake-up pipe cannot tell it (it already holds the wake-up of another signal).
+constexpr int LookAgainMilliseconds = 100;
+// The most written at once where the screen's writes block: a terminal that has room mostly
+// has that much.
+constexpr std::size_t BlockingChunk = 256;
+
+bool roomNow(int fd) {
+  pollfd room{fd, POLLOUT, 0};
+  return ::poll(&room, 1, 0) == 1;  // room, or a terminal gone, which the write then finds
 }
 
-// Only async-signal-safe calls: write() and tcsetattr().
+// Waits until the screen may take bytes again, or a signal asks the program to end: then, and
+// also when one came before, false.
+bool waitForRoom(const SignalShared& shared) {
+  if (shared.stopSignal != 0) {
+    return false;
+  }
+  std::array<pollfd, 2> waitFor{
+      {{shared.outputFd, POLLOUT, 0}, {shared.wakeRead.get(), POLLIN, 0}}};
+  if (::poll(waitFor.data(), waitFor.size(), LookAgainMilliseconds) > 0 &&
+      (waitFor[1].revents & POLLIN) != 0 && shared.stopSignal == 0) {
+    // The wake-up of another signal (a resize), left for the program's loop.
+    ::poll(waitFor.data(), 1, LookAgainMilliseconds);
+  }
+  return shared.stopSignal == 0;
+}
+
+// Writes to the screen what it takes at once and drops the rest. Only async-signal-safe
+// calls: poll() and write().
+void writeWithoutWaiting(const SignalShared& shared, std::string_view bytes) {
+  if (!shared.outputBlocks) {
+    static_cast<void>(writeAll(shared.outputFd, bytes));
+    return;
+  }
+  while (!bytes.empty() && roomNow(shared.outputFd)) {
+    const ssize_t written =
+        ::write(shared.outputFd, bytes.data(), std::min(bytes.size(), BlockingChunk));
+    if (written <= 0 && errno != EINTR) {
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(std::max<ssize_t>(written, 0)));
+  }
+}
+
+// Writes all of `bytes` to the screen, waiting for room as long as it takes, until a signal
+// asks the program to end; after one, what the screen does not take at once is dropped.
+bool writeWaiting(const SignalShared& shared, std::string_view bytes) {
+  if (!shared.outputBlocks) {
+    return writeAll(shared.outputFd, bytes, [&shared](std::size_t) { return waitForRoom(shared); });
+  }
+  // Where the terminal's writes block, they are begun only when it has room, a little at a
+  // time; a signal that comes during one breaks it (the handlers do not restart calls).
+  while (!bytes.empty()) {
+    if (!roomNow(shared.outputFd)) {
+      if (!waitForRoom(shared)) {
+        return false;
+      }
+      continue;
+    }
+    const ssize_t written =
+        ::write(shared.outputFd, bytes.data(), std::min(bytes.size(), BlockingChunk));
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written == 0 || errno != EINTR) {
+      return false;
+    } else if (shared.stopSignal != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The terminal's modes are put back whatever the output does: a write that fails has no one
+// left to tell.
+void writeAnyway(const SignalShared& shared, std::string_view bytes) {
+  static_cast<void>(writeWaiting(shared, bytes));
+}
+
+// Only async-signal-safe calls: poll(), write() and tcsetattr().
 void restoreFromSignal(const SignalShared& shared) {
   for (auto step = static_cast<std::size_t>(shared.stepCount); step > 0; --step) {
     const std::size_t begin = shared.stepStart[step - 1];
-    writeAnyway(shared.outputFd,
-                std::string_view(shared.undoBytes.data() + begin, shared.stepStart[step] - begin));
+    writeWithoutWaiting(
+        shared, std::string_view(shared.undoBytes.data() + begin, shared.stepStart[step] - begin));
   }
   if (shared.termiosSaved != 0) {
     ::tcsetattr(shared.inputFd, TCSANOW, &shared.savedTermios);
@@ -183,12 +263,33 @@ void setNonBlockingCloseOnExec(int fd) {
   ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
 
+// The terminal behind `fd` opened anew, as a description of the program's own that does not
+// block: the one it was given is shared with the shell, whose flags must stay as they are.
+// Invalid where it cannot be opened so, or the name leads to another file.
+UniqueFd reopenWithoutBlocking(int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  UniqueFd own(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  struct stat given {};
+  struct stat opened {};
+  if (!own.valid() || ::fstat(fd, &given) != 0 || ::fstat(own.get(), &opened) != 0 ||
+      given.st_dev != opened.st_dev || given.st_ino != opened.st_ino ||
+      given.st_rdev != opened.st_rdev) {
+    return {};
+  }
+  return own;
+}
+
 }  // namespace
 
 TerminalModes::TerminalModes(int inputFd, int outputFd)
     : shared_(std::make_unique<SignalShared>()) {
   shared_->inputFd = inputFd;
   shared_->outputFd = outputFd;
+  shared_->ownOutput = reopenWithoutBlocking(outputFd);
+  if (shared_->ownOutput.valid()) {
+    shared_->outputFd = shared_->ownOutput.get();
+    shared_->outputBlocks = false;
+  }
   std::array<int, 2> pipeEnds{};
   if (::pipe(pipeEnds.data()) != 0) {
     throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
@@ -299,13 +400,12 @@ void TerminalModes::pushEscape(std::string_view enter, std::string_view leave) {
   if (step >= SignalShared::MaxSteps || begin + leave.size() > shared.undoBytes.size()) {
     throw std::logic_error("too many terminal modes to undo");
   }
-  writeAnyway(shared.outputFd, enter);
+  writeAnyway(shared, enter);
   enterBytes_ += enter;
   std::memcpy(shared.undoBytes.data() + begin, leave.data(), leave.size());
   shared.stepStart[step + 1] = begin + leave.size();
   shared.stepCount = static_cast<std::sig_atomic_t>(step + 1);
-  undo_.emplace_back(
-      [&shared, bytes = std::string(leave)] { writeAnyway(shared.outputFd, bytes); });
+  undo_.emplace_back([&shared, bytes = std::string(leave)] { writeAnyway(shared, bytes); });
 }
 
 void TerminalModes::restore() {
@@ -338,7 +438,11 @@ void TerminalModes::reenter() {
   if (shared.termiosSaved != 0) {
     ::tcsetattr(shared.inputFd, TCSANOW, &shared.rawTermios);
   }
-  writeAnyway(shared.outputFd, enterBytes_);
+  writeAnyway(shared, enterBytes_);
+}
+
+bool TerminalModes::write(std::string_view bytes) {
+  return writeWaiting(*shared_, bytes);
 }
 
 int TerminalModes::stopSignal() const {

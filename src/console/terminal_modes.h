@@ -23,8 +23,16 @@ class TerminalModes {
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
 
-  // Puts the terminal back as it was found. Doing it twice is harmless.
+  // Puts the terminal back as it was found, as far as the terminal takes it: after a signal
+  // that asks the program to end, the bytes it does not take at once are dropped (the modes
+  // are set back all the same). Doing it twice is harmless.
   void restore();
+  // Writes `bytes` to the screen. The screen is written through a description of the terminal
+  // of its own that does not block, so that a terminal that stops reading (a stalled
+  // connection, Ctrl-S) holds the program only until a signal asks it to end: the wait for
+  // room then ends, and from then on what the terminal does not take at once is dropped.
+  // False when not all was written: the terminal went away, or such a signal came.
+  bool write(std::string_view bytes);
   bool active() const { return active_; }
 
   // The signal that asked the program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,

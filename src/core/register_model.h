@@ -33,14 +33,9 @@ inline constexpr float OpenDocumentsBound = 126000;
 inline constexpr float OpenDepositsBound = DepositBase + 1000;
 inline constexpr float ClearedWithdrawalsBound = ClearedOffset + LatestWithdrawalDate;
 
-// Shown, as a timed message, when a screen declines to add an entry to a full register.
 // The payee of an automatic deposit. A cleared deposit and a cleared automatic deposit share
 // their number range, so in an archive only this text tells them apart.
 inline constexpr std::string_view AutoDepositPayee = "~~ AUTOMATIC ~~";
-
-inline constexpr std::string_view RegisterFullMessage = " The Register is Full (200 Entries) ";
-static_assert(MaxEntries == 200, "RegisterFullMessage names the size of the register");
-inline constexpr double RegisterFullPause = 2;
 
 // Every numeric value is single precision, as the register files and the screens show it.
 struct RegisterEntry {

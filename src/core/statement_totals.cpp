@@ -1,6 +1,6 @@
 #include "core/statement_totals.h"
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 
 namespace tally {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "core/register_model.h"
 
@@ -30,5 +31,21 @@ float outstandingBalance(const StatementTotals& totals, float statementBalance);
 
 // What that balance and the register's balance differ by, rounded to cents: 0 when they agree.
 float balanceError(float outstanding, float balance);
+
+// The labels the balance statement shows, each followed directly by its amount in
+// moneyFormat; the statement command's report shows them the same way.
+inline constexpr std::string_view StatementBalanceLabel =
+    "Enter the Balance shown on the Checking Statement: ";
+inline constexpr std::string_view OutstandingChecksLabel =
+    "The Outstanding Check & Withdrawal Total is: ..... ";
+inline constexpr std::string_view OutstandingDepositsLabel =
+    "The Outstanding Deposit Total is: ................ ";
+inline constexpr std::string_view OutstandingBalanceLabel =
+    "The Outstanding Balance is: ...................... ";
+inline constexpr std::string_view BalanceErrorLabel = "The Balance Error is: .................. ";
+inline constexpr std::string_view MonthWithdrawalsLabel =
+    "This Month's Withdrawal Total is: ................ ";
+inline constexpr std::string_view MonthDepositsLabel =
+    "This Month's Deposit Total is: ................... ";
 
 }  // namespace tally

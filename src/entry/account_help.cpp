@@ -1,5 +1,5 @@
-// The account help screen: the list of account codes and the code asked again, for the
-// check or the withdrawal being entered.
+// Account help: the code asked again; then the withdrawal store, Remove Returned or Enter Checks.
+// The list of account codes comes first; the code goes into the entry being typed.
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "ui/account_help_display.h"

@@ -1,7 +1,9 @@
-// Enter Checks: check number, payee, amount and account code, one check after another.
+// Enter Checks: one check after another; then the main menu or Remove Returned Documents.
+// Number, payee, amount and account code; the check counts from its first question.
 #include <string>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "ui/screen_ops.h"

@@ -1,7 +1,8 @@
-// Enter Deposits: an amount, its confirmation and the new balance, one deposit at a time.
+// Enter Deposits: an amount, confirmed, and the new balance, one at a time; then the main menu.
 #include <string>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "ui/screen_ops.h"

@@ -1,8 +1,9 @@
-// Enter Automatic Withdrawals: date, amount and account code, confirmed, one withdrawal per
-// date; and the store step that books a withdrawal, also after the account help screen.
+// Enter Automatic Withdrawals, and the store step: then the main menu or Remove Returned.
+// Date, amount and code, confirmed; the store step books one, also after the help screen.
 #include <string>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
 #include "entry/withdrawal_date.h"

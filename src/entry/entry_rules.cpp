@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/typed_answers.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

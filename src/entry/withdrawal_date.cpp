@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 
 namespace tally {
 

@@ -6,7 +6,8 @@
 #include <set>
 
 #include "base/cp437.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "files/data_file_names.h"
 
 namespace tally {
@@ -98,7 +99,16 @@ std::string accountLeaf(std::string_view name) {
 
 class BookBuilder {
  public:
-  BookBuilder(const RegisterFolder& folder, CalendarDate today) : folder_(folder), today_(today) {}
+  BookBuilder(const RegisterFolder& folder, CalendarDate today) : folder_(folder), today_(today) {
+    for (const SeenRow& row : folder.appliedRows) {
+      if (row.document != 0 && row.date.ok()) {
+        bankDates_.emplace(std::pair{row.document, static_cast<long long>(row.cents)},
+                           CalendarDate{static_cast<int>(row.date.year()),
+                                        static_cast<int>(static_cast<unsigned>(row.date.month())),
+                                        static_cast<int>(static_cast<unsigned>(row.date.day()))});
+      }
+    }
+  }
 
   ExportBook build() {
     for (const ArchiveFile& archive : folder_.archives) {
@@ -147,6 +157,14 @@ class BookBuilder {
         document.number.insert(0, 6 - std::min<std::size_t>(document.number.size(), 6), '0');
       }
     }
+    const long long cents = toCents(entry.amount);
+    document.cents = isIncome(document.kind) ? cents : -cents;
+    if (document.status == DocumentStatus::Cleared) {
+      // The day the bank booked it, where a statement applied to the register tells it.
+      if (const auto bankDay = bankDate(classified.number, document.cents, monthEnd)) {
+        ownDate = bankDay;
+      }
+    }
     document.date = bookingDate(ownDate, monthEnd, today_);
     document.accountCode = static_cast<int>(roundHalfToEven(entry.accountCode));
     if (document.accountCode >= 1 && document.accountCode <= AccountNameSlots) {
@@ -154,11 +172,25 @@ class BookBuilder {
           toUtf8(trimmed(folder_.accountNames[static_cast<std::size_t>(document.accountCode)]));
     }
     document.payee = toUtf8(trimmed(entry.payee));
-    const long long cents = toCents(entry.amount);
-    document.cents = isIncome(document.kind) ? cents : -cents;
     document.sourceFile = file;
     document.sourceLine = record.line;
     book_.documents.push_back(std::move(document));
+  }
+
+  // The bank's date of a cleared document, found by its number and its cents: the latest that
+  // is not after the archive's month (a number comes back month after month). Nothing
+  // without a statement row for it.
+  std::optional<CalendarDate> bankDate(double number, long long cents,
+                                       std::optional<CalendarDate> monthEnd) const {
+    std::optional<CalendarDate> latest;
+    const auto [first, last] =
+        bankDates_.equal_range(std::pair{static_cast<std::int64_t>(number), cents});
+    for (auto it = first; it != last; ++it) {
+      if ((!monthEnd || it->second <= *monthEnd) && (!latest || *latest < it->second)) {
+        latest = it->second;
+      }
+    }
+    return latest;
   }
 
   // The account.dat name below Expenses or Income, "Code 17" where the file gives none, the
@@ -182,6 +214,7 @@ class BookBuilder {
   }
 
   const RegisterFolder& folder_;
+  std::multimap<std::pair<std::int64_t, long long>, CalendarDate> bankDates_;
   CalendarDate today_;
   ExportBook book_;
 };

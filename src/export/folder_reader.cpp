@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "base/ascii.h"
 #include "files/field_reader.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
@@ -20,124 +19,9 @@ constexpr double LargestAmount = 1e9;
 // The document numbers and account codes the register line can carry back.
 constexpr double LargestWholeField = 9999999;
 
-struct Line {
-  std::string_view text;
-  int number = 0;
-};
-
-// The lines of a file as the field reader sees them: CR LF, a lone LF or a lone CR ends a
-// line, and a Ctrl-Z ends the file. Empty lines at the end are no lines.
-std::vector<Line> splitLines(std::string_view contents) {
-  contents = contents.substr(0, contents.find(EndOfFileMark));
-  std::vector<Line> lines;
-  std::size_t position = 0;
-  int number = 0;
-  while (position < contents.size()) {
-    const std::size_t end = std::min(contents.find_first_of("\r\n", position), contents.size());
-    lines.push_back({contents.substr(position, end - position), ++number});
-    position = end;
-    if (position < contents.size()) {
-      position += contents.compare(position, 2, "\r\n") == 0 ? 2 : 1;
-    }
-  }
-  while (!lines.empty() && lines.back().text.find_first_not_of(' ') == std::string_view::npos) {
-    lines.pop_back();
-  }
-  return lines;
-}
-
 [[noreturn]] void fail(std::string_view file, int line, std::string_view problem) {
   throw InputError(std::string(file) + ", line " + std::to_string(line) + ": " +
                    std::string(problem));
-}
-
-// Number text as the program writes it, and the plain forms a person types: a sign, digits
-// with at most one point, an exponent.
-bool isNumberText(std::string_view text) {
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-    ++at;
-  }
-  bool digits = false;
-  while (at < text.size() && ascii::isDigit(text[at])) {
-    ++at;
-    digits = true;
-  }
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    while (at < text.size() && ascii::isDigit(text[at])) {
-      ++at;
-      digits = true;
-    }
-  }
-  if (!digits) {
-    return false;
-  }
-  if (at < text.size() &&
-      (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
-    ++at;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-      ++at;
-    }
-    const std::size_t exponent = at;
-    while (at < text.size() && ascii::isDigit(text[at])) {
-      ++at;
-    }
-    if (at == exponent) {
-      return false;
-    }
-  }
-  return at == text.size();
-}
-
-void skipBlanks(std::string_view text, std::size_t& at) {
-  while (at < text.size() && text[at] == ' ') {
-    ++at;
-  }
-}
-
-// Whether the line is one record and nothing else, in the form of a register line: three
-// number fields and a payee, separated by commas. Returns what is wrong, or nothing.
-std::optional<std::string> recordProblem(std::string_view text) {
-  static constexpr std::string_view Fields[] = {"document number", "account code", "amount"};
-  std::size_t at = 0;
-  for (const std::string_view field : Fields) {
-    skipBlanks(text, at);
-    const std::size_t start = at;
-    while (at < text.size() && text[at] != ',' && text[at] != ' ') {
-      ++at;
-    }
-    const std::string_view value = text.substr(start, at - start);
-    if (value.empty()) {
-      return "the " + std::string(field) + " is missing";
-    }
-    if (!isNumberText(value)) {
-      return "the " + std::string(field) + " is not a number: \"" + std::string(value) + "\"";
-    }
-    skipBlanks(text, at);
-    if (at == text.size()) {
-      return "the line ends after the " + std::string(field);
-    }
-    if (text[at] != ',') {
-      return "unexpected text after the " + std::string(field);
-    }
-    ++at;
-  }
-  skipBlanks(text, at);
-  if (at < text.size() && text[at] == '"') {
-    const std::size_t closing = text.find('"', at + 1);
-    if (closing == std::string_view::npos) {
-      return std::string("the payee's double quote is not closed");
-    }
-    at = closing + 1;
-    skipBlanks(text, at);
-    if (at != text.size()) {
-      return std::string("unexpected text after the payee");
-    }
-  } else if (text.find(',', at) != std::string_view::npos) {
-    return std::string("a comma after the payee (a payee with commas needs double quotes)");
-  }
-  return std::nullopt;
 }
 
 void checkRange(std::string_view file, int line, std::string_view field, float value,
@@ -147,24 +31,20 @@ void checkRange(std::string_view file, int line, std::string_view field, float v
   }
 }
 
-// Every line of a register or archive file as a record, read by the program's field reading
-// rules once the line is known to be a record.
+// Every line of a register or archive file as a record, read as the program reads it, in the
+// strict mode that refuses a line it would misread.
 std::vector<SourceRecord> readRecords(std::string_view file, std::string_view contents) {
   std::vector<SourceRecord> records;
-  for (const Line& line : splitLines(contents)) {
-    if (line.text.find_first_not_of(' ') == std::string_view::npos) {
-      fail(file, line.number, "an empty line before the end of the file");
-    }
-    if (const auto problem = recordProblem(line.text)) {
-      fail(file, line.number, *problem);
-    }
+  FieldReader reader(withoutTrailingEmptyLines(contents));
+  for (int line = 1; reader.hasMore(); ++line) {
     SourceRecord record;
-    record.line = line.number;
-    FieldReader reader(line.text);
-    readRegisterRecord(reader, record.entry);
-    checkRange(file, line.number, "document number", record.entry.docNumber, LargestWholeField);
-    checkRange(file, line.number, "account code", record.entry.accountCode, LargestWholeField);
-    checkRange(file, line.number, "amount", record.entry.amount, LargestAmount);
+    record.line = line;
+    if (const auto fault = readRegisterRecordStrictly(reader, record.entry)) {
+      fail(file, line, *fault);
+    }
+    checkRange(file, line, "document number", record.entry.docNumber, LargestWholeField);
+    checkRange(file, line, "account code", record.entry.accountCode, LargestWholeField);
+    checkRange(file, line, "amount", record.entry.amount, LargestAmount);
     records.push_back(std::move(record));
   }
   return records;
@@ -213,21 +93,19 @@ void readBalance(FileLayer& files, RegisterFolder& folder) {
   if (!contents) {
     return;
   }
-  const std::vector<Line> lines = splitLines(*contents);
-  if (lines.empty()) {
+  FieldReader reader(withoutTrailingEmptyLines(*contents));
+  if (!reader.hasMore()) {
     return;
   }
-  std::string_view text = lines.front().text;
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  text = text.substr(0, text.find_last_not_of(' ') + 1);
-  if (!isNumberText(text)) {
+  const float balance = reader.readNumber().value_or(0);
+  const FieldShape& shape = reader.lastField();
+  if (!isNumberText(shape.text) || shape.end == FieldEnd::Comma || shape.end == FieldEnd::Other) {
     fail(name, 1, "the balance is not a number");
   }
-  if (lines.size() > 1) {
-    fail(name, lines[1].number, "more than the one line of the balance");
+  if (reader.hasMore()) {
+    fail(name, 2, "more than the one line of the balance");
   }
-  FieldReader reader(lines.front().text);
-  folder.balance = reader.readNumber().value_or(0);
+  folder.balance = balance;
   checkRange(name, 1, "balance", folder.balance, LargestAmount);
 }
 
@@ -259,6 +137,25 @@ void readArchives(FileLayer& files, std::span<const std::string> fileNames,
       [](const ArchiveFile& a, const ArchiveFile& b) { return a.monthEnd < b.monthEnd; });
 }
 
+// Only a help to the dates: a memory that cannot be read leaves them as they would be without
+// it, with a warning.
+void readAppliedRows(FileLayer& files, RegisterFolder& folder) {
+  const std::string name(StatementSeenFileName);
+  const FileRead file = files.read(name);
+  if (file.troubled()) {
+    folder.warnings.push_back(name + ": cannot be read (" + file.reason() +
+                              "); documents are dated without the bank's dates");
+    return;
+  }
+  SeenFile seen = parseSeenFile(file.contentsIfFound());
+  if (!seen.error.empty()) {
+    folder.warnings.push_back(name + ", line " + std::to_string(seen.errorLine) + ": " +
+                              seen.error + "; documents are dated without the bank's dates");
+    return;
+  }
+  folder.appliedRows = std::move(seen.rows);
+}
+
 }  // namespace
 
 RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames) {
@@ -272,6 +169,7 @@ RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string>
   readBalance(files, folder);
   readAccountNames(files, folder);
   readArchives(files, fileNames, folder);
+  readAppliedRows(files, folder);
   return folder;
 }
 

@@ -1,6 +1,7 @@
 // Reads the data files of a register folder for the export, without a session: the register
-// file, the balance, the account names and every monthly archive. Unlike the program, which
-// takes any bytes as some record, the export refuses a line it would misread.
+// file, the balance, the account names and every monthly archive. It reads them as the
+// program does, but in the strict mode of the register line: unlike the program, which takes
+// any bytes as some record, the export refuses a line it would misread.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
+#include "files/statement_seen.h"
 
 namespace tally {
 
@@ -43,14 +45,17 @@ struct RegisterFolder {
   AccountNameTable accountNames{};
   // In the order of their months.
   std::vector<ArchiveFile> archives;
+  // The bank statement rows applied to the register (statement.seen), which give the bank's
+  // date of the documents they cleared or booked.
+  std::vector<SeenRow> appliedRows;
   // What was left out, for standard error.
   std::vector<std::string> warnings;
 };
 
-// Reads checkreg, balance and account.dat, and every archive among `fileNames` (the names of
-// the folder's files). A missing file is what the program takes it for (an empty register, a
-// balance of 0, empty names); a folder without checkreg, balance and archives is an error.
-// Throws InputError.
+// Reads checkreg, balance and account.dat, statement.seen, and every archive among `fileNames` (the
+// names of the folder's files). A missing file is what the program takes it for (an empty register,
+// a balance of 0, empty names); a folder without checkreg, balance and archives is an error. Throws
+// InputError.
 RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames);
 
 }  // namespace tally

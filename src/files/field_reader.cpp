@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 
 namespace tally {
 
@@ -14,10 +14,6 @@ constexpr char Comma = ',';
 constexpr char Quote = '"';
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
-
-std::string_view beforeEndMark(std::string_view contents) {
-  return contents.substr(0, contents.find(EndOfFileMark));
-}
 
 float clampToSingle(double value) {
   constexpr double Largest = std::numeric_limits<float>::max();
@@ -36,7 +32,7 @@ float clampToSingle(double value) {
 }  // namespace
 
 std::string_view withoutTrailingEmptyLines(std::string_view contents) {
-  const std::string_view text = beforeEndMark(contents);
+  const std::string_view text = beforeEndOfFile(contents);
   const std::size_t last = text.find_last_not_of(" \r\n");
   if (last == std::string_view::npos) {
     return text.substr(0, 0);
@@ -50,7 +46,40 @@ std::string_view withoutTrailingEmptyLines(std::string_view contents) {
   return text.substr(0, lineEnd + (crLf ? 2 : 1));
 }
 
-FieldReader::FieldReader(std::string_view contents) : contents_(beforeEndMark(contents)) {}
+bool isNumberText(std::string_view text) {
+  std::size_t at = 0;
+  const auto digits = [&] {
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+      ++at;
+    }
+    return at > start;
+  };
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+    ++at;
+  }
+  bool mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) {
+    return false;
+  }
+  if (at < text.size() &&
+      (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
+    ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+      ++at;
+    }
+    if (!digits()) {
+      return false;
+    }
+  }
+  return at == text.size();
+}
+
+FieldReader::FieldReader(std::string_view contents) : contents_(beforeEndOfFile(contents)) {}
 
 bool FieldReader::atLineEnd() const {
   return hasMore() && (contents_[position_] == CarriageReturn || contents_[position_] == LineFeed);
@@ -72,6 +101,16 @@ void FieldReader::consumeSeparator() {
   }
 }
 
+FieldEnd FieldReader::endHere() const {
+  if (!hasMore()) {
+    return FieldEnd::EndOfFile;
+  }
+  if (atLineEnd()) {
+    return FieldEnd::LineEnd;
+  }
+  return contents_[position_] == Comma ? FieldEnd::Comma : FieldEnd::Other;
+}
+
 void FieldReader::skipBlanks() {
   while (hasMore() && contents_[position_] == Blank) {
     ++position_;
@@ -90,6 +129,7 @@ std::optional<float> FieldReader::readNumber() {
   }
   const std::string_view text = contents_.substr(start, position_ - start);
   skipBlanks();
+  lastField_ = {text, false, true, endHere()};
   consumeSeparator();
   return clampToSingle(numericValue(text));
 }
@@ -105,8 +145,13 @@ std::optional<std::string> FieldReader::readText() {
     const std::size_t end = closing == std::string_view::npos ? contents_.size() : closing;
     position_ = closing == std::string_view::npos ? end : end + 1;
     skipBlanks();
+    const std::string_view text = contents_.substr(start, end - start);
+    lastField_ = {
+        text, true,
+        closing != std::string_view::npos && text.find_first_of("\r\n") == std::string_view::npos,
+        endHere()};
     consumeSeparator();
-    return std::string(contents_.substr(start, end - start));
+    return std::string(text);
   }
   const std::size_t start = position_;
   while (hasMore() && contents_[position_] != Comma && !atLineEnd()) {
@@ -115,6 +160,7 @@ std::optional<std::string> FieldReader::readText() {
   std::string_view text = contents_.substr(start, position_ - start);
   const std::size_t last = text.find_last_not_of(Blank);
   text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+  lastField_ = {text, false, true, endHere()};
   consumeSeparator();
   return std::string(text);
 }

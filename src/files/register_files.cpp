@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "core/user_text.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"

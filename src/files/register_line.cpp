@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 
 namespace tally {
 
@@ -86,6 +86,56 @@ bool readRegisterRecord(FieldReader& reader, RegisterEntry& entry) {
   }
   entry.payee = std::move(*payee);
   return true;
+}
+
+std::optional<std::string> readRegisterRecordStrictly(FieldReader& reader, RegisterEntry& entry) {
+  static constexpr std::string_view Fields[] = {"document number", "account code", "amount"};
+  float* const numbers[] = {&entry.docNumber, &entry.accountCode, &entry.amount};
+  for (std::size_t i = 0; i < std::size(Fields); ++i) {
+    const std::string field(Fields[i]);
+    const auto value = reader.readNumber();
+    const FieldShape& shape = reader.lastField();
+    if (!value) {
+      return "the " + field + " is missing";
+    }
+    if (i == 0 && shape.text.empty() && shape.end == FieldEnd::LineEnd) {
+      return std::string("an empty line before the end of the file");
+    }
+    if (shape.text.empty()) {
+      return "the " + field + " is missing";
+    }
+    if (!isNumberText(shape.text)) {
+      return "the " + field + " is not a number: \"" + std::string(shape.text) + "\"";
+    }
+    if (shape.end == FieldEnd::LineEnd || shape.end == FieldEnd::EndOfFile) {
+      return "the line ends after the " + field;
+    }
+    if (shape.end != FieldEnd::Comma) {
+      return "unexpected text after the " + field;
+    }
+    *numbers[i] = *value;
+  }
+  auto payee = reader.readText();
+  const FieldShape& shape = reader.lastField();
+  if (!payee) {
+    // A line that ends at the comma after the amount: an empty payee.
+    entry.payee.clear();
+    return std::nullopt;
+  }
+  if (shape.quoted && !shape.closed) {
+    return std::string("the payee's double quote is not closed");
+  }
+  if (shape.end == FieldEnd::Other) {
+    return std::string("unexpected text after the payee");
+  }
+  if (shape.end == FieldEnd::Comma) {
+    return shape.quoted ? std::string("unexpected text after the payee")
+                        : std::string(
+                              "a comma after the payee (a payee with commas needs double "
+                              "quotes)");
+  }
+  entry.payee = std::move(*payee);
+  return std::nullopt;
 }
 
 }  // namespace tally

@@ -1,6 +1,7 @@
 // The register line: one entry of the register file or of an archive file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/register_model.h"
@@ -32,5 +33,12 @@ std::string registerLine(const RegisterEntry& entry);
 // (a read past the end of the file); that field and the ones after it keep their values.
 // Returns whether all four fields were read.
 bool readRegisterRecord(FieldReader& reader, RegisterEntry& entry);
+
+// The same reading in a strict mode, for a reader that must not misread a line: the record
+// must be one whole line in the form of a register line (three number fields and a payee,
+// separated by commas; the payee in double quotes or without a comma), and the reader is
+// left at the start of the next line. Returns what is wrong with the line ("the amount is not
+// a number: \"abc\""), or nothing; after a fault the entry is not to be used.
+std::optional<std::string> readRegisterRecordStrictly(FieldReader& reader, RegisterEntry& entry);
 
 }  // namespace tally

@@ -1,7 +1,8 @@
+// List Account: the register page by page on the screen, or Print Account; then the main menu.
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "listings/listing_screens.h"
 #include "ui/page_wait.h"
 #include "ui/screen_ops.h"

@@ -1,6 +1,7 @@
+// Print Account: the register on the printer; then the main menu, or the Rectify menu.
 #include <string>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "core/user_text.h"
 #include "devices/clock.h"
 #include "devices/printer.h"

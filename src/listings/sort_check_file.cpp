@@ -1,9 +1,11 @@
+// Sort Check File: saves, sorts and reads back the register; then the main or Rectify menu.
 #include <string>
 
-#include "devices/shell.h"
 #include "files/file_layer.h"
+#include "files/line_sort.h"
 #include "files/register_files.h"
 #include "listings/listing_screens.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

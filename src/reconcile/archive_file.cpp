@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "devices/shell.h"
-#include "files/field_reader.h"
 #include "files/file_commit.h"
 #include "files/file_layer.h"
+#include "files/line_sort.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
+#include "files/text_lines.h"
 
 namespace tally {
 
@@ -29,20 +29,18 @@ std::optional<std::string> earlierLines(FileLayer& files, const std::string& nam
     return std::nullopt;
   }
   std::optional<std::string> contents = std::move(read).contents();
-  contents->erase(std::min(contents->find(EndOfFileMark), contents->size()));
+  contents->resize(beforeEndOfFile(*contents).size());
   if (!contents->empty() && contents->back() != '\n' && contents->back() != '\r') {
     *contents += "\r\n";
   }
   return contents;
 }
 
-// From the last entry down to the first, as the archive has always been written; the sort
-// puts the lines in order afterwards.
+// The archive lines of the cleared entries, ClearedOffset taken off; the archive is sorted by
+// its lines afterwards, so their order here does not matter.
 std::string clearedEntryLines(const Session& session) {
   std::string lines;
-  const auto entries = session.Register.entries();
-  for (auto place = entries.rbegin(); place != entries.rend(); ++place) {
-    RegisterEntry entry = *place;
+  for (RegisterEntry entry : session.Register.entries()) {
     if (isCleared(entry)) {
       entry.docNumber -= ClearedOffset;
       lines += registerLine(entry);

@@ -1,6 +1,8 @@
+// Balance Statement: the outstanding totals and the balance error; back to the Rectify menu.
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "core/statement_totals.h"
 #include "reconcile/reconcile_screens.h"
 #include "ui/screen_ops.h"
@@ -22,21 +24,19 @@ void showTotal(Console& console, int row, std::string_view label, float total) {
 Screen balanceStatement(Session& session, Console& console) {
   screenHeader(console);
   screenTitle(console, 30, " Balance Statement ");
-  writeAt(console, 6, 10, "Enter the Balance shown on the Checking Statement: ", palette::Label);
+  writeAt(console, 6, 10, StatementBalanceLabel, palette::Label);
   const float statementBalance = roundToCents(promptNumber(console));
   blankToRowEnd(console, 6, AmountColumn);
   writeAt(console, 6, AmountColumn, moneyText(statementBalance), palette::Label);
 
   const StatementTotals totals = classify(session.Register.entries());
-  showTotal(console, 9, "The Outstanding Check & Withdrawal Total is: ..... ",
-            totals.outstandingChecks);
-  showTotal(console, 11, "The Outstanding Deposit Total is: ................ ",
-            totals.outstandingDeposits);
+  showTotal(console, 9, OutstandingChecksLabel, totals.outstandingChecks);
+  showTotal(console, 11, OutstandingDepositsLabel, totals.outstandingDeposits);
   const float outstanding = outstandingBalance(totals, statementBalance);
-  showTotal(console, 13, "The Outstanding Balance is: ...................... ", outstanding);
+  showTotal(console, 13, OutstandingBalanceLabel, outstanding);
 
   console.place(16, 15);
-  console.write("The Balance Error is: .................. ");
+  console.write(BalanceErrorLabel);
   const float error = balanceError(outstanding, session.balance);
   if (error == 0) {
     console.setColor(Colour{colours::Green, colours::Black});
@@ -46,10 +46,8 @@ Screen balanceStatement(Session& session, Console& console) {
   console.write(moneyText(error));
   console.setColor(palette::Normal);
 
-  showTotal(console, 19, "This Month's Withdrawal Total is: ................ ",
-            totals.monthWithdrawals);
-  showTotal(console, 21, "This Month's Deposit Total is: ................... ",
-            totals.monthDeposits);
+  showTotal(console, 19, MonthWithdrawalsLabel, totals.monthWithdrawals);
+  showTotal(console, 21, MonthDepositsLabel, totals.monthDeposits);
 
   writeAt(console, 24, 30, " Press any key to CONTINUE: ", palette::Hint);
   waitForKey(console);

@@ -1,8 +1,10 @@
+// Output Archive File: the cleared entries moved to the month's archive; back to the Rectify menu.
 #include <string>
 #include <string_view>
 
 #include "reconcile/archive_file.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

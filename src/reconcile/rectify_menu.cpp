@@ -1,9 +1,10 @@
+// The Rectify Statement menu: opens the reconciliation screens, or goes back to the main menu.
 #include <array>
 #include <cmath>
 #include <string_view>
 
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 #include "reconcile/reconcile_screens.h"
 #include "ui/screen_ops.h"
 

@@ -1,9 +1,12 @@
+// Remove Returned Documents: clears returned documents, books the charges; then Sort Check File.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "reconcile/reconcile_screens.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "core/register.h"
 #include "core/register_model.h"
 #include "devices/clock.h"
@@ -30,6 +30,7 @@ struct Session {
   Session(FileLayer& fileLayer, Printer& printerStream, const Clock& systemClock)
       : files(fileLayer), printer(printerStream), clock(systemClock) {}
 
+  // Entries 1 to entryCount; the type and the member share the name the program uses.
   tally::Register Register;
   float balance = 0;
   // Slot 0 exists and stays empty.
@@ -44,6 +45,9 @@ struct Session {
   // Those files, and why, as the last load found them, for the notice at start-up.
   std::vector<UnreadableFile> unreadableFiles;
 
+  // What one screen hands on to another: the withdrawal being entered for the account help
+  // screen and the store step, the numbers Remove Returned Documents shows again, the archive
+  // scan's tables, and the check printer's run.
   EntryState entry;
   ReconcileState reconcile;
   SummaryState summary;
@@ -76,11 +80,6 @@ bool reloadRegisterFiles(Session& session);
 // Writes `balance` and `checkreg` from the session; writes nothing (Refused) once a data
 // file could not be used.
 [[nodiscard]] CommitResult saveRegisterFiles(const Session& session);
-// Said, as a timed message at this place, when a save that the user asked for failed.
-inline constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
-inline constexpr double NotSavedPause = 2;
-inline constexpr int NotSavedRow = 17;
-inline constexpr int NotSavedColumn = 10;
 // The contents of `balance` and `checkreg` for the session as it stands.
 std::array<FileUpdate, 2> registerFileUpdates(const Session& session);
 // Reads `autochk.dat` into AutoPayees and `account.dat` into AccountNames; a file that is

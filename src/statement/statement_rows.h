@@ -24,25 +24,27 @@ struct StatementRow {
   int line = 0;
   // The posting date; time and time zone are dropped.
   std::chrono::year_month_day date{};
-  // Money in is positive, money out negative.
+  // Money in is positive, money out negative; never more than MaxStatementCents
+  // (statement_cents.h) either way, so that sums of rows cannot overflow.
   std::int64_t cents = 0;
   // 1 to 9999 for a check, else 0.
   int checkNumber = 0;
-  // Set when the file gave a number that is no check number (0, 10000 or more, not a number):
-  // what the report says of it.
+  // Set when the file gave a number that is no check number (0, 10000 or more, not a number,
+  // or a number given with money in, which is no check of this register): what the report
+  // says of it, such as: number "0" is no check number (1 to 9999).
   std::string checkNote;
   RowKind kind = RowKind::OtherDebit;
   // The bank's own id of the row (OFX FITID, CAMT AcctSvcrRef or NtryRef, MT940 bank
   // reference); empty where it gives none (MT940 NONREF is none).
   std::string bankId;
-  // The bank's text (payee, name, memo), UTF-8.
+  // The bank's text (payee, name, memo), UTF-8 on one line: control characters are blanks.
   std::string text;
 };
 
 // All statements of one account in the file, read as one: their rows in file order.
 struct AccountStatement {
-  // The account's id: OFX ACCTID, the CAMT IBAN or other id, the MT940 :25: field; empty
-  // where the format has none (QIF, CSV).
+  // The account's id: OFX ACCTID, the CAMT IBAN or other id, the MT940 :25: field, the name
+  // of a QIF !Account record; empty where the file gives none (CSV, most QIF files).
   std::string id;
   AccountKind kind = AccountKind::Checking;
   std::vector<StatementRow> rows;

@@ -1,6 +1,6 @@
 #include "summary/archive_scan.h"
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"
 

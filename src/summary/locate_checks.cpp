@@ -1,9 +1,11 @@
+// Locate Checks for an Account: the documents found, page by page; back to the Return Summary menu.
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
 #include "summary/summary_screens.h"
 #include "ui/page_wait.h"
 #include "ui/screen_ops.h"

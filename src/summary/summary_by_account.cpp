@@ -1,7 +1,8 @@
+// Summary by Account: the archive's total of each account code; back to the Return Summary menu.
 #include <array>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/number_formats.h"
 #include "summary/summary_screens.h"
 #include "ui/screen_ops.h"
 

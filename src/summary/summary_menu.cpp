@@ -1,3 +1,4 @@
+// The Return Summary menu: reads a month's archive for one of its two screens, or leaves.
 #include <array>
 #include <cmath>
 #include <optional>
@@ -5,7 +6,7 @@
 #include <string_view>
 
 #include "base/cp437_literal.h"
-#include "core/numbers.h"
+#include "core/typed_answers.h"
 #include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "summary/archive_scan.h"

@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "core/register_model.h"
+#include "core/typed_answers.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

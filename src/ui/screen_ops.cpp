@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "console/keys.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/typed_answers.h"
 
 namespace tally {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "ui/palette.h"
 
 namespace tally {

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
+#include "core/number_formats.h"
+#include "core/typed_answers.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

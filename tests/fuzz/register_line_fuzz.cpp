@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/amounts.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"
 #include "fuzz/fuzz_support.h"

@@ -24,7 +24,14 @@ PtyPair::PtyPair(int columns, int rows) {
 
 PtyPair::~PtyPair() {
   ::close(slave_);
-  ::close(master_);
+  hangUp();
+}
+
+void PtyPair::hangUp() {
+  if (master_ >= 0) {
+    ::close(master_);
+    master_ = -1;
+  }
 }
 
 void PtyPair::setSize(int columns, int rows) {

@@ -20,6 +20,8 @@ class PtyPair {
   int testFd() const { return master_; }
 
   void setSize(int columns, int rows);
+  // Closes the test's side, as a terminal emulator that quits: the program's side hangs up.
+  void hangUp();
   // Sends bytes as if typed on the keyboard.
   void type(std::string_view bytes);
   // Reads what the program wrote until `done` holds for all output read so far, or until

@@ -1,13 +1,14 @@
-#include "core/numbers.h"
+#include "core/number_formats.h"
 
 #include <array>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "base/ascii.h"
 
 namespace tally {
 
@@ -18,23 +19,6 @@ namespace {
 constexpr int ExactFixedDecimals = 149;
 constexpr int ExactSignificantDigits = 120;
 constexpr int PlainDigits = 7;
-
-bool isDigit(int c) {
-  return c >= '0' && c <= '9';
-}
-
-int hexDigitValue(int c) {
-  if (isDigit(c)) {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
 
 // Adds one unit in the last place of a string of decimal digits; returns whether a carry
 // came out of the first digit.
@@ -172,7 +156,7 @@ SignificantDigits roundedSignificant(float magnitude) {
   const auto e = text.find('e');
   std::string all;
   for (char c : text.substr(0, e)) {
-    if (isDigit(c)) {
+    if (ascii::isDigit(c)) {
       all += c;
     }
   }
@@ -222,205 +206,7 @@ std::string unsignedPlainNumber(float magnitude) {
   }
   return digits.substr(0, wholeLength) + "." + digits.substr(wholeLength);
 }
-
-// Reads the number at the start of a text the way the numeric value of a text does, skipping
-// blanks, tabs and line feeds wherever they stand.
-class NumberReader {
- public:
-  explicit NumberReader(std::string_view text) : text_(text) {}
-
-  struct Result {
-    double value = 0;
-    // Whether there was a number: a digit or a point, or a digit after an &-prefix.
-    bool found = false;
-  };
-
-  Result read() {
-    if (peek() == '&') {
-      advance();
-      return readPrefixed();
-    }
-    return readDecimal();
-  }
-
-  // Whether only skipped characters are left after what was read.
-  bool atEnd() { return peek() < 0; }
-
- private:
-  static constexpr std::size_t KeptSignificantDigits = 800;
-  // Far beyond any double, yet far from overflowing the sums below.
-  static constexpr long long ExponentLimit = 99999;
-  static constexpr long long ExponentDigitsLimit = 1'000'000'000'000'000;
-
-  int peek() {
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) {
-      ++pos_;
-    }
-    return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1;
-  }
-  void advance() { ++pos_; }
-
-  Result readPrefixed() {
-    int base = 8;
-    const int marker = peek();
-    if (marker == 'H' || marker == 'h') {
-      base = 16;
-      advance();
-    } else if (marker == 'O' || marker == 'o') {
-      advance();
-    }
-    Result result;
-    for (;;) {
-      const int digit = hexDigitValue(peek());
-      if (digit < 0 || digit >= base) {
-        break;
-      }
-      result.value = result.value * base + digit;
-      result.found = true;
-      advance();
-    }
-    return result;
-  }
-
-  // The significant digits are gathered as 0.DDD... x 10^order, so that any length of input
-  // becomes a bounded text for the conversion.
-  Result readDecimal() {
-    bool negative = false;
-    if (peek() == '+' || peek() == '-') {
-      negative = peek() == '-';
-      advance();
-    }
-    std::string significant;
-    bool droppedNonZero = false;
-    long long order = 0;
-    bool seenDigit = false;
-    bool seenPoint = false;
-    const auto takeDigit = [&](int c, bool beforePoint) {
-      seenDigit = true;
-      if (significant.empty() && c == '0') {
-        if (!beforePoint) {
-          --order;
-        }
-        return;
-      }
-      if (beforePoint) {
-        ++order;
-      }
-      if (significant.size() < KeptSignificantDigits) {
-        significant += static_cast<char>(c);
-      } else if (c != '0') {
-        droppedNonZero = true;
-      }
-    };
-    while (isDigit(peek())) {
-      takeDigit(peek(), true);
-      advance();
-    }
-    if (peek() == '.') {
-      seenPoint = true;
-      advance();
-      while (isDigit(peek())) {
-        takeDigit(peek(), false);
-        advance();
-      }
-    }
-    if (!seenDigit && !seenPoint) {
-      return {};
-    }
-    const long long exponent = readExponent();
-    if (significant.empty()) {
-      return {0, true};
-    }
-    if (droppedNonZero) {
-      // One more non-zero digit beyond the kept ones keeps halves from looking exact.
-      significant += '1';
-    }
-    order += exponent;
-    if (order > ExponentLimit) {
-      order = ExponentLimit;
-    } else if (order < -ExponentLimit) {
-      order = -ExponentLimit;
-    }
-    const std::string text = "0." + significant + "e" + std::to_string(order);
-    double value = 0;
-    const auto conversion = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (conversion.ec == std::errc::result_out_of_range) {
-      value = order > 0 ? HUGE_VAL : 0.0;
-    }
-    if (value == 0) {
-      return {0, true};
-    }
-    return {negative ? -value : value, true};
-  }
-
-  long long readExponent() {
-    const int marker = peek();
-    if (marker != 'E' && marker != 'e' && marker != 'D' && marker != 'd') {
-      return 0;
-    }
-    advance();
-    bool negative = false;
-    if (peek() == '+' || peek() == '-') {
-      negative = peek() == '-';
-      advance();
-    }
-    long long exponent = 0;
-    while (isDigit(peek())) {
-      if (exponent < ExponentDigitsLimit) {
-        exponent = exponent * 10 + (peek() - '0');
-      }
-      advance();
-    }
-    return negative ? -exponent : exponent;
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
 }  // namespace
-
-float afterBooking(const BookedTotal& booked, float amount) {
-  switch (booked.effect) {
-    case AmountEffect::Adds:
-      return booked.total + amount;
-    case AmountEffect::Subtracts:
-      return booked.total - amount;
-    case AmountEffect::AddsSize:
-      return booked.total + std::fabs(amount);
-  }
-  return booked.total;
-}
-
-float roundToCents(float amount) {
-  return toSingle(std::floor(static_cast<double>(amount) * 100.0 + 0.5) / 100.0);
-}
-
-float toSingle(double value) {
-  if (value > FLT_MAX) {
-    return HUGE_VALF;
-  }
-  if (value < -FLT_MAX) {
-    return -HUGE_VALF;
-  }
-  return static_cast<float>(value);
-}
-
-double roundHalfToEven(double value) {
-  if (!std::isfinite(value)) {
-    return value;
-  }
-  const double below = std::floor(value);
-  const double rest = value - below;
-  if (rest > 0.5) {
-    return below + 1;
-  }
-  if (rest < 0.5) {
-    return below;
-  }
-  return std::fmod(below, 2.0) == 0 ? below : below + 1;
-}
 
 std::string formatNumber(std::string_view pattern, float value) {
   DigitField field;
@@ -448,61 +234,4 @@ std::string numberText(float value) {
   }
   return text;
 }
-
-double numericValue(std::string_view text) {
-  return NumberReader(text).read().value;
-}
-
-NumberAnswer parseNumberAnswer(std::string_view line) {
-  NumberReader reader(line);
-  const NumberReader::Result number = reader.read();
-  if (!reader.atEnd()) {
-    return {AnswerError::RedoFromStart, 0};
-  }
-  if (!number.found) {
-    // Nothing but blanks is the empty answer; a lone sign or "&H" is no number.
-    return NumberReader(line).atEnd() ? NumberAnswer{}
-                                      : NumberAnswer{AnswerError::RedoFromStart, 0};
-  }
-  if (std::fabs(number.value) > FLT_MAX) {
-    return {AnswerError::Overflow, 0};
-  }
-  return {AnswerError::None, static_cast<float>(number.value)};
-}
-
-NumberAnswer parseWholeNumberAnswer(std::string_view line) {
-  const NumberAnswer answer = parseNumberAnswer(line);
-  if (answer.error != AnswerError::None) {
-    return answer;
-  }
-  const double whole = roundHalfToEven(answer.value);
-  if (whole < -32768 || whole > 32767) {
-    return {AnswerError::Overflow, 0};
-  }
-  return {AnswerError::None, static_cast<float>(whole)};
-}
-
-TextAnswer parseTextAnswer(std::string_view line) {
-  const auto start = line.find_first_not_of(' ');
-  if (start == line.npos) {
-    return {};
-  }
-  line.remove_prefix(start);
-  if (line.front() == '"') {
-    line.remove_prefix(1);
-    const auto close = line.find('"');
-    if (close == line.npos) {
-      return {AnswerError::None, std::string(line)};
-    }
-    if (line.find_first_not_of(' ', close + 1) != line.npos) {
-      return {AnswerError::RedoFromStart, {}};
-    }
-    return {AnswerError::None, std::string(line.substr(0, close))};
-  }
-  if (line.find(',') != line.npos) {
-    return {AnswerError::RedoFromStart, {}};
-  }
-  return {AnswerError::None, std::string(line.substr(0, line.find_last_not_of(' ') + 1))};
-}
-
 }  // namespace tally

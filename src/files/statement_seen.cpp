@@ -1,0 +1,242 @@
+#include "files/statement_seen.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace tally {
+
+namespace {
+std::string hexEscape(std::string_view prefix, unsigned value) {
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02x", value & 0xffu);
+  return std::string(prefix) + digits;
+}
+
+bool isControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7f;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+std::vector<std::string_view> tabFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  while (true) {
+    const std::size_t tab = line.find('\t');
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) {
+      return fields;
+    }
+    line.remove_prefix(tab + 1);
+  }
+}
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || text.front() == '+') {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Nothing when the line is no row of the memory; `reason` then says why.
+std::optional<SeenRow> parseSeenLine(std::string_view line, std::string& reason) {
+  const std::vector<std::string_view> fields = tabFields(line);
+  if (fields.size() != 5) {
+    reason = "a line of the memory has five fields separated by tabs";
+    return std::nullopt;
+  }
+  SeenRow row;
+  const std::optional<std::string> account = unescapeField(fields[0]);
+  const std::optional<std::string> key = unescapeField(fields[1]);
+  const auto date = parseIsoDate(fields[2]);
+  const auto cents = wholeNumber(fields[3]);
+  const auto document = wholeNumber(fields[4]);
+  if (!account || !key || key->empty()) {
+    reason = "the account or the key is not escaped as the program writes it";
+    return std::nullopt;
+  }
+  if (!date || !cents || !document) {
+    reason = "the date, the cents or the document is not a number as the program writes it";
+    return std::nullopt;
+  }
+  row.account = *account;
+  row.key = *key;
+  row.date = *date;
+  row.cents = *cents;
+  row.document = *document;
+  return row;
+}
+
+std::string seenLine(const SeenRow& row) {
+  return escapeField(row.account) + "\t" + escapeField(row.key) + "\t" + isoDate(row.date) + "\t" +
+         std::to_string(row.cents) + "\t" + std::to_string(row.document) + "\n";
+}
+
+}  // namespace
+
+SeenFile parseSeenFile(const std::optional<std::string>& contents) {
+  SeenFile file;
+  if (!contents || contents->empty()) {
+    return file;
+  }
+  std::string_view text = *contents;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+      file.error = "the last line has no line end (the file was cut short)";
+      file.errorLine = lineNumber;
+      return file;
+    }
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (lineNumber == 1) {
+      if (line != SeenFileHeader) {
+        file.error = "not a memory of applied statement rows (its first line is not \"" +
+                     std::string(SeenFileHeader) + "\")";
+        file.errorLine = 1;
+        return file;
+      }
+      continue;
+    }
+    std::string reason;
+    std::optional<SeenRow> row = parseSeenLine(line, reason);
+    if (!row) {
+      file.error = reason;
+      file.errorLine = lineNumber;
+      return file;
+    }
+    file.rows.push_back(std::move(*row));
+  }
+  return file;
+}
+
+std::string seenFileWith(const std::optional<std::string>& contents,
+                         std::span<const SeenRow> added) {
+  std::string text =
+      contents && !contents->empty() ? *contents : std::string(SeenFileHeader) + "\n";
+  for (const SeenRow& row : added) {
+    text += seenLine(row);
+  }
+  return text;
+}
+
+std::string escapeField(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (isControl(byte)) {
+      out += hexEscape("\\x", byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescapeField(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t at = 0; at < field.size(); ++at) {
+    const char c = field[at];
+    if (isControl(static_cast<unsigned char>(c))) {
+      return std::nullopt;
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++at == field.size()) {
+      return std::nullopt;
+    }
+    switch (field[at]) {
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'x': {
+        if (at + 2 >= field.size()) {
+          return std::nullopt;
+        }
+        const int high = hexDigit(field[at + 1]);
+        const int low = hexDigit(field[at + 2]);
+        if (high < 0 || low < 0) {
+          return std::nullopt;
+        }
+        out += static_cast<char>(high * 16 + low);
+        at += 2;
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::string isoDate(std::chrono::year_month_day date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
+}
+
+std::optional<std::chrono::year_month_day> parseIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    return std::nullopt;
+  }
+  int parts[3] = {0, 0, 0};
+  const std::size_t starts[3] = {0, 5, 8};
+  const std::size_t lengths[3] = {4, 2, 2};
+  for (int part = 0; part < 3; ++part) {
+    for (std::size_t at = starts[part]; at < starts[part] + lengths[part]; ++at) {
+      if (text[at] < '0' || text[at] > '9') {
+        return std::nullopt;
+      }
+      parts[part] = parts[part] * 10 + (text[at] - '0');
+    }
+  }
+  const std::chrono::year_month_day date{std::chrono::year(parts[0]),
+                                         std::chrono::month(static_cast<unsigned>(parts[1])),
+                                         std::chrono::day(static_cast<unsigned>(parts[2]))};
+  if (!date.ok()) {
+    return std::nullopt;
+  }
+  return date;
+}
+
+}  // namespace tally

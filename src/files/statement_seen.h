@@ -1,0 +1,60 @@
+// statement.seen, the memory of every bank statement row applied to the register, so that no
+// row is cleared or booked twice and the export can date a document by the bank's date: one
+// line a row, written in the same commit as the register.
+//
+// The first line is "tallymate statement.seen 1"; then each line holds five fields separated
+// by tabs and ends with a line feed: the account's id, the row's key, its bank date as
+// YYYY-MM-DD, its signed cents (money out negative), and the number of the document it
+// cleared or booked as that document is archived (without ClearedOffset). Tabs, line ends,
+// backslashes and control characters inside the first two fields are escaped.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/data_file_names.h"
+
+namespace tally {
+
+inline constexpr std::string_view SeenFileHeader = "tallymate statement.seen 1";
+
+struct SeenRow {
+  std::string account;
+  std::string key;
+  std::chrono::year_month_day date{};
+  std::int64_t cents = 0;
+  std::int64_t document = 0;
+  friend bool operator==(const SeenRow&, const SeenRow&) = default;
+};
+
+struct SeenFile {
+  std::vector<SeenRow> rows;
+  // Empty when the whole file was read; else the reason, on `errorLine`.
+  std::string error;
+  int errorLine = 0;
+};
+
+// A missing file (nothing) is an empty memory.
+SeenFile parseSeenFile(const std::optional<std::string>& contents);
+
+// The file with `added` after what it held (the header first when it held nothing).
+std::string seenFileWith(const std::optional<std::string>& contents,
+                         std::span<const SeenRow> added);
+
+// A backslash, a tab, a line feed and a carriage return become \\, \t, \n and \r, every other
+// control byte (below 32, and 127) \xHH; all other bytes stay as they are.
+std::string escapeField(std::string_view text);
+// The text escapeField was given; nothing for an escape it never writes.
+std::optional<std::string> unescapeField(std::string_view field);
+
+// YYYY-MM-DD.
+std::string isoDate(std::chrono::year_month_day date);
+// The date of a YYYY-MM-DD text; nothing for any other text or an impossible date.
+std::optional<std::chrono::year_month_day> parseIsoDate(std::string_view text);
+
+}  // namespace tally

@@ -1,0 +1,83 @@
+#include "statement/account_choice.h"
+
+#include <vector>
+
+namespace tally::statement {
+
+namespace {
+
+// A savings or credit-card account is no checking account; an account whose file does not
+// say (CAMT, MT940, QIF, CSV) is taken as the bank account it is given as.
+bool isCheckingAccount(const AccountStatement& account) {
+  return account.kind == AccountKind::Checking || account.kind == AccountKind::Other;
+}
+
+std::string kindText(AccountKind kind) {
+  switch (kind) {
+    case AccountKind::CreditCard:
+      return "a credit-card account";
+    case AccountKind::Savings:
+      return "a savings account";
+    case AccountKind::Checking:
+    case AccountKind::Other:
+      break;
+  }
+  return "a bank account";
+}
+
+std::string idsOf(const std::vector<const AccountStatement*>& accounts) {
+  std::string text;
+  for (const AccountStatement* account : accounts) {
+    text += (text.empty() ? "" : ", ") + (account->id.empty() ? "(no id)" : account->id);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::variant<const AccountStatement*, std::string> chooseAccount(
+    const StatementFile& file, std::string_view fileName,
+    const std::optional<std::string>& accountId) {
+  const std::string name(fileName);
+  std::vector<const AccountStatement*> all;
+  std::vector<const AccountStatement*> checking;
+  for (const AccountStatement& account : file.accounts) {
+    all.push_back(&account);
+    if (isCheckingAccount(account)) {
+      checking.push_back(&account);
+    }
+  }
+  if (accountId) {
+    for (const AccountStatement* account : all) {
+      if (account->id == *accountId) {
+        if (!isCheckingAccount(*account)) {
+          return name + ": account " + *accountId + " is " + kindText(account->kind) +
+                 ", not a checking account";
+        }
+        return account;
+      }
+    }
+    return name + ": no account " + *accountId + " in this file" +
+           (all.empty() ? std::string() : " (it holds " + idsOf(all) + ")");
+  }
+  if (checking.size() == 1) {
+    return checking.front();
+  }
+  if (checking.size() > 1) {
+    return name + ": several checking accounts (" + idsOf(checking) +
+           "): name one with --account ID";
+  }
+  if (all.empty()) {
+    return name + ": no account statement in this file";
+  }
+  bool onlyCards = true;
+  for (const AccountStatement* account : all) {
+    onlyCards = onlyCards && account->kind == AccountKind::CreditCard;
+  }
+  if (onlyCards) {
+    return name + ": a credit-card statement, not a checking account";
+  }
+  return name + ": no checking account in this file (it holds " + idsOf(all) + ")";
+}
+
+}  // namespace tally::statement

@@ -1,0 +1,226 @@
+// A CSV statement: its text in UTF-8, its records, each record a row by the rules' columns.
+#include "statement/csv_reader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "statement/csv_rules.h"
+#include "statement/statement_accounts.h"
+#include "statement/statement_cents.h"
+#include "statement/statement_charset.h"
+#include "statement/statement_dates.h"
+#include "statement/statement_fields.h"
+
+namespace tally::statement {
+namespace {
+
+int lineAt(std::string_view bytes, std::size_t offset) {
+  return 1 + static_cast<int>(std::count(
+                 bytes.begin(), bytes.begin() + static_cast<long>(std::min(offset, bytes.size())),
+                 '\n'));
+}
+
+bool isEmptyRecord(const CsvRecord& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& field) { return trimmedText(field).empty(); });
+}
+
+}  // namespace
+
+std::vector<CsvRecord> csvRecords(std::string_view fileName, std::string_view text,
+                                  char separator) {
+  std::vector<CsvRecord> records;
+  int line = 1;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    CsvRecord record;
+    record.line = line;
+    std::string field;
+    bool recordEnded = false;
+    while (!recordEnded) {
+      if (pos < text.size() && text[pos] == '"') {
+        const int quoteLine = line;
+        ++pos;
+        while (true) {
+          if (pos >= text.size()) {
+            throw StatementError(std::string(fileName), quoteLine, "a quoted field is not closed");
+          }
+          const char ch = text[pos++];
+          if (ch == '"') {
+            if (pos < text.size() && text[pos] == '"') {
+              field += '"';
+              ++pos;
+              continue;
+            }
+            break;
+          }
+          if (ch == '\n') {
+            ++line;
+          }
+          field += ch;
+        }
+      }
+      // Unquoted characters (and any after a closing quote) up to the separator or line end.
+      while (pos < text.size() && text[pos] != separator && text[pos] != '\n') {
+        field += text[pos++];
+      }
+      if (pos >= text.size() || text[pos] == '\n') {
+        if (!field.empty() && field.back() == '\r') {
+          field.pop_back();
+        }
+        recordEnded = true;
+        if (pos < text.size()) {
+          ++line;
+          ++pos;
+        }
+      } else {
+        ++pos;
+      }
+      record.fields.push_back(std::move(field));
+      field.clear();
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+StatementFile readCsv(std::string_view fileName, std::string_view contents,
+                      const RulesFile& rulesFile) {
+  const CsvRules rules = parseCsvRules(rulesFile);
+  const std::string name(fileName);
+  const auto fail = [&](int line, const std::string& reason) {
+    throw StatementError(name, line, reason);
+  };
+  std::string text;
+  if (rules.encoding.empty()) {
+    text = utf8Text(contents);
+  } else {
+    std::size_t badOffset = 0;
+    std::optional<std::string> converted = convertFrom(rules.encoding, contents, badOffset);
+    if (!converted) {
+      fail(0, "the charset " + quotedForMessage(rules.encoding) + " is not known");
+    }
+    if (badOffset != std::string_view::npos) {
+      fail(lineAt(contents, badOffset),
+           "the text is not in the charset " + quotedForMessage(rules.encoding));
+    }
+    text = std::move(*converted);
+  }
+  if (trimmedText(text).empty()) {
+    fail(0, "the file is empty");
+  }
+  const std::vector<CsvRecord> records = csvRecords(fileName, text, rules.separator);
+
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < rules.fields.size(); ++i) {
+    if (rules.fields[i] != CsvField::Unused) {
+      used = i + 1;
+    }
+  }
+  SingleStatement account;
+  std::optional<std::int64_t> newestBalance;
+  std::optional<std::chrono::year_month_day> newestDate;
+  bool newestSeen = false;
+  for (std::size_t index = static_cast<std::size_t>(rules.skip); index < records.size(); ++index) {
+    const CsvRecord& record = records[index];
+    if (isEmptyRecord(record)) {
+      continue;
+    }
+    if (record.fields.size() < used) {
+      fail(record.line, "the line has " + std::to_string(record.fields.size()) +
+                            " fields, the rules name " + std::to_string(used));
+    }
+    StatementRow row;
+    row.line = record.line;
+    std::optional<std::chrono::year_month_day> date;
+    std::optional<std::int64_t> amount;
+    std::optional<std::int64_t> balance;
+    std::string checkText;
+    const auto cents = [&](const std::string& field) {
+      const CentsText value = csvCents(field, rules.decimalMark);
+      if (!value.ok()) {
+        fail(record.line, value.error);
+      }
+      return value.cents;
+    };
+    for (std::size_t i = 0; i < rules.fields.size() && i < record.fields.size(); ++i) {
+      const std::string& field = record.fields[i];
+      const std::string_view value = trimmedText(field);
+      switch (rules.fields[i]) {
+        case CsvField::Unused:
+          break;
+        case CsvField::Date:
+          date = csvDate(value, rules.dateFormat);
+          if (!date) {
+            fail(record.line, "date " + quotedForMessage(value) + " is no date of the format " +
+                                  quotedForMessage(rules.dateFormat));
+          }
+          break;
+        case CsvField::Description:
+          if (!value.empty()) {
+            if (!row.text.empty()) {
+              row.text += ' ';
+            }
+            row.text += value;
+          }
+          break;
+        case CsvField::Amount:
+          if (!value.empty()) {
+            amount = cents(field);
+          }
+          break;
+        case CsvField::AmountIn:
+          if (!value.empty()) {
+            const std::int64_t in = cents(field);
+            amount = amount.value_or(0) + (in < 0 ? -in : in);
+          }
+          break;
+        case CsvField::AmountOut:
+          if (!value.empty()) {
+            const std::int64_t out = cents(field);
+            amount = amount.value_or(0) - (out < 0 ? -out : out);
+          }
+          break;
+        case CsvField::Check:
+          checkText = std::string(value);
+          break;
+        case CsvField::Balance:
+          if (!value.empty()) {
+            balance = cents(field);
+          }
+          break;
+        case CsvField::Ref:
+          row.bankId = std::string(value);
+          break;
+      }
+    }
+    if (!amount) {
+      fail(record.line, "the line has no amount");
+    }
+    row.date = *date;
+    row.cents = *amount;
+    takeCheckNumber(row, checkText);
+    row.kind = plainKind(row);
+    // The newest row's balance is the closing balance: the first row of a newest-first file,
+    // else the last.
+    if (!rules.newestFirst || !newestSeen) {
+      newestBalance = balance;
+      newestDate = row.date;
+      newestSeen = true;
+    }
+    account.rows.push_back(std::move(row));
+  }
+  if (rules.newestFirst) {
+    std::stable_sort(account.rows.begin(), account.rows.end(),
+                     [](const StatementRow& a, const StatementRow& b) { return a.date < b.date; });
+  }
+  if (newestBalance) {
+    account.closingCents = newestBalance;
+    account.closingDate = newestDate;
+  }
+  AccountGatherer gatherer(name);
+  gatherer.add(std::move(account));
+  return gatherer.finish(Format::Csv);
+}
+
+}  // namespace tally::statement

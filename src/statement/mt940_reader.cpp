@@ -1,0 +1,421 @@
+// The file is read line by line: a line ":NN:" or ":NNa:" starts a field, other lines go on
+// with the field before; ":20:" starts a statement and a line "-" ends one.
+#include "statement/mt940_reader.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "statement/statement_accounts.h"
+#include "statement/statement_cents.h"
+#include "statement/statement_charset.h"
+#include "statement/statement_dates.h"
+#include "statement/statement_fields.h"
+
+namespace tally::statement {
+namespace {
+
+bool isDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool isUpper(char ch) {
+  return ch >= 'A' && ch <= 'Z';
+}
+bool isAlnum(char ch) {
+  return isDigit(ch) || isUpper(ch) || (ch >= 'a' && ch <= 'z');
+}
+
+int twoDigits(std::string_view text, std::size_t pos) {
+  if (pos + 2 > text.size() || !isDigit(text[pos]) || !isDigit(text[pos + 1])) {
+    return -1;
+  }
+  return (text[pos] - '0') * 10 + (text[pos + 1] - '0');
+}
+
+// The tag of a line that starts a field (":61:" gives "61", ":60F:" "60F"), else empty.
+std::string_view fieldTag(std::string_view line) {
+  if (line.size() < 4 || line[0] != ':' || !isDigit(line[1]) || !isDigit(line[2])) {
+    return {};
+  }
+  if (line[3] == ':') {
+    return line.substr(1, 2);
+  }
+  if (line.size() >= 5 && isUpper(line[3]) && line[4] == ':') {
+    return line.substr(1, 3);
+  }
+  return {};
+}
+
+bool endsMessage(std::string_view line) {
+  if (line.empty() || line.front() != '-') {
+    return false;
+  }
+  if (line.starts_with("-}") || line == "-") {
+    return true;
+  }
+  // "-XXX" and the like close some banks' messages.
+  for (char ch : line.substr(1)) {
+    if (!isAlnum(ch)) {
+      return false;
+    }
+  }
+  return line.size() <= 5;
+}
+
+// Structured :86: texts (German banks): "166?00SEPA-GUTSCHRIFT?20EREF...?32NAME": the name
+// (?32, ?33) and the purpose lines (?20 to ?29) are the text.
+std::string informationText(const std::string& raw) {
+  const bool structured = raw.size() >= 6 && isDigit(raw[0]) && isDigit(raw[1]) &&
+                          isDigit(raw[2]) && raw[3] == '?' && isDigit(raw[4]) && isDigit(raw[5]);
+  std::string text;
+  if (!structured) {
+    bool blank = false;
+    for (char ch : raw) {
+      if (ch == '\n' || ch == ' ' || ch == '\t') {
+        blank = !text.empty();
+        continue;
+      }
+      if (blank) {
+        text += ' ';
+        blank = false;
+      }
+      text += ch;
+    }
+    return text;
+  }
+  std::string joined;
+  for (char ch : raw) {
+    if (ch != '\n') {
+      joined += ch;
+    }
+  }
+  std::string name;
+  std::string purpose;
+  std::size_t pos = joined.find('?');
+  while (pos != std::string::npos && pos + 2 < joined.size()) {
+    const int code = twoDigits(joined, pos + 1);
+    std::size_t next = joined.find('?', pos + 3);
+    while (next != std::string::npos && twoDigits(joined, next + 1) < 0) {
+      next = joined.find('?', next + 1);
+    }
+    const std::string_view value = trimmedText(std::string_view(joined).substr(
+        pos + 3, (next == std::string::npos ? joined.size() : next) - pos - 3));
+    if (code == 32 || code == 33) {
+      name += value;
+    } else if (code >= 20 && code <= 29) {
+      if (!purpose.empty() && !value.empty()) {
+        purpose += ' ';
+      }
+      purpose += value;
+    }
+    pos = next;
+  }
+  text = name;
+  appendText(text, purpose);
+  return text;
+}
+
+struct Field {
+  std::string tag;
+  std::string value;
+  int line = 0;
+};
+
+class Mt940Reader {
+ public:
+  Mt940Reader(std::string_view fileName, std::string_view text)
+      : fileName_(fileName), text_(text), gatherer_(std::string(fileName)) {}
+
+  StatementFile read();
+
+ private:
+  void takeField();
+  void finishStatement(int line);
+  void statementLine(const Field& field);
+  struct BalanceValue {
+    std::int64_t cents = 0;
+    std::chrono::year_month_day date{};
+  };
+  BalanceValue balance(const Field& field) const;
+  [[noreturn]] void fail(int line, const std::string& reason) const {
+    throw StatementError(fileName_, line, reason);
+  }
+
+  std::string fileName_;
+  std::string_view text_;
+  AccountGatherer gatherer_;
+  std::optional<Field> field_;
+  std::optional<SingleStatement> statement_;
+  std::string reference_;
+  std::string number_;
+  bool hasAccount_ = false;
+  bool hasClosing_ = false;
+  // Whether the last field was a :61: (or an :86: after one), so that an :86: is its text.
+  bool afterStatementLine_ = false;
+  int statements_ = 0;
+};
+
+Mt940Reader::BalanceValue Mt940Reader::balance(const Field& field) const {
+  const std::string_view value = trimmedText(field.value);
+  // D or C, YYMMDD, the currency, the amount: "C110522EUR3236,28".
+  if (value.size() < 11 || (value[0] != 'C' && value[0] != 'D')) {
+    fail(field.line, ":" + field.tag + ": " + quotedForMessage(value) + " is no balance");
+  }
+  const int year = twoDigits(value, 1);
+  const int month = twoDigits(value, 3);
+  const int day = twoDigits(value, 5);
+  const std::optional<std::chrono::year_month_day> date =
+      year < 0 ? std::nullopt : calendarDate(yearOfTwoDigits(year), month, day);
+  if (!date) {
+    fail(field.line, ":" + field.tag + ": " + quotedForMessage(value.substr(1, 6)) + " is no date");
+  }
+  const CentsText cents = decimalCents(value.substr(10), ',');
+  if (!cents.ok() || cents.cents < 0) {
+    fail(field.line, ":" + field.tag + ": " +
+                         (cents.ok() ? quotedForMessage(value) + " is no balance" : cents.error));
+  }
+  return {value[0] == 'D' ? -cents.cents : cents.cents, *date};
+}
+
+void Mt940Reader::statementLine(const Field& field) {
+  const std::size_t lineEnd = field.value.find('\n');
+  const std::string_view line = std::string_view(field.value).substr(0, lineEnd);
+  const auto bad = [&](std::string_view why) { fail(field.line, ":61: " + std::string(why)); };
+  const int year = twoDigits(line, 0);
+  const int month = twoDigits(line, 2);
+  const int day = twoDigits(line, 4);
+  const std::optional<std::chrono::year_month_day> valueDate =
+      year < 0 ? std::nullopt : calendarDate(yearOfTwoDigits(year), month, day);
+  if (!valueDate) {
+    bad("does not start with a value date YYMMDD");
+  }
+  std::size_t pos = 6;
+  std::chrono::year_month_day date = *valueDate;
+  if (pos + 4 <= line.size() && isDigit(line[pos])) {
+    const int entryMonth = twoDigits(line, pos);
+    const int entryDay = twoDigits(line, pos + 2);
+    // The entry date's year is the value date's, or the one before or after it at the turn of
+    // a year: whichever is nearest to the value date.
+    std::optional<std::chrono::year_month_day> best;
+    long bestDistance = 0;
+    const int valueYear = static_cast<int>(valueDate->year());
+    for (int candidateYear = valueYear - 1; candidateYear <= valueYear + 1; ++candidateYear) {
+      const std::optional<std::chrono::year_month_day> candidate =
+          calendarDate(candidateYear, entryMonth, entryDay);
+      if (!candidate) {
+        continue;
+      }
+      const long distance =
+          std::abs((std::chrono::sys_days{*candidate} - std::chrono::sys_days{*valueDate}).count());
+      if (!best || distance < bestDistance) {
+        best = candidate;
+        bestDistance = distance;
+      }
+    }
+    if (!best) {
+      bad("entry date " + quotedForMessage(line.substr(pos, 4)) + " is no date");
+    }
+    date = *best;
+    pos += 4;
+  }
+  std::string_view rest = line.substr(std::min(pos, line.size()));
+  int sign = 0;
+  if (rest.starts_with("RC")) {
+    sign = -1;
+    rest.remove_prefix(2);
+  } else if (rest.starts_with("RD")) {
+    sign = 1;
+    rest.remove_prefix(2);
+  } else if (rest.starts_with("C")) {
+    sign = 1;
+    rest.remove_prefix(1);
+  } else if (rest.starts_with("D")) {
+    sign = -1;
+    rest.remove_prefix(1);
+  } else {
+    bad("has no mark C, D, RC or RD");
+  }
+  // The funds code, the third letter of the currency, is optional.
+  if (!rest.empty() && isUpper(rest.front())) {
+    rest.remove_prefix(1);
+  }
+  std::size_t amountEnd = 0;
+  while (amountEnd < rest.size() && (isDigit(rest[amountEnd]) || rest[amountEnd] == ',')) {
+    ++amountEnd;
+  }
+  const CentsText cents = decimalCents(rest.substr(0, amountEnd), ',');
+  if (!cents.ok()) {
+    bad(cents.error);
+  }
+  rest.remove_prefix(amountEnd);
+  if (rest.size() < 4 || !isUpper(rest[0]) || !isAlnum(rest[1]) || !isAlnum(rest[2]) ||
+      !isAlnum(rest[3])) {
+    bad("has no transaction type (such as NTRF) after the amount");
+  }
+  const char typeKind = rest[0];
+  const std::string code = upperText(rest.substr(1, 3));
+  rest.remove_prefix(4);
+  // The reference for the account owner is 16 characters at most; some banks write the other
+  // party after it on the same line.
+  constexpr std::size_t ReferenceWidth = 16;
+  const std::size_t slashes = rest.find("//");
+  std::string_view ownerReference = rest.substr(0, slashes);
+  std::string_view sameLineText;
+  if (slashes == std::string_view::npos && ownerReference.size() > ReferenceWidth) {
+    const std::size_t width = utf8Cut(ownerReference, ReferenceWidth).size();
+    sameLineText = trimmedText(ownerReference.substr(width));
+    ownerReference = ownerReference.substr(0, width);
+  }
+  ownerReference = trimmedText(ownerReference);
+  std::string_view bankReference;
+  if (slashes != std::string_view::npos) {
+    bankReference = trimmedText(rest.substr(slashes + 2));
+    bankReference = bankReference.substr(0, bankReference.find_first_of(" \t"));
+  }
+
+  StatementRow row;
+  row.line = field.line;
+  row.date = date;
+  row.cents = sign * cents.cents;
+  row.bankId = std::string(bankReference);
+  if (upperText(row.bankId) == "NONREF") {
+    row.bankId.clear();
+  }
+  const bool coded = typeKind == 'N' || typeKind == 'F';
+  if (coded && code == "CHK") {
+    takeCheckNumber(row, ownerReference);
+  }
+  row.kind = plainKind(row);
+  if (coded && (code == "CHG" || code == "COM")) {
+    row.kind = row.kind == RowKind::Check ? row.kind : RowKind::Fee;
+  } else if (coded && code == "INT") {
+    row.kind = row.kind == RowKind::Check ? row.kind : RowKind::Interest;
+  }
+  row.text = std::string(sameLineText);
+  if (lineEnd != std::string::npos) {
+    // The supplementary details on the line after.
+    appendText(row.text, informationText(field.value.substr(lineEnd + 1)));
+  }
+  statement_->rows.push_back(std::move(row));
+}
+
+void Mt940Reader::takeField() {
+  if (!field_) {
+    return;
+  }
+  const Field field = std::move(*field_);
+  field_.reset();
+  if (!statement_) {
+    return;
+  }
+  const std::string& tag = field.tag;
+  const bool information = tag == "86";
+  if (tag == "25") {
+    statement_->accountId = std::string(trimmedText(field.value));
+    hasAccount_ = true;
+  } else if (tag == "28" || tag == "28C") {
+    number_ = std::string(trimmedText(field.value));
+  } else if (tag == "60F" || tag == "60M") {
+    statement_->openingCents = balance(field).cents;
+  } else if (tag == "62F" || tag == "62M") {
+    const BalanceValue closing = balance(field);
+    statement_->closingCents = closing.cents;
+    statement_->closingDate = closing.date;
+    hasClosing_ = true;
+  } else if (tag == "61") {
+    statementLine(field);
+  } else if (information && afterStatementLine_ && !statement_->rows.empty()) {
+    StatementRow& row = statement_->rows.back();
+    const std::string more = informationText(field.value);
+    if (!row.text.empty() && !more.empty()) {
+      row.text += ' ';
+    }
+    row.text += more;
+  }
+  afterStatementLine_ = tag == "61" || (information && afterStatementLine_);
+}
+
+void Mt940Reader::finishStatement(int line) {
+  takeField();
+  if (!statement_) {
+    return;
+  }
+  SingleStatement statement = std::move(*statement_);
+  statement_.reset();
+  if (!hasAccount_) {
+    fail(statement.line, "the statement has no account (:25:)");
+  }
+  if (!hasClosing_) {
+    fail(line, "the statement " + quotedForMessage(reference_) +
+                   " has no closing balance (:62F:): the file is cut short");
+  }
+  statement.name = "statement " + quotedForMessage(number_.empty() ? reference_ : number_) +
+                   " of account " + quotedForMessage(statement.accountId);
+  ++statements_;
+  gatherer_.add(std::move(statement));
+}
+
+StatementFile Mt940Reader::read() {
+  int lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos < text_.size()) {
+    std::size_t end = text_.find('\n', pos);
+    if (end == std::string_view::npos) {
+      end = text_.size();
+    }
+    std::string_view line = text_.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    const std::size_t block = line.find("{4:");
+    if (block != std::string_view::npos) {
+      line.remove_prefix(block + 3);
+    } else if (line.starts_with("{")) {
+      continue;
+    }
+    if (endsMessage(line)) {
+      finishStatement(lineNumber);
+      continue;
+    }
+    const std::string_view tag = fieldTag(line);
+    if (tag.empty()) {
+      if (field_ && !trimmedText(line).empty()) {
+        field_->value += '\n';
+        field_->value += line;
+      }
+      continue;
+    }
+    if (tag == "20") {
+      finishStatement(lineNumber);
+      statement_.emplace();
+      statement_->line = lineNumber;
+      reference_ = std::string(trimmedText(line.substr(4)));
+      number_.clear();
+      hasAccount_ = false;
+      hasClosing_ = false;
+      afterStatementLine_ = false;
+      continue;
+    }
+    takeField();
+    field_.emplace();
+    field_->tag = std::string(tag);
+    field_->value = std::string(line.substr(tag.size() + 2));
+    field_->line = lineNumber;
+  }
+  finishStatement(lineNumber);
+  if (statements_ == 0) {
+    fail(0, "the file holds no statement (:20:)");
+  }
+  return gatherer_.finish(Format::Mt940);
+}
+
+}  // namespace
+
+StatementFile readMt940(std::string_view fileName, std::string_view text) {
+  Mt940Reader reader(fileName, text);
+  return reader.read();
+}
+
+}  // namespace tally::statement

@@ -1,0 +1,25 @@
+#include "statement/row_keys.h"
+
+#include <map>
+
+namespace tally::statement {
+
+std::vector<std::string> rowKeys(std::span<const StatementRow> rows) {
+  std::vector<std::string> keys;
+  keys.reserve(rows.size());
+  // The made key without its place, and how many rows have had it so far.
+  std::map<std::string, int> places;
+  for (const StatementRow& row : rows) {
+    if (!row.bankId.empty()) {
+      keys.push_back("id:" + row.bankId);
+      continue;
+    }
+    std::string key = "made:" + isoDate(row.date) + "|" + std::to_string(row.cents) + "|" +
+                      std::to_string(row.checkNumber) + "|" + row.text + "|";
+    const int place = ++places[key];
+    keys.push_back(key + std::to_string(place));
+  }
+  return keys;
+}
+
+}  // namespace tally::statement

@@ -1,0 +1,43 @@
+// Which rows of a statement the memory of applied rows (files/statement_seen.h) already knows.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/statement_seen.h"
+#include "statement/statement_rows.h"
+
+namespace tally::statement {
+
+inline constexpr std::string_view SeenFileName = StatementSeenFileName;
+using tally::SeenFile;
+using tally::SeenRow;
+
+// What the memory knows of one row of the statement.
+enum class Recall {
+  New,
+  // Its key and its cents were applied before.
+  Seen,
+  // The bank gave it another id than the one applied before: a row of the same account, day
+  // and cents whose key this statement no longer holds.
+  SeenUnderOtherKey,
+  // Its key was applied before with other cents.
+  OtherCents,
+};
+struct RowRecall {
+  Recall recall = Recall::New;
+  // The row of the memory it was found as (for every recall but New).
+  std::optional<SeenRow> earlier;
+};
+
+// For each row of one account's statement, with its key.
+std::vector<RowRecall> recallRows(std::string_view account, std::span<const StatementRow> rows,
+                                  std::span<const std::string> keys,
+                                  std::span<const SeenRow> memory);
+
+}  // namespace tally::statement

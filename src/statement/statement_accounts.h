@@ -1,0 +1,45 @@
+// Gathers the statements a file holds into its accounts: several statements of one account
+// (a month of MT940 day statements, several CAMT statements of one IBAN) are read as one, and
+// a statement whose opening balance and rows do not come to its closing balance is warned of.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "statement/statement_rows.h"
+
+namespace tally::statement {
+
+// One statement as a reader found it.
+struct SingleStatement {
+  std::string accountId;
+  AccountKind kind = AccountKind::Checking;
+  // How a warning names it ("statement 19321/1"), and the line it starts on.
+  std::string name;
+  int line = 0;
+  std::vector<StatementRow> rows;
+  std::optional<std::int64_t> openingCents;
+  std::optional<std::int64_t> closingCents;
+  std::optional<std::chrono::year_month_day> closingDate;
+};
+
+class AccountGatherer {
+ public:
+  explicit AccountGatherer(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  void add(SingleStatement statement);
+
+  // The accounts in the order the file first names them; warnings in file order.
+  StatementFile finish(Format format);
+
+ private:
+  std::string fileName_;
+  StatementFile file_;
+  std::unordered_map<std::string, std::size_t> accountIndex_;
+};
+
+}  // namespace tally::statement

@@ -1,0 +1,46 @@
+// `tallymate statement`: a bank statement file matched to the register of a folder, reported,
+// and with --apply cleared and booked in one commit.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "files/file_layer.h"
+#include "statement/statement_options.h"
+#include "statement/statement_rows.h"
+
+namespace tally::statement {
+
+struct StatementRun {
+  // 0 all settled, 3 rows left for the user, 1 an error (nothing written).
+  int status = 1;
+  // The report, for the standard output.
+  std::string report;
+  // Warnings and errors, for the standard error.
+  std::string messages;
+};
+
+struct OutputStyle {
+  // The standard output is a terminal: colours, and the bank's texts escaped in CSV too.
+  bool terminal = false;
+};
+
+// Reconciles `options.statementPath` (a path as the user gave it) with the register of
+// `folder`.
+StatementRun reconcileStatement(const std::filesystem::path& folder,
+                                const StatementOptions& options, const OutputStyle& style);
+
+// The same for a statement file already read (`options.statementPath` names it).
+StatementRun reconcileStatementFile(const std::filesystem::path& folder,
+                                    const StatementOptions& options, const OutputStyle& style,
+                                    const StatementFile& file);
+// The same through a file layer of that folder (the folder is claimed by its path).
+StatementRun reconcileStatementFile(FileLayer& files, const std::filesystem::path& folder,
+                                    const StatementOptions& options, const OutputStyle& style,
+                                    const StatementFile& file);
+
+// The command; `arguments` are those after the word "statement". Returns the exit status.
+int runStatement(std::span<char* const> arguments);
+
+}  // namespace tally::statement

@@ -1,0 +1,32 @@
+// Small rules every statement reader shares: blanks, letter case, the check number of a row
+// and the kind of a row its file tells nothing more of.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "statement/statement_rows.h"
+
+namespace tally::statement {
+
+inline constexpr int LowestCheckNumber = 1;
+inline constexpr int HighestCheckNumber = 9999;
+
+std::string_view trimmedText(std::string_view text);
+std::string upperText(std::string_view text);
+
+// `more` after `text` with " / " between, either left out when empty.
+void appendText(std::string& text, std::string_view more);
+
+// A check number from the file: a debit with a number from 1 to 9999 gets it as its
+// checkNumber; any other number (0, 10000 or more, not a number, or one given with money in)
+// is no check number, and checkNote says so. An empty text gives neither.
+void takeCheckNumber(StatementRow& row, std::string_view number);
+
+// Check when the row has a check number, else other debit or other credit by its sign.
+RowKind plainKind(const StatementRow& row);
+
+// At most `limit` characters of a text for a message, in double quotes.
+std::string quotedForMessage(std::string_view text, std::size_t limit = 40);
+
+}  // namespace tally::statement

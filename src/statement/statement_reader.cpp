@@ -1,0 +1,191 @@
+// Finding a statement's format from its first bytes, and handing it to its reader.
+#include "statement/statement_reader.h"
+
+#include "statement/camt_reader.h"
+#include "statement/csv_reader.h"
+#include "statement/mt940_reader.h"
+#include "statement/ofx_reader.h"
+#include "statement/qif_reader.h"
+#include "statement/statement_charset.h"
+#include "statement/statement_fields.h"
+
+namespace tally::statement {
+namespace {
+
+bool isBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+std::string_view withoutLeadingBlanks(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    text.remove_prefix(3);
+  }
+  while (!text.empty() && isBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && upperText(text.substr(0, start.size())) == start;
+}
+
+// The name of the first element of a markup file, its prefix dropped; whether a processing
+// instruction <?OFX ...?> comes before it.
+struct MarkupStart {
+  std::string element;
+  bool ofxInstruction = false;
+  bool xmlDeclaration = false;
+};
+
+MarkupStart markupStart(std::string_view text) {
+  MarkupStart start;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && isBlank(text[pos])) {
+      ++pos;
+    }
+    const std::string_view rest = text.substr(pos);
+    if (!rest.starts_with("<")) {
+      return start;
+    }
+    std::string_view end = ">";
+    if (rest.starts_with("<?")) {
+      start.xmlDeclaration = start.xmlDeclaration || startsWithNoCase(rest, "<?XML");
+      start.ofxInstruction = start.ofxInstruction || startsWithNoCase(rest, "<?OFX");
+      end = "?>";
+    } else if (rest.starts_with("<!--")) {
+      end = "-->";
+    } else if (!rest.starts_with("<!")) {
+      std::size_t stop = 1;
+      while (stop < rest.size() && !isBlank(rest[stop]) && rest[stop] != '>' && rest[stop] != '/') {
+        ++stop;
+      }
+      std::string_view name = rest.substr(1, stop - 1);
+      const std::size_t colon = name.rfind(':');
+      if (colon != std::string_view::npos) {
+        name.remove_prefix(colon + 1);
+      }
+      start.element = std::string(name);
+      return start;
+    }
+    const std::size_t found = rest.find(end);
+    if (found == std::string_view::npos) {
+      return start;
+    }
+    pos += found + end.size();
+  }
+  return start;
+}
+
+// Whether the lines hold an MT940 statement: a field :20: and then :25: and a balance or a
+// statement line.
+bool looksLikeMt940(std::string_view text) {
+  bool reference = false;
+  bool account = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    const std::size_t block = line.find("{4:");
+    if (block != std::string_view::npos) {
+      line.remove_prefix(block + 3);
+    }
+    if (line.starts_with(":20:")) {
+      reference = true;
+    } else if (reference && line.starts_with(":25:")) {
+      account = true;
+    } else if (account && (line.starts_with(":60F:") || line.starts_with(":60M:") ||
+                           line.starts_with(":61:") || line.starts_with(":62F:") ||
+                           line.starts_with(":62M:"))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool looksLikeQif(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    const std::string_view line = trimmedText(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    return startsWithNoCase(line, "!TYPE:") || startsWithNoCase(line, "!ACCOUNT") ||
+           startsWithNoCase(line, "!OPTION");
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Format> detectFormat(std::string_view contents) {
+  const std::string_view text = withoutLeadingBlanks(contents);
+  if (startsWithNoCase(text, "OFXHEADER")) {
+    return Format::Ofx1;
+  }
+  if (text.starts_with("<")) {
+    const MarkupStart start = markupStart(text);
+    if (start.ofxInstruction || upperText(start.element) == "OFX") {
+      return start.xmlDeclaration || start.ofxInstruction ? Format::Ofx2 : Format::Ofx1;
+    }
+    // A CAMT.053 message is a Document, sometimes inside an envelope of the bank's own.
+    if (text.find("BkToCstmrStmt>") != std::string_view::npos) {
+      return Format::Camt053;
+    }
+    return std::nullopt;
+  }
+  if (looksLikeQif(text)) {
+    return Format::Qif;
+  }
+  if (looksLikeMt940(text)) {
+    return Format::Mt940;
+  }
+  return std::nullopt;
+}
+
+StatementFile readStatement(std::string_view fileName, std::string_view contents,
+                            const RulesFile* rules) {
+  const std::optional<Format> format = detectFormat(contents);
+  if (!format) {
+    if (withoutLeadingBlanks(contents).empty() && rules == nullptr) {
+      throw StatementError(std::string(fileName), 0, "the file is empty");
+    }
+    if (withoutLeadingBlanks(contents).starts_with("<")) {
+      throw StatementError(std::string(fileName), 0,
+                           "a markup file that is neither OFX nor a CAMT.053 statement");
+    }
+    if (rules == nullptr) {
+      throw StatementError(std::string(fileName), 0,
+                           "not an OFX, QIF, CAMT.053 or MT940 statement, and a CSV statement "
+                           "needs its rules file");
+    }
+    return readCsv(fileName, contents, *rules);
+  }
+  const std::string text = utf8Text(contents);
+  switch (*format) {
+    case Format::Ofx1:
+    case Format::Ofx2:
+      return readOfx(fileName, text, *format);
+    case Format::Qif:
+      return readQif(fileName, text);
+    case Format::Camt053:
+      return readCamt(fileName, text);
+    case Format::Mt940:
+      return readMt940(fileName, text);
+    case Format::Csv:
+      break;
+  }
+  throw StatementError(std::string(fileName), 0, "the format of the file is not known");
+}
+
+}  // namespace tally::statement

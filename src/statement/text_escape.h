@@ -1,0 +1,14 @@
+// Text from a bank's file shown on a terminal so that no control character in it can steer
+// the terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tally::statement {
+
+// UTF-8 text with every control character shown instead of obeyed: C0 controls and DEL as
+// \xHH, the C1 controls (U+0080 to U+009F) as \u00HH. A backslash stays as it is.
+std::string escapeControls(std::string_view text);
+
+}  // namespace tally::statement

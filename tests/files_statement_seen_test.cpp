@@ -1,0 +1,77 @@
+// statement.seen written and read back whatever a bank's text holds, and refused with its
+// line when it is damaged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "files/statement_seen.h"
+#include "support/case_name.h"
+#include "support/statement_rows.h"
+
+namespace tally::test {
+namespace {
+
+TEST(SeenFile, RowsComeBackWhateverTheirTextsHold) {
+  const std::vector<SeenRow> rows = {
+      {"111", "id:A\tB\nC\\D\r\x1b[2J\x7f", day("2026-12-05"), -2000, 101},
+      {"", "made:2026-12-05|0|0|text|1", day("2000-02-29"), 0, 0},
+      {"acct\n2", "id:", day("2026-12-31"), 9223372036854775807, 125007}};
+  const std::string text = seenFileWith(std::nullopt, rows);
+  // One header line and one line a row: nothing in a key can start a line of its own.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+  EXPECT_TRUE(text.starts_with("tallymate statement.seen 1\n"));
+  const SeenFile read = parseSeenFile(text);
+  EXPECT_EQ(read.error, "");
+  EXPECT_EQ(read.rows, rows);
+  // Appending keeps what the file held.
+  const std::string more = seenFileWith(text, {{rows[0]}});
+  EXPECT_TRUE(more.starts_with(text));
+  EXPECT_EQ(parseSeenFile(more).rows.size(), 4u);
+}
+
+TEST(SeenFile, AMissingOrEmptyFileIsAnEmptyMemory) {
+  EXPECT_TRUE(parseSeenFile(std::nullopt).rows.empty());
+  EXPECT_TRUE(parseSeenFile(std::string()).rows.empty());
+}
+
+struct DamagedCase {
+  std::string name;
+  std::string text;
+  int line;
+};
+
+class SeenFileDamage : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(SeenFileDamage, IsRefusedWithItsLine) {
+  const SeenFile read = parseSeenFile(GetParam().text);
+  EXPECT_NE(read.error, "");
+  EXPECT_EQ(read.errorLine, GetParam().line);
+}
+
+const std::string Header = "tallymate statement.seen 1\n";
+const std::string Good = "111\tid:A\t2026-12-05\t-2000\t101\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SeenFileDamage,
+    ::testing::Values(
+        DamagedCase{"NoHeader", Good, 1},
+        DamagedCase{"CutShort", Header + Good + "111\tid:B\t2026-12-0", 3},
+        DamagedCase{"FourFields", Header + "111\tid:A\t2026-12-05\t-2000\n", 2},
+        DamagedCase{"ImpossibleDate", Header + "1\tid:A\t2026-02-30\t1\t1\n", 2},
+        DamagedCase{"CentsNotANumber", Header + "1\tid:A\t2026-12-05\t1.5\t1\n", 2},
+        DamagedCase{"UnknownEscape", Header + Good + "1\tid:\\q\t2026-12-05\t1\t1\n", 3},
+        DamagedCase{"RawControlCharacter", Header + "1\tid:\x1b\t2026-12-05\t1\t1\n", 2},
+        DamagedCase{"EmptyKey", Header + "1\t\t2026-12-05\t1\t1\n", 2}),
+    CaseName{});
+
+TEST(SeenFile, FieldEscapesComeBackAndUnknownOnesAreRefused) {
+  EXPECT_EQ(unescapeField(escapeField("a\\tb\t\x01")), "a\\tb\t\x01");
+  EXPECT_EQ(escapeField("a\tb\n\x01"), "a\\tb\\n\\x01");
+  EXPECT_EQ(unescapeField("\\x4"), std::nullopt);
+  EXPECT_EQ(unescapeField("\\"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tally::test

@@ -1,0 +1,245 @@
+// The statement command on a register folder of the real file system: what --apply writes,
+// that a second apply writes nothing, that nothing is written without it or while another
+// copy works in the folder, and the report's totals as Balance Statement shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/disk_file_layer.h"
+#include "files/file_commit.h"
+#include "files/folder_lock.h"
+#include "files/register_line.h"
+#include "statement/statement_command.h"
+#include "support/faulty_file_layer.h"
+#include "support/program_run.h"
+#include "support/statement_rows.h"
+#include "support/temporary_folder.h"
+
+namespace tally::test {
+namespace {
+
+using statement::RowKind;
+
+std::string lines(const std::vector<RegisterEntry>& entries) {
+  std::string text;
+  for (const RegisterEntry& entry : entries) {
+    text += registerLine(entry);
+  }
+  return text;
+}
+
+// A month of the register, in the order it was entered: two checks, a withdrawal of
+// December 3, 2026, a deposit at index 4.
+const std::vector<RegisterEntry> Month = {{102, 5, 35.5f, "ALICE"},
+                                          {101, 7, 20, "BOB"},
+                                          {120326, 49, 45.1f, "^ AUTO WITHDRAWAL ^"},
+                                          {150004, 50, 500, "<< DEPOSIT >>"}};
+
+// The bank's side of it: check 101, the withdrawal a day later, the deposit, a fee and interest.
+const std::vector<BankRow> MonthRows = {
+    {.date = "2026-12-02", .cents = -2000, .check = 101, .id = "F1", .text = "CHECK 101"},
+    {.date = "2026-12-04", .cents = -4510, .id = "F2", .text = "POWER CO"},
+    {.date = "2026-12-06", .cents = 50000, .kind = RowKind::OtherCredit, .id = "F3"},
+    {.date = "2026-12-31", .cents = -500, .kind = RowKind::Fee, .id = "F4", .text = "FEE"},
+    {.date = "2026-12-31", .cents = 12, .kind = RowKind::Interest, .id = "F5"}};
+
+class StatementApply : public ::testing::Test {
+ protected:
+  StatementApply() {
+    writeFiles(folder.path(), {{"checkreg", lines(Month)}, {"balance", "1000\r\n"}});
+  }
+
+  statement::StatementRun run(bool apply, const statement::StatementFile& file,
+                              statement::ReportFormat report = statement::ReportFormat::Text) {
+    statement::StatementOptions options;
+    options.apply = apply;
+    options.report = report;
+    options.statementPath = "bank.ofx";
+    return statement::reconcileStatementFile(folder.path(), options, {}, file);
+  }
+
+  TemporaryFolder folder{"statement-apply"};
+  // The register's balance of 1000 came from an opening 600.60 less the two checks and the
+  // withdrawal plus the deposit; the bank's closing balance is that opening less check 101
+  // and the withdrawal, plus the deposit, less the fee, plus the interest: check 102 is still
+  // outstanding.
+  statement::StatementFile month = checkingStatement(MonthRows, 103062);
+};
+
+TEST_F(StatementApply, ClearsAndBooksInTheOrderSortCheckFileLeaves) {
+  const statement::StatementRun result = run(true, month);
+  EXPECT_EQ(result.status, 0) << result.messages << result.report;
+  const FolderFiles files = folderFiles(folder.path());
+  // Booked at indexes 5 and 6 as Remove Returned Documents books them, then every line in
+  // ascending order, the cleared documents last.
+  EXPECT_EQ(files.at("checkreg"), lines({{102, 5, 35.5f, "ALICE"},
+                                         {500101, 7, 20, "BOB"},
+                                         {620326, 49, 45.1f, "^ AUTO WITHDRAWAL ^"},
+                                         {625005, 48, 5, "{{ SERVICE }}"},
+                                         {650004, 50, 500, "<< DEPOSIT >>"},
+                                         {650006, 50, .12f, "~~ AUTOMATIC ~~"}}));
+  // Only what was booked changes the balance.
+  EXPECT_EQ(files.at("balance"), "995.12\r\n");
+  EXPECT_EQ(files.at("statement.seen"),
+            "tallymate statement.seen 1\n"
+            "111\tid:F1\t2026-12-02\t-2000\t101\n"
+            "111\tid:F2\t2026-12-04\t-4510\t120326\n"
+            "111\tid:F3\t2026-12-06\t50000\t150004\n"
+            "111\tid:F4\t2026-12-31\t-500\t125005\n"
+            "111\tid:F5\t2026-12-31\t12\t150006\n");
+  EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
+            std::string::npos)
+      << result.report;
+}
+
+TEST_F(StatementApply, ASecondApplyChangesNothing) {
+  ASSERT_EQ(run(true, month).status, 0);
+  const FolderFiles once = folderFiles(folder.path());
+  const statement::StatementRun again = run(true, month);
+  EXPECT_EQ(again.status, 0) << again.report;
+  EXPECT_EQ(folderFiles(folder.path()), once);
+  EXPECT_NE(again.report.find("SEEN (5)"), std::string::npos) << again.report;
+  EXPECT_NE(again.report.find("The Balance Error is: .................. $    0.00"),
+            std::string::npos);
+  // A later download that overlaps it adds only its new row.
+  std::vector<BankRow> later = MonthRows;
+  later.push_back({.date = "2027-01-02", .cents = -3550, .check = 102, .id = "F6"});
+  EXPECT_EQ(run(true, checkingStatement(later, 0)).status, 0);
+  const std::string seen = folderFiles(folder.path()).at("statement.seen");
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 7);
+  EXPECT_NE(folderFiles(folder.path()).at("checkreg").find("500102,05,35.5"), std::string::npos);
+}
+
+TEST_F(StatementApply, WithoutApplyNothingIsWritten) {
+  const FolderFiles before = folderFiles(folder.path());
+  const statement::StatementRun result = run(false, month);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(folderFiles(folder.path()), before);
+  EXPECT_NE(result.report.find("MATCHED (3)"), std::string::npos) << result.report;
+  // The totals are those the apply would give.
+  EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
+            std::string::npos);
+}
+
+// Every operation of the apply failing in turn: the folder is then, once the next start has
+// finished what a commit left, all as it was (and the command said it wrote nothing) or all
+// applied; never the register of one and the memory of the other.
+TEST_F(StatementApply, AFailureAtAnyStepLeavesTheFolderAllOldOrAllNew) {
+  const FolderFiles old = folderFiles(folder.path());
+  statement::StatementOptions options;
+  options.apply = true;
+  options.statementPath = "bank.ofx";
+  ASSERT_EQ(run(true, month).status, 0);
+  FolderFiles applied = folderFiles(folder.path());
+  int operations = 0;
+  for (int failing = 1;; ++failing) {
+    TemporaryFolder trial("statement-fault");
+    writeFiles(trial.path(), old);
+    DiskFileLayer disk(trial.path());
+    FaultyFileLayer faulty(disk);
+    faulty.failOperation(failing);
+    const statement::StatementRun result =
+        statement::reconcileStatementFile(faulty, trial.path(), options, {}, month);
+    if (faulty.failureCount() == 0) {
+      operations = failing - 1;
+      break;
+    }
+    ASSERT_TRUE(recoverInterruptedCommit(disk).finished) << failing;
+    FolderFiles now = folderFiles(trial.path());
+    now.erase("tallymate.lock");
+    applied.erase("tallymate.lock");
+    if (result.status == 1) {
+      EXPECT_EQ(now, old) << "operation " << failing << ": " << faulty.log()[failing - 1];
+      EXPECT_NE(result.messages, "");
+    } else {
+      EXPECT_EQ(result.status, 0) << result.messages;
+      EXPECT_EQ(now, applied) << "operation " << failing << ": " << faulty.log()[failing - 1];
+    }
+  }
+  EXPECT_GT(operations, 8);
+}
+
+TEST_F(StatementApply, ARunningCopyMakesTheApplyRefuse) {
+  const FolderClaim running = claimFolder(folder.path());
+  ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);
+  const FolderFiles before = folderFiles(folder.path());
+  const statement::StatementRun result = run(true, month);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.report, "");
+  EXPECT_NE(result.messages.find("another copy of tallymate"), std::string::npos)
+      << result.messages;
+  EXPECT_EQ(folderFiles(folder.path()), before);
+}
+
+// A check the user cleared by hand is only remembered: its number keeps its one ClearedOffset.
+TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
+  std::vector<RegisterEntry> byHand = Month;
+  byHand[1].docNumber += ClearedOffset;
+  writeFiles(folder.path(), {{"checkreg", lines(byHand)}});
+  const statement::StatementRun result = run(
+      true, checkingStatement({{.date = "2026-12-02", .cents = -2000, .check = 101, .id = "H"}}));
+  EXPECT_EQ(result.status, 0) << result.report;
+  const FolderFiles files = folderFiles(folder.path());
+  EXPECT_NE(files.at("checkreg").find("500101,07,20,"), std::string::npos) << files.at("checkreg");
+  EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
+  EXPECT_EQ(files.at("balance"), "1000\r\n");
+  EXPECT_EQ(files.at("statement.seen"),
+            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\n");
+}
+
+TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
+  const statement::StatementRun result = run(
+      true,
+      checkingStatement({{.cents = -2001, .check = 101, .id = "X1"}, {.cents = -999, .id = "X2"}}));
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(folderFiles(folder.path()).count("statement.seen"), 0u);
+  EXPECT_EQ(folderFiles(folder.path()).at("checkreg"), lines(Month));
+  EXPECT_NE(result.report.find("NEEDS YOU (2)"), std::string::npos) << result.report;
+}
+
+TEST_F(StatementApply, AMemoryThatCannotBeReadIsRefusedWithItsLine) {
+  writeFiles(folder.path(), {{"statement.seen", "tallymate statement.seen 1\nbroken\n"}});
+  const FolderFiles before = folderFiles(folder.path());
+  const statement::StatementRun result = run(true, month);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.messages.find("statement.seen, line 2: "), std::string::npos) << result.messages;
+  EXPECT_EQ(folderFiles(folder.path()).at("checkreg"), before.at("checkreg"));
+}
+
+// A row left for the user names in the CSV report the document it was measured against,
+// where there is one.
+TEST_F(StatementApply, CsvReportNamesTheCheckOfAMismatchAndOfAPossibleRow) {
+  const statement::StatementRun result =
+      run(false,
+          checkingStatement({{.date = "2026-12-02", .cents = -2001, .check = 101, .id = "M"},
+                             {.date = "2026-12-03", .cents = -3550, .id = "P"}}),
+          statement::ReportFormat::Csv);
+  EXPECT_EQ(result.status, 3);
+  const std::string& csv = result.report;
+  EXPECT_NE(csv.find("\r\nmismatch,2026-12-02,-20.01,101,M,BANK ROW,101,\"check 101 is in the "
+                     "register for 20, the bank paid 20.01: "),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\npossible,2026-12-03,-35.50,,P,BANK ROW,102,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\noutstanding,,-35.50,,,ALICE,102,"), std::string::npos) << csv;
+}
+
+TEST_F(StatementApply, CsvReportHasOneRowPerStatementRowAndOutstandingDocument) {
+  std::vector<BankRow> rows = MonthRows;
+  rows[1].text = "POWER, \"CO\"\nLINE 2";
+  const statement::StatementRun result =
+      run(false, checkingStatement(rows), statement::ReportFormat::Csv);
+  EXPECT_EQ(result.report,
+            "status,date,amount,check,ref,text,document,note\r\n"
+            "matched,2026-12-02,-20.00,101,F1,CHECK 101,101,check 101\r\n"
+            "matched,2026-12-04,-45.10,,F2,\"POWER, \"\"CO\"\"\nLINE 2\",120326,"
+            "\"withdrawal of 12/03/26, 1 day from the bank date\"\r\n"
+            "matched,2026-12-06,500.00,,F3,BANK ROW,150004,deposit 150004\r\n"
+            "booked,2026-12-31,-5.00,,F4,FEE,125005,service charge\r\n"
+            "booked,2026-12-31,0.12,,F5,BANK ROW,150006,automatic deposit (interest)\r\n"
+            "outstanding,,-35.50,,,ALICE,102,check not yet paid by the bank\r\n");
+}
+
+}  // namespace
+}  // namespace tally::test

@@ -1,0 +1,323 @@
+// Matching statement rows to the open documents of the register, one to one: every rule, the
+// ties it leaves open, amounts off by a cent, and rows that say the same thing twice.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "statement/matching.h"
+#include "support/case_name.h"
+#include "support/statement_rows.h"
+
+namespace tally::test {
+namespace {
+
+using statement::Booking;
+using statement::Decision;
+using statement::RowKind;
+
+struct Document {
+  float number;
+  float amount;
+};
+
+struct Expected {
+  Decision decision;
+  // The register index of the document matched (or measured against, for a mismatch).
+  std::optional<std::size_t> entry = std::nullopt;
+  Booking booking = Booking::None;
+};
+
+struct MatchCase {
+  std::string name;
+  std::vector<Document> documents;
+  std::vector<BankRow> rows;
+  std::vector<Expected> expected;
+  int window = statement::DefaultWindowDays;
+  bool bookAll = false;
+};
+
+const RowKind Fee = RowKind::Fee;
+const RowKind Interest = RowKind::Interest;
+const RowKind Credit = RowKind::OtherCredit;
+
+// Withdrawals are numbered by their date, mmddyy: 120326 is December 3, 2026.
+const std::vector<MatchCase> Cases = {
+    // Rule 1: checks by number.
+    {"CheckOfItsNumberAndAmount",
+     {{101, 20}},
+     {{.cents = -2000, .check = 101}},
+     {{Decision::Matched, 0}}},
+    {"CheckOfItsNumberOffByACent",
+     {{101, 20}},
+     {{.cents = -2001, .check = 101}},
+     {{Decision::Mismatch, 0}}},
+    {"CheckNotInTheRegister", {{101, 20}}, {{.cents = -2000, .check = 102}}, {{Decision::Enter}}},
+    {"CheckAlreadyClearedIsNotClearedAgain",
+     {{500101, 20}},
+     {{.cents = -2000, .check = 101}},
+     {{Decision::Enter}}},
+    {"CheckNumberTwiceOnTheStatementClearsOne",
+     {{101, 20}},
+     {{.cents = -2000, .check = 101}, {.cents = -2000, .check = 101}},
+     {{Decision::Matched, 0}, {Decision::Enter}}},
+    {"CheckNumberTwiceInTheRegisterTheFirstIsCleared",
+     {{101, 20}, {101, 20}},
+     {{.cents = -2000, .check = 101}},
+     {{Decision::Matched, 0}}},
+    {"CheckOfTheRightAmountAmongTwoOfOneNumber",
+     {{101, 25}, {101, 20}},
+     {{.cents = -2000, .check = 101}},
+     {{Decision::Matched, 1}}},
+    {"CheckBeyondSinglePrecisionCentsAsTheRegisterHoldsIt",
+     {{101, 123456.8f}},
+     {{.cents = -12345678, .check = 101}},
+     {{Decision::Matched, 0}}},
+    // Rule 2: withdrawals by amount and nearest date within the window.
+    {"WithdrawalWithinTheWindow",
+     {{120326, 45.1f}},
+     {{.date = "2026-12-05", .cents = -4510}},
+     {{Decision::Matched, 0}}},
+    {"WithdrawalJustOutsideTheWindow",
+     {{120126, 45.1f}},
+     {{.date = "2026-12-06", .cents = -4510}},
+     {{Decision::Enter}}},
+    {"WithdrawalOffByACent", {{120526, 20}}, {{.cents = -2001}}, {{Decision::Enter}}},
+    {"WindowOfNoDays",
+     {{120526, 20}, {120726, 30}},
+     {{.date = "2026-12-05", .cents = -2000}, {.date = "2026-12-08", .cents = -3000}},
+     {{Decision::Matched, 0}, {Decision::Enter}},
+     0},
+    {"WindowOfFourteenDays",
+     {{120126, 20}},
+     {{.date = "2026-12-15", .cents = -2000}},
+     {{Decision::Matched, 0}},
+     14},
+    {"NearestOfTwoWithdrawals",
+     {{120226, 20}, {120426, 20}},
+     {{.date = "2026-12-05", .cents = -2000}},
+     {{Decision::Matched, 1}}},
+    {"TwoWithdrawalsEquallyNearAreATie",
+     {{120426, 20}, {120626, 20}},
+     {{.date = "2026-12-05", .cents = -2000}},
+     {{Decision::Ambiguous}}},
+    {"OneWithdrawalEquallyNearTwoDaysIsATie",
+     {{120526, 20}},
+     {{.date = "2026-12-04", .cents = -2000}, {.date = "2026-12-06", .cents = -2000}},
+     {{Decision::Ambiguous}, {Decision::Ambiguous}}},
+    {"ANearerPairIsSettledFirst",
+     {{120426, 20}, {120626, 20}},
+     {{.date = "2026-12-05", .cents = -2000}, {.date = "2026-12-06", .cents = -2000}},
+     {{Decision::Matched, 0}, {Decision::Matched, 1}}},
+    {"ATiedWithdrawalIsTakenByNoFartherRow",
+     {{120426, 20}, {120626, 20}},
+     {{.date = "2026-12-05", .cents = -2000}, {.date = "2026-12-09", .cents = -2000}},
+     {{Decision::Ambiguous}, {Decision::Ambiguous}}},
+    {"IdenticalRowsOfOneDayClearAsManyWithdrawals",
+     {{120426, 20}, {120626, 20}},
+     {{.date = "2026-12-05", .cents = -2000}, {.date = "2026-12-05", .cents = -2000}},
+     {{Decision::Matched, 0}, {Decision::Matched, 1}}},
+    {"IdenticalRowsOfOneDayAndOneWithdrawalLeaveOneRow",
+     {{120526, 20}},
+     {{.cents = -2000}, {.cents = -2000}},
+     {{Decision::Matched, 0}, {Decision::Enter}}},
+    {"WithdrawalOfTheLastCenturyAcrossTheNewYear",
+     {{123199, 20}},
+     {{.date = "2000-01-02", .cents = -2000}},
+     {{Decision::Matched, 0}}},
+    {"ClearedWithdrawalIsNotClearedAgain", {{620526, 20}}, {{.cents = -2000}}, {{Decision::Enter}}},
+    // Rule 3: deposits, the lowest number first.
+    {"DepositOfTheLowestNumber",
+     {{150003, 100}, {150001, 100}},
+     {{.cents = 10000, .kind = Credit}, {.cents = 10000, .kind = Credit}},
+     {{Decision::Matched, 1}, {Decision::Matched, 0}}},
+    {"DepositWhateverItsDate",
+     {{150001, 100}},
+     {{.date = "2026-11-02", .cents = 10000, .kind = Credit}},
+     {{Decision::Matched, 0}}},
+    {"DepositOffByACent", {{150001, 100}}, {{.cents = 9999, .kind = Credit}}, {{Decision::Enter}}},
+    // Rule 4: a debit that lost its check number.
+    {"DebitOfAnOpenCheckAmountIsPossible", {{105, 12}}, {{.cents = -1200}}, {{Decision::Possible}}},
+    {"CheckMatchedByNumberIsNoLongerPossible",
+     {{105, 12}},
+     {{.cents = -1200, .check = 105}, {.cents = -1200}},
+     {{Decision::Matched, 0}, {Decision::Enter}}},
+    // Rules 1 to 4 take fees and interest too; rule 5 books the rest.
+    {"FeeEnteredAsAWithdrawalMatchesIt",
+     {{120526, 5}},
+     {{.cents = -500, .kind = Fee}},
+     {{Decision::Matched, 0}}},
+    {"FeeIsBookedAsAServiceCharge",
+     {},
+     {{.cents = -500, .kind = Fee}},
+     {{Decision::Booked, std::nullopt, Booking::ServiceCharge}}},
+    {"InterestIsBookedAsAnAutomaticDeposit",
+     {},
+     {{.cents = 12, .kind = Interest}},
+     {{Decision::Booked, std::nullopt, Booking::AutoDeposit}}},
+    {"OtherRowsAreToBeEntered",
+     {},
+     {{.cents = -2000}, {.cents = 3000, .kind = Credit}},
+     {{Decision::Enter}, {Decision::Enter}}},
+    {"OtherRowsAreBookedWithBookAll",
+     {},
+     {{.cents = -2000}, {.cents = 3000, .kind = Credit}},
+     {{Decision::Booked, std::nullopt, Booking::Withdrawal},
+      {Decision::Booked, std::nullopt, Booking::AutoDeposit}},
+     statement::DefaultWindowDays,
+     true},
+    {"IdenticalRowsAreBookedTwice",
+     {},
+     {{.cents = -2000}, {.cents = -2000}},
+     {{Decision::Booked, std::nullopt, Booking::Withdrawal},
+      {Decision::Booked, std::nullopt, Booking::Withdrawal}},
+     statement::DefaultWindowDays,
+     true},
+    {"CheckIsNeverBookedEvenWithBookAll",
+     {},
+     {{.cents = -2000, .check = 7}},
+     {{Decision::Enter}},
+     statement::DefaultWindowDays,
+     true},
+};
+
+void PrintTo(const MatchCase& matchCase, std::ostream* out) {
+  *out << matchCase.name;
+}
+
+class MatchingTable : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(MatchingTable, DecidesEachRow) {
+  const MatchCase& matchCase = GetParam();
+  std::vector<RegisterEntry> entries;
+  for (const Document& document : matchCase.documents) {
+    entries.push_back({document.number, 1, document.amount, "PAYEE"});
+  }
+  const auto rows = statementRows(matchCase.rows);
+  const std::vector<bool> takesPart(rows.size(), true);
+  const auto matches =
+      statement::matchRows(rows, takesPart, entries, {matchCase.window, matchCase.bookAll});
+  ASSERT_EQ(matches.size(), matchCase.expected.size());
+  for (std::size_t at = 0; at < matches.size(); ++at) {
+    const Expected& expected = matchCase.expected[at];
+    EXPECT_EQ(matches[at].decision, expected.decision) << "row " << at << ": " << matches[at].note;
+    if (expected.entry) {
+      EXPECT_EQ(matches[at].entry, expected.entry) << "row " << at;
+    } else if (expected.decision != Decision::Mismatch) {
+      EXPECT_FALSE(matches[at].decision == Decision::Matched) << "row " << at;
+    }
+    EXPECT_EQ(matches[at].booking, expected.booking) << "row " << at;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, MatchingTable, ::testing::ValuesIn(Cases), CaseName{});
+
+// Every row the matching leaves for the user says what to do about it.
+TEST(Matching, EveryRowLeftForTheUserSaysWhatToDo) {
+  const std::vector<RegisterEntry> entries = {
+      {101, 1, 20, "A"}, {105, 1, 12, "B"}, {120426, 49, 30, "W"}, {120626, 49, 30, "W"}};
+  const auto rows = statementRows({{.cents = -2500, .check = 101},
+                                   {.cents = -1200},
+                                   {.cents = -3000},
+                                   {.cents = -900, .check = 300},
+                                   {.cents = -700}});
+  const auto matches =
+      statement::matchRows(rows, std::vector<bool>(rows.size(), true), entries, {});
+  const std::vector<std::pair<Decision, std::string>> expected = {
+      {Decision::Mismatch, "Remove Returned Documents"},
+      {Decision::Possible, "Remove Returned Documents"},
+      {Decision::Ambiguous, "Remove Returned Documents"},
+      {Decision::Enter, "Enter Checks"},
+      {Decision::Enter, "Enter Automatic Withdrawals"}};
+  ASSERT_EQ(matches.size(), expected.size());
+  for (std::size_t at = 0; at < matches.size(); ++at) {
+    EXPECT_EQ(matches[at].decision, expected[at].first) << at;
+    EXPECT_NE(matches[at].note.find(expected[at].second), std::string::npos) << matches[at].note;
+  }
+}
+
+// A row the memory knows takes no document away from the rows that are new.
+TEST(Matching, RowsThatTakeNoPartLeaveTheirDocumentsOpen) {
+  const std::vector<RegisterEntry> entries = {{101, 1, 20, "A"}};
+  const auto rows = statementRows({{.cents = -2000, .check = 101}, {.cents = -2000, .check = 101}});
+  const auto matches = statement::matchRows(rows, {false, true}, entries, {});
+  EXPECT_EQ(matches[1].decision, Decision::Matched);
+  EXPECT_EQ(matches[1].entry, std::optional<std::size_t>(0));
+}
+
+// A document cleared (or booked) by hand, which no applied statement row names, may be the
+// row the bank lists: the row is not cleared or booked once more.
+TEST(Matching, ADocumentClearedByHandIsNotClearedOrBookedAgain) {
+  struct Case {
+    std::string name;
+    std::vector<Document> documents;
+    std::vector<bool> byHand;
+    BankRow row;
+    Decision decision;
+  };
+  const std::vector<Case> cases = {
+      {"CheckOfItsNumberAndAmountIsOnlyRemembered",
+       {{500101, 20}},
+       {true},
+       {.cents = -2000, .check = 101},
+       Decision::Matched},
+      {"WithdrawalWithinTheWindow", {{620426, 20}}, {true}, {.cents = -2000}, Decision::Ambiguous},
+      {"WithdrawalBeyondTheWindowIsAnother",
+       {{612926, 20}},
+       {true},
+       {.cents = -2000},
+       Decision::Booked},
+      {"ServiceCharge", {{625003, 5}}, {true}, {.cents = -500, .kind = Fee}, Decision::Ambiguous},
+      {"DepositBesideAnOpenOne",
+       {{650002, 100}, {150004, 100}},
+       {true, false},
+       {.cents = 10000, .kind = Credit},
+       Decision::Ambiguous},
+      {"ACheckWhoseNumberTheBankLost",
+       {{500101, 20}},
+       {true},
+       {.cents = -2000},
+       Decision::Ambiguous},
+      {"ClearedByAnAppliedRowIsNoneOfThese",
+       {{620426, 20}},
+       {false},
+       {.cents = -2000},
+       Decision::Booked},
+  };
+  for (const Case& c : cases) {
+    std::vector<RegisterEntry> entries;
+    for (const Document& document : c.documents) {
+      entries.push_back({document.number, 1, document.amount, "PAYEE"});
+    }
+    const auto rows = statementRows({c.row});
+    const auto matches = statement::matchRows(rows, {true}, entries, {4, true, c.byHand});
+    EXPECT_EQ(matches[0].decision, c.decision) << c.name << ": " << matches[0].note;
+    EXPECT_EQ(matches[0].clearedBefore, c.decision == Decision::Matched) << c.name;
+  }
+}
+
+// A full register books nothing more, and says so row by row.
+TEST(Matching, AFullRegisterBooksNothingMore) {
+  std::vector<RegisterEntry> entries(MaxEntries - 1, RegisterEntry{500001, 1, 1, "X"});
+  const auto rows = statementRows({{.cents = -500, .kind = Fee}, {.cents = 12, .kind = Interest}});
+  const auto matches =
+      statement::matchRows(rows, std::vector<bool>(rows.size(), true), entries, {});
+  EXPECT_EQ(matches[0].decision, Decision::Booked);
+  EXPECT_EQ(matches[1].decision, Decision::Enter);
+  EXPECT_TRUE(matches[1].noRoom);
+  EXPECT_NE(matches[1].note.find("full"), std::string::npos);
+}
+
+TEST(Matching, RegisterAmountsAreComparedAsTheRegisterFileHoldsThem) {
+  EXPECT_EQ(statement::registerAmount(1999), 19.99f);
+  EXPECT_EQ(statement::registerAmount(-5), -0.05f);
+  // Seven significant digits: 123456.78 is kept as 123456.8.
+  EXPECT_EQ(statement::registerAmount(12345678), 123456.8f);
+  EXPECT_EQ(statement::centsText(-5), "-0.05");
+  EXPECT_EQ(statement::centsText(123456789), "1234567.89");
+  EXPECT_EQ(statement::centsText(INT64_MIN), "-92233720368547758.08");
+}
+
+}  // namespace
+}  // namespace tally::test

@@ -1,0 +1,155 @@
+// The command line of `tallymate statement` and the account it takes from a statement file.
+#include "statement/statement_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "statement/account_choice.h"
+#include "support/case_name.h"
+
+namespace tally::test {
+namespace {
+
+using statement::StatementOptions;
+using statement::UsageProblem;
+
+std::variant<StatementOptions, UsageProblem> parse(std::vector<std::string> words) {
+  std::vector<char*> arguments;
+  for (std::string& word : words) {
+    arguments.push_back(word.data());
+  }
+  return statement::parseStatementArguments(arguments);
+}
+
+TEST(StatementOptions, EveryOptionAndTheStatement) {
+  const auto parsed = parse({"--apply", "--book-all", "--rules=r.rules", "--account", "DE12",
+                             "--window", "0", "--report=csv", "bank.csv"});
+  ASSERT_TRUE(std::holds_alternative<StatementOptions>(parsed));
+  const auto& options = std::get<StatementOptions>(parsed);
+  EXPECT_TRUE(options.apply);
+  EXPECT_TRUE(options.bookAll);
+  EXPECT_EQ(options.rulesPath, "r.rules");
+  EXPECT_EQ(options.accountId, "DE12");
+  EXPECT_EQ(options.windowDays, 0);
+  EXPECT_EQ(options.report, statement::ReportFormat::Csv);
+  EXPECT_EQ(options.statementPath, "bank.csv");
+}
+
+TEST(StatementOptions, DefaultsAndHelp) {
+  const StatementOptions options = std::get<StatementOptions>(parse({"bank.ofx"}));
+  EXPECT_FALSE(options.apply);
+  EXPECT_EQ(options.windowDays, 4);
+  EXPECT_EQ(options.report, statement::ReportFormat::Text);
+  EXPECT_TRUE(std::get<StatementOptions>(parse({"--help"})).help);
+  EXPECT_TRUE(statement::statementHelp().starts_with("Usage: tallymate statement "));
+}
+
+struct UsageCase {
+  std::string name;
+  std::vector<std::string> words;
+  std::string message;
+};
+
+class StatementUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(StatementUsage, IsRefusedWithWhatWasWrong) {
+  const auto parsed = parse(GetParam().words);
+  ASSERT_TRUE(std::holds_alternative<UsageProblem>(parsed));
+  EXPECT_EQ(std::get<UsageProblem>(parsed).message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StatementUsage,
+    ::testing::Values(
+        UsageCase{"UnknownOption", {"--bogus", "b.ofx"}, "unrecognized option '--bogus'"},
+        UsageCase{
+            "WindowTooLong", {"--window", "15", "b.ofx"}, "invalid window '15' (0 to 14 days)"},
+        UsageCase{"WindowNegative", {"--window=-1", "b.ofx"}, "invalid window '-1' (0 to 14 days)"},
+        UsageCase{
+            "WindowNotANumber", {"--window=4d", "b.ofx"}, "invalid window '4d' (0 to 14 days)"},
+        UsageCase{
+            "ReportUnknown", {"--report", "pdf", "b.ofx"}, "invalid report 'pdf' (text or csv)"},
+        UsageCase{"NoStatement", {"--apply"}, "missing statement file"},
+        UsageCase{"TwoStatements",
+                  {"a.ofx", "b.ofx"},
+                  "one statement file at a time ('b.ofx' is one too many)"},
+        UsageCase{
+            "WindowWithoutValue", {"b.ofx", "--window"}, "option '--window' requires an argument"}),
+    CaseName{});
+
+statement::AccountStatement account(std::string id, statement::AccountKind kind) {
+  statement::AccountStatement made;
+  made.id = std::move(id);
+  made.kind = kind;
+  return made;
+}
+
+struct AccountCase {
+  std::string name;
+  std::vector<statement::AccountStatement> accounts;
+  std::optional<std::string> wanted;
+  // The id taken, or a part of the refusal.
+  std::string taken;
+  std::string refusal;
+};
+
+class AccountChoice : public ::testing::TestWithParam<AccountCase> {};
+
+TEST_P(AccountChoice, TakesOnlyABankAccount) {
+  statement::StatementFile file;
+  file.accounts = GetParam().accounts;
+  const auto chosen = statement::chooseAccount(file, "bank.ofx", GetParam().wanted);
+  if (GetParam().refusal.empty()) {
+    ASSERT_TRUE(std::holds_alternative<const statement::AccountStatement*>(chosen))
+        << std::get<std::string>(chosen);
+    EXPECT_EQ(std::get<const statement::AccountStatement*>(chosen)->id, GetParam().taken);
+  } else {
+    ASSERT_TRUE(std::holds_alternative<std::string>(chosen));
+    EXPECT_NE(std::get<std::string>(chosen).find(GetParam().refusal), std::string::npos)
+        << std::get<std::string>(chosen);
+  }
+}
+
+using statement::AccountKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AccountChoice,
+    ::testing::Values(
+        AccountCase{"OneCheckingAccountNeedsNothingMore",
+                    {account("C1", AccountKind::CreditCard), account("A1", AccountKind::Checking)},
+                    std::nullopt,
+                    "A1",
+                    ""},
+        AccountCase{"SeveralNeedTheAccountOption",
+                    {account("A1", AccountKind::Checking), account("A2", AccountKind::Other)},
+                    std::nullopt,
+                    "",
+                    "name one with --account ID"},
+        AccountCase{"TheAccountOptionNamesOne",
+                    {account("A1", AccountKind::Checking), account("A2", AccountKind::Other)},
+                    "A2",
+                    "A2",
+                    ""},
+        AccountCase{"OnlyACreditCardIsRefused",
+                    {account("C1", AccountKind::CreditCard)},
+                    std::nullopt,
+                    "",
+                    "a credit-card statement, not a checking account"},
+        AccountCase{"ANamedCreditCardIsRefused",
+                    {account("C1", AccountKind::CreditCard)},
+                    "C1",
+                    "",
+                    "not a checking account"},
+        AccountCase{"AnUnknownAccountIsRefused",
+                    {account("A1", AccountKind::Checking)},
+                    "A9",
+                    "",
+                    "no account A9 in this file (it holds A1)"},
+        AccountCase{"AFileWithoutAccounts", {}, std::nullopt, "", "no account statement"}),
+    CaseName{});
+
+}  // namespace
+}  // namespace tally::test
