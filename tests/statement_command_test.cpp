@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/disk_file_layer.h"
+#include "files/file_commit.h"
 #include "files/folder_lock.h"
 #include "session/session.h"
 #include "support/program_run.h"
@@ -118,6 +119,54 @@ TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
   EXPECT_EQ(named.status, 1);
   EXPECT_NE(named.errors.find("bank.csv, line "), std::string::npos) << named.errors;
   EXPECT_EQ(folderFiles(folder.path()), files);
+}
+
+// The built program with every system call on its folder failing in turn (the fault library
+// preloaded): --apply ends with nothing written (status 1) or with the statement applied, and
+// once the next start has finished what a save left, the folder is all old or all applied.
+TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApplied) {
+  if (!std::filesystem::exists(TALLYMATE_FAULT_SHIM)) {
+    GTEST_SKIP() << "the fault library is not built";
+  }
+  const TemporaryFolder root("statement-syscalls");
+  const std::filesystem::path work = root.path() / "work";
+  const std::filesystem::path count = root.path() / "count";
+  FolderFiles old = Month;
+  old["december.ofx"] = std::string(December);
+  const auto applyWithFault = [&](int at) {
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directory(work);
+    writeFiles(work, old);
+    return runProgramIn(
+        work,
+        {"/usr/bin/env", "LD_PRELOAD=" + std::string(TALLYMATE_FAULT_SHIM),
+         "TALLYMATE_FAULT_PROGRAM=tallymate", "TALLYMATE_FAULT_PATH=" + work.string(),
+         "TALLYMATE_FAULT_AT=" + std::to_string(at), "TALLYMATE_FAULT_COUNT=" + count.string(),
+         TALLYMATE_BINARY, "statement", "--apply", "december.ofx"});
+  };
+  const auto withoutLock = [](FolderFiles files) {
+    files.erase("tallymate.lock");
+    return files;
+  };
+  ASSERT_EQ(applyWithFault(0).status, 0);
+  const FolderFiles applied = withoutLock(folderFiles(work));
+  const int calls = std::stoi(readFile(count));
+  ASSERT_GT(calls, 10);
+  int refused = 0;
+  for (int at = 1; at <= calls; ++at) {
+    const ProgramRun run = applyWithFault(at);
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << "call " << at << ": " << run.errors;
+    DiskFileLayer disk(work);
+    ASSERT_TRUE(recoverInterruptedCommit(disk).finished) << "call " << at;
+    const FolderFiles now = withoutLock(folderFiles(work));
+    if (run.status == 1) {
+      ++refused;
+      EXPECT_EQ(now, old) << "call " << at << ": " << run.errors;
+    } else {
+      EXPECT_EQ(now, applied) << "call " << at;
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST(StatementCommand, UsageErrorsAndHelp) {
