@@ -78,9 +78,8 @@ std::string ofxStatement() {
         amount = "-" + std::to_string(row % 1000) + ".17";
         break;
     }
-    text += "<STMTTRN><TRNTYPE>" + type + "<DTPOSTED>" + posted + "<TRNAMT>" + amount +
-            "<FITID>T" + std::to_string(row) + extra + "<NAME>ROW " + std::to_string(row) +
-            "</STMTTRN>\n";
+    text += "<STMTTRN><TRNTYPE>" + type + "<DTPOSTED>" + posted + "<TRNAMT>" + amount + "<FITID>T" +
+            std::to_string(row) + extra + "<NAME>ROW " + std::to_string(row) + "</STMTTRN>\n";
   }
   return text +
          "</BANKTRANLIST><LEDGERBAL><BALAMT>1000.00<DTASOF>20261231</LEDGERBAL></STMTRS>"
@@ -93,11 +92,26 @@ double peakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Seconds spent in each step, summed over the iterations.
+struct Phases {
+  double read = 0;
+  double match = 0;
+  double textReport = 0;
+  double csvReport = 0;
+};
+
+double secondsSince(steady_clock::time_point start) {
+  return duration<double>(steady_clock::now() - start).count();
+}
+
 // What the command does between reading the files and writing them: read the statement,
 // key and recall its rows, match, apply, and write both reports.
 std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntry>& entries,
-                          const std::vector<statement::SeenRow>& memory) {
+                          const std::vector<statement::SeenRow>& memory, Phases& phases) {
+  auto start = steady_clock::now();
   const statement::StatementFile file = statement::readStatement("bench.ofx", ofx, nullptr);
+  phases.read += secondsSince(start);
+  start = steady_clock::now();
   const statement::AccountStatement& account = file.accounts.front();
   const auto keys = statement::rowKeys(account.rows);
   const auto recalls = statement::recallRows(account.id, account.rows, keys, memory);
@@ -116,8 +130,13 @@ std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntr
   reconciliation.closingCents = account.closingCents;
   reconciliation.totals = classify(applied.entries);
   reconciliation.balance = applied.balance;
+  phases.match += secondsSince(start);
+  start = steady_clock::now();
   const std::string text = statement::textReport(reconciliation, {});
+  phases.textReport += secondsSince(start);
+  start = steady_clock::now();
   const std::string csv = statement::csvReport(reconciliation, {});
+  phases.csvReport += secondsSince(start);
   return text.size() + csv.size() + applied.learnt.size();
 }
 
@@ -131,10 +150,16 @@ void ReconcileFiftyThousandRows(benchmark::State& state) {
   const std::vector<RegisterEntry> entries = fullRegister();
   const double before = peakMegabytes();
   std::size_t produced = 0;
+  Phases phases;
   for (auto _ : state) {
-    produced = reconcileOnce(ofx, entries, memory);
+    produced = reconcileOnce(ofx, entries, memory, phases);
     benchmark::DoNotOptimize(produced);
   }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["read_ms"] = phases.read * 1000 / runs;
+  state.counters["match_apply_ms"] = phases.match * 1000 / runs;
+  state.counters["text_report_ms"] = phases.textReport * 1000 / runs;
+  state.counters["csv_report_ms"] = phases.csvReport * 1000 / runs;
   state.counters["file_MB"] = static_cast<double>(ofx.size()) / (1024.0 * 1024.0);
   state.counters["peak_rss_MB"] = peakMegabytes();
   state.counters["rss_growth_MB"] = peakMegabytes() - before;

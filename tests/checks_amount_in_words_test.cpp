@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -19,6 +20,15 @@ struct WordsCase {
 
 void PrintTo(const WordsCase& c, std::ostream* os) {
   *os << c.amount;
+}
+
+// Each case named by its amount in dollars and cents: 12.50 is "12_50".
+std::string amountName(const testing::TestParamInfo<WordsCase>& info) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(info.param.amount));
+  std::string name = text;
+  name[name.find('.')] = '_';
+  return name;
 }
 
 class AmountInWords : public testing::TestWithParam<WordsCase> {};
@@ -43,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{4321.00f, "** FOUR THOUSAND THREE HUNDRED TWENTY ONE DOLLARS ", 50},
         WordsCase{1111.11f, "ONE THOUSAND ONE HUNDRED ELEVEN and 11/100 DOLLARS ", 51},
         WordsCase{1234.56f, "ONE THOUSAND TWO HUNDRED THIRTY FOUR and 56/100 DOLLARS ", 56},
-        WordsCase{9999.99f, "NINE THOUSAND NINE HUNDRED NINETY NINE and 99/100 DOLLARS ", 58}));
+        WordsCase{9999.99f, "NINE THOUSAND NINE HUNDRED NINETY NINE and 99/100 DOLLARS ", 58}),
+    amountName);
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, AmountInWords,
@@ -62,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WordsCase{45.5f, "** FORTY FIVE and 50/100 DOLLARS ", 33},
                     WordsCase{808.08f, "** EIGHT HUNDRED EIGHT and 08/100 DOLLARS ", 42},
                     WordsCase{5060.00f, "** FIVE THOUSAND SIXTY DOLLARS ", 31},
-                    WordsCase{6017.00f, "** SIX THOUSAND SEVENTEEN DOLLARS ", 34}));
+                    WordsCase{6017.00f, "** SIX THOUSAND SEVENTEEN DOLLARS ", 34}),
+    amountName);
 
 // Around the drop of "** " (kept up to 53 characters) and the 55 characters of the check line.
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{1113.01f, "ONE THOUSAND ONE HUNDRED THIRTEEN and 01/100 DOLLARS ", 53},
         WordsCase{1117.01f, "ONE THOUSAND ONE HUNDRED SEVENTEEN and 01/100 DOLLARS ", 54},
         WordsCase{1121.01f, "ONE THOUSAND ONE HUNDRED TWENTY ONE and 01/100 DOLLARS ", 55},
-        WordsCase{1124.01f, "ONE THOUSAND ONE HUNDRED TWENTY FOUR and 01/100 DOLLARS ", 56}));
+        WordsCase{1124.01f, "ONE THOUSAND ONE HUNDRED TWENTY FOUR and 01/100 DOLLARS ", 56}),
+    amountName);
 
 TEST(AmountInWordsLimit, FiftyFiveCharactersIsTheLongestCheckLine) {
   EXPECT_EQ(MaxAmountWordsLength, 55u);

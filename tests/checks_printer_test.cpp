@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/register_line.h"
+#include "support/check_run.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 
@@ -40,13 +41,6 @@ class CheckPrinter : public testing::Test {
     s.balance = 1000;
   }
 
-  // Types the first check number (while the printer still asks it) and the run date.
-  void startRun(std::string_view date = "Jan 31") {
-    if (f.session.checks.nextCheckNumber == 0) {
-      f.console.typeLine("101");
-    }
-    f.console.typeLine(date);
-  }
   Screen runToEnd() { return f.runOne(Screen::CheckPrinter); }
   Screen runUntilWaiting() { return f.runUntilKeysEnd(Screen::CheckPrinter); }
 
@@ -60,10 +54,10 @@ TEST_F(CheckPrinter, AsksTheFirstCheckNumber) {
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.row(3), rowWith({{27, " Automatic Check Printer "}}));
-  expectColours(f, 3, 27, 51, 0, 2);
+  expectColours(f, 3, 27, 51, BlackOnGreen);
   EXPECT_EQ(f.row(7), rowWith({{10, " Enter the First Check Number in the Printer:  ? "}}));
-  expectColours(f, 7, 10, 56, 11, 0);
-  expectColours(f, 7, 57, 58, 7, 0);
+  expectColours(f, 7, 10, 56, LightCyanOnBlack);
+  expectColours(f, 7, 57, 58, GreyOnBlack);
 }
 
 TEST_F(CheckPrinter, AsksTheRunDate) {
@@ -72,8 +66,8 @@ TEST_F(CheckPrinter, AsksTheRunDate) {
   EXPECT_EQ(f.session.checks.nextCheckNumber, 101);
   EXPECT_EQ(f.row(3), rowWith({{27, " Automatic Check Printer "}}));
   EXPECT_EQ(f.row(7), rowWith({{10, "Enter the Date for this Check Run <MMM DD>: ? "}}));
-  expectColours(f, 7, 10, 53, 11, 0);
-  expectColours(f, 7, 54, 55, 7, 0);
+  expectColours(f, 7, 10, 53, LightCyanOnBlack);
+  expectColours(f, 7, 54, 55, GreyOnBlack);
 }
 
 TEST_F(CheckPrinter, RunDateOfFiveOrSixCharactersGetsTodaysYear) {
@@ -81,8 +75,7 @@ TEST_F(CheckPrinter, RunDateOfFiveOrSixCharactersGetsTodaysYear) {
       {"Jan 31", "Jan 31, 2026"}, {"Jan 1", "Jan 1, 2026"}, {"12345", "12345, 2026"}};
   for (const auto& [typed, date] : cases) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine(typed);
+    g.console.typeLines({"101", typed});
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.session.checks.checkRunDate, date) << typed;
     EXPECT_EQ(g.row(24).substr(0, 20), " X-Return to Master ") << typed;
@@ -90,7 +83,7 @@ TEST_F(CheckPrinter, RunDateOfFiveOrSixCharactersGetsTodaysYear) {
 }
 
 TEST_F(CheckPrinter, PayeeListShowsAllFortySlots) {
-  startRun();
+  typeCheckRunTo(f, CheckRunStep::PayeeList);
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(3), rowWith({{27, " Automatic Check Printer "}}));
   EXPECT_EQ(f.row(4), rowWith({{5, " 1. ACME HARDWARE"}, {40, "21. TOP RIGHT"}}));
@@ -98,30 +91,28 @@ TEST_F(CheckPrinter, PayeeListShowsAllFortySlots) {
   EXPECT_EQ(f.row(13), rowWith({{5, "10. "}, {40, "30. "}}));
   EXPECT_EQ(f.row(23), rowWith({{5, "20. LAST LEFT"}, {40, "40. LAST RIGHT"}}));
   for (int row = 4; row <= 23; ++row) {
-    expectColours(f, row, 5, 8, 12, 0);
-    expectColours(f, row, 40, 43, 12, 0);
+    expectColours(f, row, 5, 8, LightRedOnBlack);
+    expectColours(f, row, 40, 43, LightRedOnBlack);
   }
-  expectColours(f, 4, 9, 21, 12, 0);
+  expectColours(f, 4, 9, 21, LightRedOnBlack);
   EXPECT_EQ(f.row(24),
             " X-Return to Master Menu   D-New Date   Q-Other Payee    ENTER X,D,Q or #: "
             "     ");
-  expectColours(f, 24, 1, 75, 11, 1);
-  expectColours(f, 24, 76, 80, 7, 0);
+  expectColours(f, 24, 1, 75, LightCyanOnBlue);
+  expectColours(f, 24, 76, 80, GreyOnBlack);
   EXPECT_EQ(f.console.row(), 24);
   EXPECT_EQ(f.console.column(), 78);
 }
 
 TEST_F(CheckPrinter, XLeavesForTheMainMenu) {
-  startRun();
-  f.console.typeLine("x");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "x");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
   EXPECT_EQ(f.session.Register.entryCount(), 0);
   EXPECT_EQ(f.printed(), "");
 }
 
 TEST_F(CheckPrinter, ConfirmationOfAStoredPayee) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(3), rowWith({{27, " Automatic Check Printer "}}));
   EXPECT_EQ(f.row(8), rowWith({{20, "Check Number  101 will be"}}));
@@ -130,7 +121,7 @@ TEST_F(CheckPrinter, ConfirmationOfAStoredPayee) {
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Household Account"}}));
   EXPECT_EQ(f.row(15), rowWith({{15, "Is That Correct? <Y/N> "}}));
   for (int row = 8; row <= 15; ++row) {
-    expectColours(f, row, 1, 80, 7, 0);
+    expectColours(f, row, 1, 80, GreyOnBlack);
   }
 }
 
@@ -151,9 +142,7 @@ TEST_F(CheckPrinter, ChoiceSelectsASlot) {
   for (const auto& [choice, name] : cases) {
     SessionFixture g;
     g.session.AutoPayees = f.session.AutoPayees;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
-    g.console.typeLine(choice);
+    typeCheckRunTo(g, CheckRunStep::PayeeChosen, choice);
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.row(9), rowWith({{20, "Written to: " + name}})) << "choice '" << choice << "'";
   }
@@ -162,9 +151,7 @@ TEST_F(CheckPrinter, ChoiceSelectsASlot) {
 TEST_F(CheckPrinter, ChoiceOutsideTheListDrawsItAgain) {
   for (const std::string choice : {"41", "-1", "40.4", "40.5", "1e9", "-0.1"}) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
-    g.console.typeLine(choice);
+    typeCheckRunTo(g, CheckRunStep::PayeeChosen, choice);
     EXPECT_EQ(g.runUntilKeysEnd(Screen::CheckPrinter), Screen::CheckPrinter);
     EXPECT_EQ(g.row(24).substr(0, 24), " X-Return to Master Menu") << choice;
     EXPECT_EQ(g.console.column(), 78) << choice;
@@ -173,9 +160,8 @@ TEST_F(CheckPrinter, ChoiceOutsideTheListDrawsItAgain) {
 }
 
 TEST_F(CheckPrinter, EmptyPayeeIsAskedItsAmount) {
-  startRun();
-  f.console.typeLine("");
-  f.console.typeLine("0");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "");
+  f.console.typeLines({"0"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(9), rowWith({{20, "Written to: "}}));
   EXPECT_EQ(f.row(10), rowWith({{20, "Enter the Amount for this Check: ? "}}));
@@ -183,10 +169,8 @@ TEST_F(CheckPrinter, EmptyPayeeIsAskedItsAmount) {
 }
 
 TEST_F(CheckPrinter, AmountTypedAtTheConfirmationStaysOutOfThePayeeTable) {
-  startRun();
-  f.console.typeLine("2");
-  f.console.typeLine("-3");
-  f.console.typeLine("12.5");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "2");
+  f.console.typeLines({"-3", "12.5"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(10), rowWith({{20, "In the Amount of: $   12.50"}}));
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Utilities Account"}}));
@@ -194,8 +178,7 @@ TEST_F(CheckPrinter, AmountTypedAtTheConfirmationStaysOutOfThePayeeTable) {
 }
 
 TEST_F(CheckPrinter, RefusedConfirmationBooksNothing) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("n");
   f.console.typeLine("1");
   f.console.press("\r");
@@ -208,11 +191,9 @@ TEST_F(CheckPrinter, RefusedConfirmationBooksNothing) {
 }
 
 TEST_F(CheckPrinter, TwoChecksInARun) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("y");
-  f.console.typeLine("2");
-  f.console.typeLine("12.5");
+  f.console.typeLines({"2", "12.5"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -240,15 +221,13 @@ TEST_F(CheckPrinter, TwoChecksInARun) {
 }
 
 TEST_F(CheckPrinter, CountingGoesOnWhenTheUserComesBack) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
 
   // Coming back asks only the date: the first key goes to the date prompt.
-  f.console.typeLine("Feb 1");
-  f.console.typeLine("21");
+  f.console.typeLines({"Feb 1", "21"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -260,10 +239,8 @@ TEST_F(CheckPrinter, CountingGoesOnWhenTheUserComesBack) {
 }
 
 TEST_F(CheckPrinter, NewDateAsksOnlyTheDate) {
-  startRun();
-  f.console.typeLine("d");
-  f.console.typeLine("Mar 15");
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "d");
+  f.console.typeLines({"Mar 15", "1"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -273,8 +250,7 @@ TEST_F(CheckPrinter, NewDateAsksOnlyTheDate) {
 
 TEST_F(CheckPrinter, LongNameIsPrintedWholeAndBookedCutToTwenty) {
   f.session.AutoPayees[3] = AutoPayee{"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "", "", "", 5, 5};
-  startRun();
-  f.console.typeLine("3");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "3");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -284,8 +260,7 @@ TEST_F(CheckPrinter, LongNameIsPrintedWholeAndBookedCutToTwenty) {
 
 TEST_F(CheckPrinter, BoldRunSwitchesDoubleStrikeOffOnLeaving) {
   f.session.boldChecks = true;
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("21");
   f.console.type("Y");
@@ -304,8 +279,7 @@ TEST_F(CheckPrinter, BoldRunSwitchesDoubleStrikeOffOnLeaving) {
 
 TEST_F(CheckPrinter, BoldRunWithoutChecksStillSwitchesDoubleStrikeOff) {
   f.session.boldChecks = true;
-  startRun();
-  f.console.typeLine("X");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
   EXPECT_EQ(f.printed(), "\x1bH");
   EXPECT_EQ(f.printerSink.closeCount(), 1);
@@ -314,8 +288,7 @@ TEST_F(CheckPrinter, BoldRunWithoutChecksStillSwitchesDoubleStrikeOff) {
 TEST_F(CheckPrinter, ControlCharactersOfAStoredPayeeBecomeBlanks) {
   f.session.AutoPayees[3] =
       AutoPayee{"TAB\tAND\x1b[1mBOLD", "1\x1b[2J MAIN ST", "TOWN\x1a", "R\x7f", 9, 5};
-  startRun();
-  f.console.typeLine("3");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "3");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -327,8 +300,7 @@ TEST_F(CheckPrinter, ControlCharactersOfAStoredPayeeBecomeBlanks) {
 }
 
 TEST_F(CheckPrinter, PlainRunSendsNoDoubleStrike) {
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(runToEnd(), Screen::MainMenu);
@@ -337,9 +309,7 @@ TEST_F(CheckPrinter, PlainRunSendsNoDoubleStrike) {
 
 // A fresh run to a typed payee whose four text fields are left empty, up to its amount.
 void typeNamelessPayee(SessionFixture& g, std::string_view amount) {
-  g.console.typeLine("101");
-  g.console.typeLine("Jan 31");
-  g.console.typeLine("q");
+  typeCheckRunTo(g, CheckRunStep::PayeeChosen, "q");
   for (int field = 0; field < 4; ++field) {
     g.console.typeLine("");
   }
@@ -349,13 +319,9 @@ void typeNamelessPayee(SessionFixture& g, std::string_view amount) {
 class OtherPayee : public CheckPrinter {
  protected:
   void typePayee(std::string_view amount) {
-    startRun();
-    f.console.typeLine("q");
-    f.console.typeLine("BOB SMITH");
-    f.console.typeLine("1 ELM ST, APT 2");
-    f.console.typeLine("ANYTOWN, OH 44000");
-    f.console.typeLine("LAWN MOWING");
-    f.console.typeLine(amount);
+    typeCheckRunTo(f, CheckRunStep::PayeeList);
+    f.console.typeLines(
+        {"q", "BOB SMITH", "1 ELM ST, APT 2", "ANYTOWN, OH 44000", "LAWN MOWING", amount});
   }
 };
 
@@ -372,7 +338,7 @@ TEST_F(OtherPayee, AsksTheFieldsOfTheCheck) {
   EXPECT_EQ(f.row(12), rowWith({{10, "Enter the Amount of this Check: $   25.00"}}));
   EXPECT_EQ(f.row(13), rowWith({{10, "Enter the Account Code <H for Help>: ? "}}));
   for (int row = 7; row <= 13; ++row) {
-    expectColours(f, row, 1, 80, 7, 0);
+    expectColours(f, row, 1, 80, GreyOnBlack);
   }
 }
 
@@ -411,8 +377,7 @@ TEST_F(OtherPayee, TypedCheckIsConfirmedAndBooked) {
 
 TEST_F(OtherPayee, AmountOfZeroIsAskedAtTheConfirmation) {
   typePayee("");
-  f.console.typeLine("5");
-  f.console.typeLine("7.25");
+  f.console.typeLines({"5", "7.25"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(9), rowWith({{20, "Written to: BOB SMITH"}}));
   EXPECT_EQ(f.row(10), rowWith({{20, "In the Amount of: $    7.25"}}));
@@ -433,8 +398,7 @@ TEST_F(OtherPayee, HelpShowsTheAccountHelpDisplay) {
 TEST_F(OtherPayee, CodeFromTheHelpDisplay) {
   f.files.put("accthelp.mnu", "ACCOUNT CODES\r\n");
   typePayee("25");
-  f.console.typeLine("H");
-  f.console.typeLine("12");
+  f.console.typeLines({"H", "12"});
   EXPECT_EQ(runUntilWaiting(), Screen::CheckPrinter);
   EXPECT_EQ(f.row(11), rowWith({{20, "From the Utilities Account"}}));
 }

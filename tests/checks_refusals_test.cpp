@@ -11,6 +11,7 @@
 #include "console/virtual_console.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
+#include "support/check_run.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 #include "ui/screen_messages.h"
@@ -22,7 +23,7 @@ namespace {
 void expectMessage(const Grid& screen, int row, int column, std::string_view text) {
   EXPECT_EQ(textAt(screen, row, column, text.size()), text);
   const int after = column + static_cast<int>(text.size());
-  expectColours(screen, row, column, after - 1, 15, 4);
+  expectColours(screen, row, column, after - 1, WhiteOnRed);
   if (after <= 80) {
     EXPECT_EQ(screen.at(row, after).bg, 0) << "row " << row << " column " << after;
   }
@@ -31,13 +32,11 @@ void expectMessage(const Grid& screen, int row, int column, std::string_view tex
 // The other payee BOB with only an amount and an account code, confirmed with `answer`.
 void typeCheck(VirtualConsole& console, std::string_view amount, std::string_view code,
                std::string_view answer = "Y") {
-  console.typeLine("q");
-  console.typeLine("BOB");
+  console.typeLines({"q", "BOB"});
   for (int field = 0; field < 3; ++field) {
     console.typeLine("");
   }
-  console.typeLine(amount);
-  console.typeLine(code);
+  console.typeLines({amount, code});
   console.type(answer);
 }
 
@@ -50,10 +49,6 @@ class CheckRefusals : public testing::Test {
     f.session.balance = 1000;
   }
 
-  void startRun() {
-    f.console.typeLine("101");
-    f.console.typeLine("Jan 31");
-  }
   // Runs the screen over the scripted keys, which must end with the X that leaves it.
   Screen run() { return checkPrinter(f.session, f.console); }
 
@@ -63,11 +58,9 @@ class CheckRefusals : public testing::Test {
 TEST_F(CheckRefusals, RunDateOfTheWrongLength) {
   for (const std::string date : {"Jan3", "January", "", "Jan 311"}) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine(date);
+    g.console.typeLines({"101", date});
     // Only the date is asked again: the number is kept.
-    g.console.typeLine("Jan 31");
-    g.console.typeLine("X");
+    g.console.typeLines({"Jan 31", "X"});
     EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << date;
     ASSERT_EQ(g.console.pauseSnapshots().size(), 1u) << date;
     const auto& pause = g.console.pauseSnapshots()[0];
@@ -97,10 +90,7 @@ TEST_F(CheckRefusals, FirstCheckNumberOfZeroIsAskedAgain) {
 }
 
 TEST_F(CheckRefusals, ACheckAfterARefusedZeroIsKeptOverARestart) {
-  f.console.typeLine("0");
-  f.console.typeLine("7");
-  f.console.typeLine("Jan 31");
-  f.console.typeLine("1");
+  f.console.typeLines({"0", "7", "Jan 31", "1"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
@@ -115,13 +105,9 @@ TEST_F(CheckRefusals, ACheckAfterARefusedZeroIsKeptOverARestart) {
 
 // Counting up from -1 reaches 0: the number is asked again before that check is confirmed.
 TEST_F(CheckRefusals, CountingUpToZeroAsksTheNumberAgain) {
-  f.console.typeLine("-1");
-  f.console.typeLine("Jan 31");
-  f.console.typeLine("1");
+  f.console.typeLines({"-1", "Jan 31", "1"});
   f.console.type("Y");
-  f.console.typeLine("1");
-  f.console.typeLine("0");
-  f.console.typeLine("5");
+  f.console.typeLines({"1", "0", "5"});
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
@@ -137,7 +123,7 @@ TEST_F(CheckRefusals, CountingUpToZeroAsksTheNumberAgain) {
 
 // A printed check shows its writing screen during the one-second pause after it.
 TEST_F(CheckRefusals, PrintedCheckPausesOnTheWritingScreen) {
-  startRun();
+  typeCheckRunTo(f, CheckRunStep::PayeeList);
   typeCheck(f.console, "4321", "5");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
@@ -161,8 +147,7 @@ TEST_F(CheckRefusals, AmountThatCannotBeWrittenInWords) {
     SessionFixture g;
     g.session.AutoPayees = f.session.AutoPayees;
     g.session.balance = 1000;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
+    typeCheckRunTo(g, CheckRunStep::PayeeList);
     typeCheck(g.console, amount, "5");
     g.console.typeLine("1");
     g.console.type("Y");
@@ -194,8 +179,7 @@ TEST_F(CheckRefusals, AmountThatCannotBeWrittenInWords) {
 TEST_F(CheckRefusals, AccountCodeThatDoesNotFitTheRegisterFile) {
   for (const std::string code : {"100", "-1", "99.5", "-0.6", "1e9", "-1e9"}) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
+    typeCheckRunTo(g, CheckRunStep::PayeeList);
     typeCheck(g.console, "20", code, "y");
     g.console.typeLine("X");
     EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << code;
@@ -219,8 +203,7 @@ TEST_F(CheckRefusals, AccountCodesThatFitAreBooked) {
       {"99", "99"}, {"0", "00"}, {"51", "51"}, {"-0.5", "00"}, {"99.4", "99"}, {"2.5", "02"}};
   for (const auto& [code, field] : cases) {
     SessionFixture g;
-    g.console.typeLine("101");
-    g.console.typeLine("Jan 31");
+    typeCheckRunTo(g, CheckRunStep::PayeeList);
     typeCheck(g.console, "20", code);
     g.console.typeLine("X");
     EXPECT_EQ(checkPrinter(g.session, g.console), Screen::MainMenu) << code;
@@ -236,8 +219,7 @@ TEST_F(CheckRefusals, FullRegister) {
   for (int i = 1; i <= MaxEntries; ++i) {
     f.addEntry(static_cast<float>(i), 5, 1, "OLD");
   }
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);
@@ -259,8 +241,7 @@ TEST_F(CheckRefusals, LastSlotOfTheRegisterTakesACheck) {
   for (int i = 1; i < MaxEntries; ++i) {
     f.addEntry(static_cast<float>(i), 5, 1, "OLD");
   }
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("1");
   f.console.type("Y");
@@ -275,8 +256,7 @@ TEST_F(CheckRefusals, LastSlotOfTheRegisterTakesACheck) {
 // The printer is not tested: a check whose printing fails stays booked and the count goes on.
 TEST_F(CheckRefusals, FailingPrinterKeepsTheCheckBooked) {
   f.printerSink.failWrites(true);
-  startRun();
-  f.console.typeLine("1");
+  typeCheckRunTo(f, CheckRunStep::PayeeChosen, "1");
   f.console.type("Y");
   f.console.typeLine("X");
   EXPECT_EQ(run(), Screen::MainMenu);

@@ -86,8 +86,7 @@ TEST(Keys, WaitForKeyUpperCasesLettersOnly) {
 TEST(Prompt, NumberFieldRefusesTextAndAsksBelow) {
   VirtualConsole console;
   console.place(9, 35);
-  console.typeLine("1,250.00");
-  console.typeLine("1250");
+  console.typeLines({"1,250.00", "1250"});
   EXPECT_EQ(promptNumber(console), 1250.0f);
   EXPECT_EQ(trimmedRow(console.grid(), 9), std::string(34, ' ') + "? 1,250.00");
   EXPECT_EQ(trimmedRow(console.grid(), 10), "Redo from start");
@@ -105,8 +104,7 @@ TEST(Prompt, EmptyNumberIsZero) {
 
 TEST(Prompt, WholeNumberOverflow) {
   VirtualConsole console;
-  console.typeLine("40000");
-  console.typeLine("2.5");
+  console.typeLines({"40000", "2.5"});
   EXPECT_EQ(promptWholeNumber(console), 2.0f);
   EXPECT_EQ(trimmedRow(console.grid(), 2), "Overflow");
   EXPECT_EQ(trimmedRow(console.grid(), 3), "Redo from start");
@@ -115,8 +113,7 @@ TEST(Prompt, WholeNumberOverflow) {
 
 TEST(Prompt, TextFieldRefusesACommaAfterTheText) {
   VirtualConsole console;
-  console.typeLine("  12, 13");
-  console.typeLine("\"a, b\"");
+  console.typeLines({"  12, 13", "\"a, b\""});
   EXPECT_EQ(promptText(console), "a, b");
   EXPECT_EQ(trimmedRow(console.grid(), 2), "Redo from start");
 }
@@ -158,12 +155,12 @@ TEST(DrawBox, EachLineAtTheColumnInTheBoxColours) {
   EXPECT_EQ(trimmedRow(console.grid(), 3), "    \xC9\xCD\xCD\xBB");
   EXPECT_EQ(trimmedRow(console.grid(), 4), "    \xBA  \xBA");
   EXPECT_EQ(trimmedRow(console.grid(), 5), "    \xC8\xCD\xCD\xBC");
-  test::expectColours(console.grid(), 3, 1, 4, 7, 0);
-  test::expectColours(console.grid(), 3, 5, 8, 11, 1);
-  test::expectColours(console.grid(), 3, 9, 80, 7, 0);
+  test::expectColours(console.grid(), 3, 1, 4, test::GreyOnBlack);
+  test::expectColours(console.grid(), 3, 5, 8, test::LightCyanOnBlue);
+  test::expectColours(console.grid(), 3, 9, 80, test::GreyOnBlack);
   // The tab to the next line writes its blanks in the box colours.
-  test::expectColours(console.grid(), 5, 1, 8, 11, 1);
-  test::expectColours(console.grid(), 5, 9, 80, 7, 0);
+  test::expectColours(console.grid(), 5, 1, 8, test::LightCyanOnBlue);
+  test::expectColours(console.grid(), 5, 9, 80, test::GreyOnBlack);
   EXPECT_EQ(console.row(), 6);
   EXPECT_EQ(console.column(), 1);
   EXPECT_EQ(console.foreground(), 7);

@@ -35,7 +35,7 @@ TEST(AccountHelp, ShowsTheFileAndAsksAtRow23) {
   for (int row = 4; row <= 25; ++row) {
     EXPECT_EQ(f.trimmedRow(row), row == 23 ? Prompt : "") << "row " << row;
   }
-  expectColours(f, 23, 1, 80, 7, 0);
+  expectColours(f, 23, 1, 80, GreyOnBlack);
 }
 
 TEST(AccountHelp, MissingFileShowsANotice) {
@@ -100,8 +100,7 @@ TEST(AccountHelp, InvalidCodesAreAskedAgain) {
 
     SessionFixture answered;
     startHelp(answered, c.forWithdrawal);
-    answered.console.typeLine(c.typed);
-    answered.console.typeLine("45");
+    answered.console.typeLines({c.typed, "45"});
     EXPECT_EQ(answered.runOne(Screen::AccountHelp),
               c.forWithdrawal ? Screen::WithdrawalStore : Screen::EnterChecks);
     EXPECT_EQ(answered.session.Register[2].accountCode, 45);
@@ -123,8 +122,7 @@ TEST(AccountHelp, EmptyOrZeroGivesTheDefaultForAWithdrawal) {
 TEST(AccountHelp, TextIsRefusedByThePrompt) {
   SessionFixture f;
   startHelp(f, false);
-  f.console.typeLine("help");
-  f.console.typeLine("7");
+  f.console.typeLines({"help", "7"});
   EXPECT_EQ(f.runOne(Screen::AccountHelp), Screen::EnterChecks);
   EXPECT_EQ(f.session.Register[2].accountCode, 7);
   EXPECT_EQ(f.console.beeps(), 0);

@@ -63,8 +63,8 @@ TEST(EnterDeposits, AsksForConfirmationWithTheRoundedAmount) {
   rows[9] = AmountLabel + " $   -0.12";
   rows[12] = at(10, " Is that Correct?  <Y/N>:");
   expectScreen(f, rows);
-  expectColours(f, 12, 10, 35, 15, 2);
-  expectColours(f, 12, 36, 80, 7, 0);
+  expectColours(f, 12, 10, 35, WhiteOnGreen);
+  expectColours(f, 12, 36, 80, GreyOnBlack);
   EXPECT_EQ(f.console.beeps(), 1);
   EXPECT_EQ(f.session.Register.entryCount(), 0);
 }
@@ -121,13 +121,12 @@ TEST(EnterDeposits, BalanceColourBySign) {
     float start;
     const char* typed;
     const char* shown;
-    int fg;
-    int bg;
+    Colour colour;
   };
   const Case cases[] = {
-      {-10, "10", "$    0.00", 0, 2},     {0, "5", "$    5.00", 0, 2},
-      {0, "-5", "$   -5.00", 15, 4},      {-50, "20", "$  -30.00", 15, 4},
-      {99990, "10", "$%100000.00", 0, 2},
+      {-10, "10", "$    0.00", BlackOnGreen},     {0, "5", "$    5.00", BlackOnGreen},
+      {0, "-5", "$   -5.00", WhiteOnRed},         {-50, "20", "$  -30.00", WhiteOnRed},
+      {99990, "10", "$%100000.00", BlackOnGreen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -137,8 +136,8 @@ TEST(EnterDeposits, BalanceColourBySign) {
     EXPECT_EQ(f.runUntilKeysEnd(Screen::EnterDeposits), Screen::EnterDeposits);
     const std::string shown = c.shown;
     EXPECT_EQ(f.trimmedRow(12), at(10, "Your Balance with this Deposit is " + shown));
-    expectColours(f, 12, 44, 43 + static_cast<int>(shown.size()), c.fg, c.bg);
-    expectColours(f, 12, 44 + static_cast<int>(shown.size()), 80, 7, 0);
+    expectColours(f, 12, 44, 43 + static_cast<int>(shown.size()), c.colour);
+    expectColours(f, 12, 44 + static_cast<int>(shown.size()), 80, GreyOnBlack);
   }
 }
 

@@ -22,8 +22,7 @@ struct Case {
   std::vector<std::string> answers;
   std::string message;
   int column;
-  int fg;
-  int bg;
+  Colour colour;
   double seconds;
 };
 
@@ -46,8 +45,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
        {"101"},
        " That Check Number Already Exists ",
        10,
-       15,
-       4,
+       WhiteOnRed,
        1},
       {"invalid code for a check",
        enterChecks,
@@ -55,8 +53,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
        {"101", "A", "1", "46"},
        " Invalid Account Number ",
        10,
-       15,
-       4,
+       WhiteOnRed,
        1},
       {"invalid code for a withdrawal",
        enterWithdrawals,
@@ -64,8 +61,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
        {"10588", "1", "49"},
        " Invalid Account Number ",
        10,
-       15,
-       4,
+       WhiteOnRed,
        1},
       {"invalid code on the help screen",
        accountHelp,
@@ -73,8 +69,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
        {""},
        "Invalid Account Number",
        20,
-       7,
-       0,
+       GreyOnBlack,
        1},
       {"duplicate date",
        enterWithdrawals,
@@ -82,8 +77,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
        {"10588"},
        " Only One Withdrawal Per Day Allowed ",
        10,
-       15,
-       4,
+       WhiteOnRed,
        1},
       {"full register at Enter Checks",
        enterChecks,
@@ -91,8 +85,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
        {},
        std::string(RegisterFullMessage),
        10,
-       15,
-       4,
+       WhiteOnRed,
        RegisterFullPause},
       {"full register at Enter Deposits",
        enterDeposits,
@@ -100,8 +93,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
        {},
        std::string(RegisterFullMessage),
        10,
-       15,
-       4,
+       WhiteOnRed,
        RegisterFullPause},
       {"full register at Enter Automatic Withdrawals",
        enterWithdrawals,
@@ -109,8 +101,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
        {},
        std::string(RegisterFullMessage),
        10,
-       15,
-       4,
+       WhiteOnRed,
        RegisterFullPause},
   };
   for (const Case& c : cases) {
@@ -130,7 +121,7 @@ TEST(EntryMessages, ShownAtTheirPlaceForTheirPause) {
     const auto last = c.column + static_cast<int>(c.message.size()) - 1;
     EXPECT_EQ(frame.screen.rowText(22),
               std::string(c.column - 1, ' ') + c.message + std::string(80 - last, ' '));
-    expectColours(frame.screen, 22, c.column, last, c.fg, c.bg);
+    expectColours(frame.screen, 22, c.column, last, c.colour);
     // Erased after the pause.
     EXPECT_EQ(f.row(22), std::string(80, ' '));
   }

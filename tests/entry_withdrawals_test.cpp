@@ -80,10 +80,10 @@ TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
   rows[15] = Hint;
   rows[22] = at(10, " Is that Correct? <Y/N>:");
   expectScreen(f, rows);
-  expectColours(f, 15, 26, 52, 11, 1);
-  expectColours(f, 15, 53, 80, 7, 0);
-  expectColours(f, 22, 10, 34, 15, 2);
-  expectColours(f, 22, 35, 80, 7, 0);
+  expectColours(f, 15, 26, 52, LightCyanOnBlue);
+  expectColours(f, 15, 53, 80, GreyOnBlack);
+  expectColours(f, 22, 10, 34, WhiteOnGreen);
+  expectColours(f, 22, 35, 80, GreyOnBlack);
   EXPECT_EQ(f.console.beeps(), 1);
   // Nothing is booked before the answer; only the code is in the entry.
   EXPECT_EQ(f.session.Register.entryCount(), 1);
@@ -192,7 +192,7 @@ TEST(EnterWithdrawals, AccountCodeRules) {
     EXPECT_EQ(f.console.elapsedSeconds(), c.refused ? 1.0 : 0.0);
     // The hint was written again for the second answer and stays for the confirmation.
     EXPECT_EQ(f.trimmedRow(15), Hint);
-    expectColours(f, 15, 26, 52, 11, 1);
+    expectColours(f, 15, 26, 52, LightCyanOnBlue);
     EXPECT_EQ(f.row(22).substr(9, 25), " Is that Correct? <Y/N>: ");
   }
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <fstream>
+#include <thread>
+
 #include "support/case_name.h"
 #include "support/export_folders.h"
 #include "support/program_run.h"
@@ -116,6 +120,29 @@ TEST(ExportCommand, ASaveThatDidNotFinishStopsTheExport) {
               "start tallymate here once to finish it, then export again\n");
   }
   EXPECT_EQ(folderFiles(folder.path()), before);
+}
+
+// Checks printing into printer.prn while the export reads the folder change nothing the export
+// reads: it runs through every time.
+TEST(ExportCommand, FilesTheExportDoesNotReadMayChangeWhileItRuns) {
+  const TemporaryFolder folder("export-beside-printing");
+  writeFiles(folder.path(), exampleFolder());
+  std::atomic<bool> stop = false;
+  std::thread printing([&] {
+    std::ofstream printer(folder.path() / "printer.prn", std::ios::binary);
+    while (!stop) {
+      printer << "PAY TO THE ORDER OF\r\n" << std::flush;
+    }
+  });
+  int exported = 0;
+  for (int run = 0; run < 20; ++run) {
+    const ProgramRun result = runExport(folder.path());
+    exported += result.status == 0 ? 1 : 0;
+    EXPECT_EQ(result.errors, "") << run;
+  }
+  stop = true;
+  printing.join();
+  EXPECT_EQ(exported, 20);
 }
 
 TEST(ExportCommand, OutputFileIsWrittenWholeAndNeverOverADataFile) {

@@ -30,11 +30,13 @@ TEST(ExportOutputFile, TheNamesOfARegisterFolderAndOfTheProgramAreNeverTargets) 
   for (const char* name :
        {"checkreg", "balance", "account.dat", "autochk.dat", "accthelp.mnu", "statement.seen",
         "CHK0127.ACV", "CHKab12.ACV", "tallymate.lock", "tallymate.commit", "printer.prn",
-        "checkreg.tmp-a1B2c3", "balance.tmp-ZZZZZZ", "CHK0127.ACV.tmp-000000"}) {
+        "checkreg.tmp-a1B2c3", "balance.tmp-ZZZZZZ", "CHK0127.ACV.tmp-000000",
+        "checkreg.unfinished-save", "balance.unfinished-save-2"}) {
     EXPECT_TRUE(isRegisterFolderFileName(name)) << name;
   }
-  for (const char* name : {"register.journal", "checkreg.journal", "my.balance", "CHK0127.ACV.bak",
-                           "checkreg.tmp-ABC", "report.tmp-ABCDEFG", "printer.prn.old"}) {
+  for (const char* name :
+       {"register.journal", "checkreg.journal", "my.balance", "CHK0127.ACV.bak", "checkreg.tmp-ABC",
+        "report.tmp-ABCDEFG", "printer.prn.old", "checkreg.unfinished-saves"}) {
     EXPECT_FALSE(isRegisterFolderFileName(name)) << name;
   }
 }

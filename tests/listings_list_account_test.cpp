@@ -43,10 +43,10 @@ TEST(ListAccountQuestion, DrawsTheTitleAndTheQuestion) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::ListAccount), Screen::ListAccount);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.row(3), rowWith({{34, " List Account "}}));
-  expectColours(f, 3, 34, 47, 0, 2);
+  expectColours(f, 3, 34, 47, BlackOnGreen);
   EXPECT_EQ(f.row(10), rowWith({{15, " Do you want to PRINT the Account?  <Y/N>: "}}));
-  expectColours(f, 10, 15, 57, 11, 1);
-  expectColours(f, 10, 58, 80, 7, 0);
+  expectColours(f, 10, 15, 57, LightCyanOnBlue);
+  expectColours(f, 10, 58, 80, GreyOnBlack);
 }
 
 TEST(ListAccountQuestion, OnlyYesPrints) {
@@ -76,37 +76,38 @@ TEST(ListAccountHeader, RowsAndColours) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::ListAccount), Screen::ListAccount);
 
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
-  expectColours(f, 2, 21, 57, 15, 1);
+  expectColours(f, 2, 21, 57, WhiteOnBlue);
   EXPECT_EQ(f.row(3), rowWith({{31, " Account Listing "}}));
-  expectColours(f, 3, 31, 47, 0, 2);
+  expectColours(f, 3, 31, 47, BlackOnGreen);
   EXPECT_EQ(f.row(4), rowWith({{1, "Balance: "}, {10, "$   87.50"}, {63, "Transactions:   3"}}));
-  expectColours(f, 4, 1, 9, 7, 0);
-  expectColours(f, 4, 10, 18, 10, 0);
-  expectColours(f, 4, 19, 80, 7, 0);
+  expectColours(f, 4, 1, 9, GreyOnBlack);
+  expectColours(f, 4, 10, 18, LightGreenOnBlack);
+  expectColours(f, 4, 19, 80, GreyOnBlack);
   EXPECT_EQ(f.row(5), Blank);
   EXPECT_EQ(f.row(6),
             "      Transaction #    Amount         Written to            "
             "Account             ");
-  expectColours(f, 6, 1, 79, 15, 1);
-  expectColours(f, 6, 80, 80, 7, 0);
+  expectColours(f, 6, 1, 79, WhiteOnBlue);
+  expectColours(f, 6, 80, 80, GreyOnBlack);
   EXPECT_EQ(f.row(7), Blank);
   EXPECT_EQ(f.row(24), rowWith({{10,
                                  " Press \"0\" to RETURN to Main Menu or any other key to "
                                  "CONTINUE "}}));
-  expectColours(f, 24, 1, 9, 7, 0);
-  expectColours(f, 24, 10, 72, 0, 2);
-  expectColours(f, 24, 73, 80, 7, 0);
+  expectColours(f, 24, 1, 9, GreyOnBlack);
+  expectColours(f, 24, 10, 72, BlackOnGreen);
+  expectColours(f, 24, 73, 80, GreyOnBlack);
 }
 
 TEST(ListAccountHeader, BalanceColours) {
   struct Case {
     float balance;
     std::string text;
-    int fg, bg;
+    Colour colour;
   };
   const Case cases[] = {
-      {0.01f, "$    0.01", 10, 0},     {0, "$    0.00", 15, 4},        {-3.25f, "$   -3.25", 15, 4},
-      {99999.99f, "$99999.99", 10, 0}, {100000, "$%100000.00", 10, 0},
+      {0.01f, "$    0.01", LightGreenOnBlack},    {0, "$    0.00", WhiteOnRed},
+      {-3.25f, "$   -3.25", WhiteOnRed},          {99999.99f, "$99999.99", LightGreenOnBlack},
+      {100000, "$%100000.00", LightGreenOnBlack},
   };
   for (const Case& c : cases) {
     ListingFixture f;
@@ -114,7 +115,7 @@ TEST(ListAccountHeader, BalanceColours) {
     f.console.type("N");
     f.runUntilKeysEnd(Screen::ListAccount);
     EXPECT_EQ(f.console.textAt(4, 10, c.text.size()), c.text) << c.balance;
-    expectColours(f, 4, 10, 9 + static_cast<int>(c.text.size()), c.fg, c.bg);
+    expectColours(f, 4, 10, 9 + static_cast<int>(c.text.size()), c.colour);
   }
 }
 
@@ -138,13 +139,13 @@ TEST(ListAccountEntries, ColumnsAndColours) {
   EXPECT_EQ(f.row(12), Blank);
   // The entry and the blanks its tabs write are 11 on 0, up to the end of the name; the
   // amount is placed, so the cells before it are untouched.
-  expectColours(f, 8, 10, 15, 11, 0);
-  expectColours(f, 8, 16, 21, 7, 0);
-  expectColours(f, 8, 22, 71, 11, 0);
-  expectColours(f, 8, 72, 80, 7, 0);
-  expectColours(f, 8, 1, 9, 7, 0);
+  expectColours(f, 8, 10, 15, LightCyanOnBlack);
+  expectColours(f, 8, 16, 21, GreyOnBlack);
+  expectColours(f, 8, 22, 71, LightCyanOnBlack);
+  expectColours(f, 8, 72, 80, GreyOnBlack);
+  expectColours(f, 8, 1, 9, GreyOnBlack);
   // A payee padded to 20 characters writes its blanks in 11 on 0 too.
-  expectColours(f, 9, 34, 66, 11, 0);
+  expectColours(f, 9, 34, 66, LightCyanOnBlack);
 }
 
 TEST(ListAccountEntries, AccountCodesWithoutANameShowNothing) {
@@ -211,7 +212,7 @@ TEST(ListAccountPages, FifteenEntriesFillOnePageThenAnEmptyOne) {
   EXPECT_EQ(g.console.keysRead(), 2u);
   for (int row = 8; row <= 23; ++row) {
     EXPECT_EQ(g.row(row), Blank) << "row " << row;
-    expectColours(g, row, 1, 80, 7, 0);
+    expectColours(g, row, 1, 80, GreyOnBlack);
   }
   EXPECT_EQ(g.row(4), rowWith({{1, "Balance: "}, {10, "$    0.00"}, {63, "Transactions:  15"}}));
   EXPECT_EQ(g.row(24).substr(9, 7), " Press ");
@@ -255,7 +256,7 @@ TEST(ListAccountPages, TheNextPageBlanksWholeRows) {
   EXPECT_EQ(f.row(8), ListingFixture::checkRow(16));
   for (int row = 9; row <= 23; ++row) {
     EXPECT_EQ(f.row(row), Blank) << "row " << row;
-    expectColours(f, row, 1, 80, 7, 0);
+    expectColours(f, row, 1, 80, GreyOnBlack);
   }
 }
 
@@ -303,7 +304,7 @@ TEST(ListAccountLongTexts, LongerPayeePushesTheNameToTheNextRowAndShiftsTheRest)
   EXPECT_EQ(f.row(8), rowWith({{10, "  1234"}, {22, "$   12.50"}, {34, payee}}));
   EXPECT_EQ(f.row(9), rowWith({{59, "Water & Sewer"}}));
   // The blanks the tab writes on the next row are in the entry's colours.
-  expectColours(f, 9, 1, 71, 11, 0);
+  expectColours(f, 9, 1, 71, LightCyanOnBlack);
   EXPECT_EQ(f.row(10),
             rowWith({{10, "  1235"}, {22, "$    1.00"}, {34, "NEXT"}, {59, "Groceries"}}));
   EXPECT_EQ(f.row(11), Blank);

@@ -65,9 +65,9 @@ TEST(PrintAccountPrompt, AlignmentPromptComesBeforeAnyPrinting) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::PrintAccount), Screen::PrintAccount);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.trimmedRow(3), std::string(31, ' ') + " Print Account");
-  expectColours(f, 3, 32, 46, 0, 2);
+  expectColours(f, 3, 32, 46, BlackOnGreen);
   EXPECT_EQ(f.trimmedRow(10), std::string(14, ' ') + " Check Printer Alignment then Press any key");
-  expectColours(f, 10, 15, 57, 8, 3);
+  expectColours(f, 10, 15, 57, DarkGreyOnCyan);
   EXPECT_EQ(f.console.cellAt(10, 58).bg, 0);
   EXPECT_EQ(f.printed(), "");
 }
@@ -235,7 +235,7 @@ TEST(PrintAccountFailures, AJobNotPrintedWholeIsSaid) {
     EXPECT_EQ(pause.seconds, PrintJobLostPause);
     EXPECT_EQ(pause.beeps, 1);
     EXPECT_EQ(pause.screen.rowText(22), rowWith({{10, " Printer Output NOT Printed "}}));
-    expectColours(pause.screen, 22, 10, 37, 15, 4);
+    expectColours(pause.screen, 22, 10, 37, WhiteOnRed);
     EXPECT_EQ(pause.screen.at(22, 38).bg, 0);
     EXPECT_EQ(trimmedRow(pause.screen, 10), at(15, " Check Printer Alignment then Press any key"));
     EXPECT_EQ(f.trimmedRow(22), "") << "erased after its pause";

@@ -52,8 +52,7 @@ TEST(OutputArchive, TheMonthItselfIsNotTested) {
 
 TEST(OutputArchive, ARefusedAnswerIsFollowedByTheNextOne) {
   SessionFixture f;
-  f.console.typeLine("1/88");
-  f.console.typeLine("0188");
+  f.console.typeLines({"1/88", "0188"});
   EXPECT_EQ(f.runOne(Screen::OutputArchive), Screen::RectifyMenu);
   EXPECT_EQ(f.files.names(), (std::vector<std::string>{"CHK0188.ACV", "balance", "checkreg"}));
 }

@@ -53,10 +53,10 @@ TEST(BalanceStatement, SortsEveryEntryByItsNumberWithExclusiveBounds) {
   EXPECT_EQ(f.session.balance, 500.0f);
 
   EXPECT_EQ(f.trimmedRow(3), "                              Balance Statement");
-  expectColours(f, 3, 30, 48, 0, 2);
+  expectColours(f, 3, 30, 48, BlackOnGreen);
   EXPECT_EQ(f.trimmedRow(6),
             "         Enter the Balance shown on the Checking Statement: $  480.00");
-  expectColours(f, 6, 10, 69, 11, 0);
+  expectColours(f, 6, 10, 69, LightCyanOnBlack);
   EXPECT_EQ(f.trimmedRow(9),
             "         The Outstanding Check & Withdrawal Total is: ..... $    3.00");
   EXPECT_EQ(f.trimmedRow(11),
@@ -69,8 +69,8 @@ TEST(BalanceStatement, SortsEveryEntryByItsNumberWithExclusiveBounds) {
   EXPECT_EQ(f.trimmedRow(21),
             "         This Month's Deposit Total is: ................... $  192.00");
   EXPECT_EQ(f.trimmedRow(24), "                              Press any key to CONTINUE:");
-  expectColours(f, 9, 10, 69, 7, 0);
-  expectColours(f, 24, 30, 57, 11, 1);
+  expectColours(f, 9, 10, 69, GreyOnBlack);
+  expectColours(f, 24, 30, 57, LightCyanOnBlue);
 }
 
 TEST(BalanceStatement, RoundsEachTotalAfterEveryAddition) {
@@ -94,16 +94,15 @@ struct ErrorCase {
   float balance;
   std::string statement;
   std::string errorText;
-  int fg;
-  int bg;
+  Colour colour;
 };
 
 TEST(BalanceStatement, BalanceErrorIsGreenOnlyWhenExactlyZero) {
   const ErrorCase cases[] = {
-      {"agrees", 112.5f, "100", "$    0.00", 2, 0},
-      {"one cent short", 112.5f, "99.99", "$   -0.01", 15, 4},
-      {"one cent over", 112.5f, "100.01", "$    0.01", 15, 4},
-      {"a difference below half a cent rounds away", 112.5f, "100.004", "$    0.00", 2, 0},
+      {"agrees", 112.5f, "100", "$    0.00", GreenOnBlack},
+      {"one cent short", 112.5f, "99.99", "$   -0.01", WhiteOnRed},
+      {"one cent over", 112.5f, "100.01", "$    0.01", WhiteOnRed},
+      {"a difference below half a cent rounds away", 112.5f, "100.004", "$    0.00", GreenOnBlack},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,9 +113,9 @@ TEST(BalanceStatement, BalanceErrorIsGreenOnlyWhenExactlyZero) {
     f.session.balance = c.balance;
     EXPECT_EQ(showStatement(f, c.statement), Screen::RectifyMenu);
     EXPECT_EQ(f.console.textAt(16, 56, 9), c.errorText);
-    expectColours(f, 16, 15, 55, 7, 0);
-    expectColours(f, 16, 56, 64, c.fg, c.bg);
-    expectColours(f, 16, 65, 80, 7, 0);
+    expectColours(f, 16, 15, 55, GreyOnBlack);
+    expectColours(f, 16, 56, 64, c.colour);
+    expectColours(f, 16, 65, 80, GreyOnBlack);
   }
 }
 

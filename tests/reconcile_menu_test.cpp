@@ -29,13 +29,13 @@ TEST(RectifyMenu, DrawsTheBoxAndThePrompt) {
     const std::string expected = std::string(24, ' ') + boxText(box[line]);
     ASSERT_EQ(expected.size(), 52u);
     EXPECT_EQ(f.row(row), expected + std::string(28, ' ')) << "row " << row;
-    expectColours(f, row, 25, 52, 11, 0);
+    expectColours(f, row, 25, 52, LightCyanOnBlack);
   }
   EXPECT_EQ(f.trimmedRow(1), "");
   EXPECT_EQ(f.trimmedRow(2), "");
   EXPECT_EQ(f.trimmedRow(19), "");
   EXPECT_EQ(f.trimmedRow(22), "          Press Choice");
-  expectColours(f, 22, 10, 23, 4, 7, true);
+  expectColours(f, 22, 10, 23, RedOnGreyBlinking);
   EXPECT_EQ(f.console.cellAt(22, 24), (Cell{' ', 7, 0}));
 }
 

@@ -17,18 +17,18 @@ TEST(RemoveReturned, FirstVisitDrawsTheScreenAndAsksAtRow11) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
   EXPECT_EQ(f.trimmedRow(2), "                     --- TALLYMATE BALANCING PROGRAM ---");
   EXPECT_EQ(f.trimmedRow(3), "                          Remove Returned Documents");
-  expectColours(f, 3, 26, 52, 0, 2);
+  expectColours(f, 3, 26, 52, BlackOnGreen);
   EXPECT_EQ(f.trimmedRow(5), "                       Enter \"0\" to END Document Entry");
-  expectColours(f, 5, 23, 55, 15, 6);
-  expectColours(f, 5, 56, 80, 7, 0);
+  expectColours(f, 5, 23, 55, WhiteOnBrown);
+  expectColours(f, 5, 56, 80, GreyOnBlack);
   EXPECT_EQ(f.trimmedRow(10), "         Enter Returned Document Number");
-  expectColours(f, 10, 10, 39, 11, 0);
+  expectColours(f, 10, 10, 39, LightCyanOnBlack);
   EXPECT_EQ(f.trimmedRow(11), "                     or Withdrawal Date: ?");
-  expectColours(f, 11, 22, 40, 11, 0);
-  expectColours(f, 11, 42, 43, 7, 0);
+  expectColours(f, 11, 22, 40, LightCyanOnBlack);
+  expectColours(f, 11, 42, 43, GreyOnBlack);
   EXPECT_EQ(f.trimmedRow(20), "                 Last Document Located:       0");
-  expectColours(f, 20, 18, 39, 11, 0);
-  expectColours(f, 20, 42, 47, 7, 0);
+  expectColours(f, 20, 18, 39, LightCyanOnBlack);
+  expectColours(f, 20, 42, 47, GreyOnBlack);
   EXPECT_TRUE(f.console.cursorShown());
 }
 
@@ -61,14 +61,13 @@ TEST(RemoveReturned, NumbersNotOpenInTheRegisterAreNotFound) {
     f.addEntry(500101, 5, 12.5f, "ACME HARDWARE");
     f.addEntry(625002, 48, 5, "{{ SERVICE }}");
     f.addEntry(777, 5, 9, "CORNER SHOP");
-    f.console.typeLine("777");
-    f.console.typeLine(typed);
+    f.console.typeLines({"777", typed});
     EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
     EXPECT_EQ(f.console.beeps(), 1);
     EXPECT_EQ(f.console.textAt(15, 25, 30), " That Document is NOT in File ");
     EXPECT_EQ(f.console.textAt(17, 25, 37), " Do you want to enter it now? <Y/N>: ");
-    expectColours(f, 15, 25, 54, 15, 4);
-    expectColours(f, 17, 25, 61, 15, 4);
+    expectColours(f, 15, 25, 54, WhiteOnRed);
+    expectColours(f, 17, 25, 61, WhiteOnRed);
 
     f.console.type("n");
     EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
@@ -120,8 +119,8 @@ TEST(RemoveReturned, DepositsCannotBeEnteredFromHere) {
   // The 48-character message is erased by 45 blanks: its last 3 characters stay, and so does
   // the question.
   EXPECT_EQ(f.row(15), std::string(69, ' ') + "ts " + std::string(8, ' '));
-  expectColours(f, 15, 25, 69, 7, 0);
-  expectColours(f, 15, 70, 72, 15, 4);
+  expectColours(f, 15, 25, 69, GreyOnBlack);
+  expectColours(f, 15, 70, 72, WhiteOnRed);
   EXPECT_EQ(f.console.textAt(17, 25, 37), " Do you want to enter it now? <Y/N>: ");
   EXPECT_EQ(f.console.textAt(11, 42, 2), "? ");
 }
@@ -155,9 +154,7 @@ TEST(RemoveReturned, BooksTheServiceChargeAndTheAutomaticDeposits) {
   SessionFixture f;
   f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
   f.session.balance = 100;
-  f.console.typeLine("0");
-  f.console.typeLine("5.004");
-  f.console.typeLine("20.5");
+  f.console.typeLines({"0", "5.004", "20.5"});
   f.console.type("y");
   f.console.typeLine("3.333");
   f.console.type("n");
@@ -181,9 +178,7 @@ TEST(RemoveReturned, NothingIsBookedForZeroAmounts) {
   SessionFixture f;
   f.addEntry(101, 5, 12.5f, "ACME HARDWARE");
   f.session.balance = 100;
-  f.console.typeLine("0");
-  f.console.typeLine("0");
-  f.console.typeLine("0");
+  f.console.typeLines({"0", "0", "0"});
   EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
   EXPECT_EQ(f.session.Register.entryCount(), 1);
   EXPECT_EQ(f.session.balance, 100.0f);
@@ -193,9 +188,7 @@ TEST(RemoveReturned, NothingIsBookedForZeroAmounts) {
 TEST(RemoveReturned, NegativeAmountsTurnTheBalanceTheOtherWay) {
   SessionFixture f;
   f.session.balance = 100;
-  f.console.typeLine("0");
-  f.console.typeLine("-2.5");
-  f.console.typeLine("-10");
+  f.console.typeLines({"0", "-2.5", "-10"});
   f.console.type("n");
   EXPECT_EQ(f.runOne(Screen::RemoveReturned), Screen::SortCheckFile);
   EXPECT_EQ(docNumbers(f.session), (std::vector<float>{625001, 650002}));
@@ -222,8 +215,7 @@ TEST(RemoveReturned, DetoursAndTheEndRunThroughTheScreensTheyName) {
   ASSERT_EQ(f.session.Register.entryCount(), 2);
   EXPECT_EQ(f.session.Register[2], (RegisterEntry{999, 7, 5, "WATER"}));
 
-  f.console.typeLine("999");
-  f.console.typeLine("10526");
+  f.console.typeLines({"999", "10526"});
   f.console.type("y");
   for (const char* answer : {"10526", "2.5", "H", "", "0"}) {
     f.console.typeLine(answer);

@@ -33,7 +33,7 @@ TEST(ReconcileMessages, ReEnterMessageShowsWithTheLastDocumentLocated) {
   EXPECT_EQ(f.console.beeps(), 1);
   EXPECT_EQ(textAt(pause.screen, 15, 25, 36), " Re-Enter Returned Document Number  ");
   // 4 on 15: a background above 7 is shown as the background 8 less.
-  expectColours(pause.screen, 15, 25, 59, 4, 7);
+  expectColours(pause.screen, 15, 25, 59, RedOnGrey);
   EXPECT_EQ(pause.screen.at(15, 60), (Cell{' ', 7, 0}));
   EXPECT_EQ(textAt(pause.screen, 20, 42, 6), "   101");
 }
@@ -47,7 +47,7 @@ TEST(ReconcileMessages, DepositsMessageStandsForTwoSeconds) {
   const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, 2);
   EXPECT_EQ(textAt(pause.screen, 15, 25, 48), " You must return to Main Menu to Enter Deposits ");
-  expectColours(pause.screen, 15, 25, 72, 15, 4);
+  expectColours(pause.screen, 15, 25, 72, WhiteOnRed);
   EXPECT_EQ(textAt(pause.screen, 17, 25, 37), " Do you want to enter it now? <Y/N>: ");
 }
 
@@ -57,9 +57,7 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheAutomaticDeposit) {
   SessionFixture f;
   fillRegister(f.session, MaxEntries - 1);
   f.session.balance = 100;
-  f.console.typeLine("0");
-  f.console.typeLine("5");
-  f.console.typeLine("20");
+  f.console.typeLines({"0", "5", "20"});
   EXPECT_EQ(removeReturned(f.session, f.console), Screen::SortCheckFile);
   EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register[MaxEntries], (RegisterEntry{625200, 48, 5, "{{ SERVICE }}"}));
@@ -69,7 +67,8 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheAutomaticDeposit) {
   const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, RegisterFullPause);
   EXPECT_EQ(textAt(pause.screen, 15, 25, RegisterFullMessage.size()), RegisterFullMessage);
-  expectColours(pause.screen, 15, 25, 24 + static_cast<int>(RegisterFullMessage.size()), 15, 4);
+  expectColours(pause.screen, 15, 25, 24 + static_cast<int>(RegisterFullMessage.size()),
+                WhiteOnRed);
   EXPECT_EQ(f.console.beeps(), 1);
   EXPECT_EQ(f.console.grid().rowText(17), std::string(80, ' '));
   EXPECT_EQ(f.console.grid().rowText(15), std::string(80, ' '));
@@ -80,9 +79,7 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheServiceCharge) {
   fillRegister(f.session, MaxEntries);
   f.session.balance = 100;
   const auto before = f.session.Register;
-  f.console.typeLine("0");
-  f.console.typeLine("5");
-  f.console.typeLine("0");
+  f.console.typeLines({"0", "5", "0"});
   EXPECT_EQ(removeReturned(f.session, f.console), Screen::SortCheckFile);
   EXPECT_EQ(f.session.Register.entryCount(), MaxEntries);
   EXPECT_EQ(f.session.Register, before);
@@ -95,15 +92,14 @@ TEST(ReconcileMessages, AFullRegisterRefusesTheServiceCharge) {
 
 TEST(ReconcileMessages, ImproperMonthFormat) {
   SessionFixture f;
-  f.console.typeLine("01/8");
-  f.console.typeLine("0188");
+  f.console.typeLines({"01/8", "0188"});
   EXPECT_EQ(outputArchive(f.session, f.console), Screen::RectifyMenu);
   ASSERT_EQ(f.console.pauseSnapshots().size(), 1u);
   const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
   EXPECT_EQ(pause.seconds, 2);
   EXPECT_EQ(f.console.beeps(), 1);
   EXPECT_EQ(textAt(pause.screen, 15, 25, 30), " Improper Format!!  Use MMYY  ");
-  expectColours(pause.screen, 15, 25, 53, 0, 7);
+  expectColours(pause.screen, 15, 25, 53, BlackOnGrey);
   EXPECT_EQ(pause.screen.at(15, 54), (Cell{' ', 7, 0}));
   EXPECT_EQ(textAt(pause.screen, 10, 61, 4), "01/8");
 }
@@ -166,7 +162,7 @@ TEST(ReconcileMessages, AnArchiveThatCannotBeWrittenLeavesEverythingAsItWas) {
     const PauseSnapshot& pause = f.console.pauseSnapshots()[0];
     EXPECT_EQ(pause.seconds, 3);
     EXPECT_EQ(textAt(pause.screen, 15, 25, 42), " Archive NOT Written - Register Unchanged ");
-    expectColours(pause.screen, 15, 25, 66, 15, 4);
+    expectColours(pause.screen, 15, 25, 66, WhiteOnRed);
     EXPECT_EQ(textAt(pause.screen, 10, 22, 36), " Calculating Cancelled Transactions ");
     EXPECT_EQ(f.console.beeps(), 1);
     // Erased after its pause.

@@ -128,8 +128,7 @@ std::string typeFullMonth(VirtualConsole& console, int number) {
   console.type("1");  // Enter Checks refuses at once
   console.type("3");  // and so does Enter Automatic Withdrawals
   console.type("8");
-  console.typeLine("Dec 23");
-  console.typeLine("1");
+  console.typeLines({"Dec 23", "1"});
   console.type("Y");  // the check is refused, nothing printed
   console.typeLine("X");
   console.type("9");

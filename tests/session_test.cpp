@@ -15,10 +15,10 @@ TEST(Startup, TitleScreenWaitsForAnyKey) {
   EXPECT_EQ(f.row(1).substr(34, 9), "TALLYMATE");
   EXPECT_EQ(f.row(2).substr(29, 19), "Version 3.2 (Color)");
   EXPECT_EQ(f.row(24).substr(25, 27), " PRESS ANY KEY TO CONTINUE ");
-  expectColours(f, 1, 35, 43, 13, 0);
-  expectColours(f, 2, 30, 48, 13, 0);
-  expectColours(f, 24, 26, 52, 15, 4);
-  expectColours(f, 24, 53, 80, 7, 0);
+  expectColours(f, 1, 35, 43, LightMagentaOnBlack);
+  expectColours(f, 2, 30, 48, LightMagentaOnBlack);
+  expectColours(f, 24, 26, 52, WhiteOnRed);
+  expectColours(f, 24, 53, 80, GreyOnBlack);
   EXPECT_EQ(f.trimmedRow(3), "");
 }
 
@@ -33,9 +33,9 @@ TEST(Startup, BoldQuestionAfterTheFilesAreRead) {
   EXPECT_EQ(f.session.balance, 87.5f);
   EXPECT_EQ(f.session.AccountNames[2], "Rent");
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
-  expectColours(f, 2, 21, 57, 15, 1);
+  expectColours(f, 2, 21, 57, WhiteOnBlue);
   EXPECT_EQ(f.row(7).substr(9, 49), " Do you want bold printing of Auto-Checks? <Y/N> ");
-  expectColours(f, 7, 10, 58, 4, 0);
+  expectColours(f, 7, 10, 58, RedOnBlack);
 }
 
 TEST(Startup, BoldAnswer) {
@@ -70,10 +70,10 @@ TEST(MainMenu, DrawsTheBoxAndThePrompt) {
     const std::string expected = boxText(box[i]);
     ASSERT_EQ(expected.size(), 54u);
     EXPECT_EQ(f.row(3 + i), std::string(13, ' ') + expected + std::string(13, ' '));
-    expectColours(f, 3 + i, 14, 67, 15, 0);
+    expectColours(f, 3 + i, 14, 67, WhiteOnBlack);
   }
   EXPECT_EQ(f.row(15).substr(9, 14), " Press Choice ");
-  expectColours(f, 15, 10, 23, 4, 7, true);
+  expectColours(f, 15, 10, 23, RedOnGreyBlinking);
   EXPECT_EQ(f.console.cellAt(15, 24).fg, 7);
   EXPECT_EQ(f.trimmedRow(14), "");
 }

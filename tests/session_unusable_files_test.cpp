@@ -61,9 +61,9 @@ TEST(UnusableDataFiles, ALongRegisterIsNoticedAndNeverWrittenOver) {
                    {10, Explanation[1]},
                    {11, Explanation[2]},
                    {24, PressAnyKey}});
-  expectColours(f, 6, 10, 69, 15, 4);
+  expectColours(f, 6, 10, 69, WhiteOnRed);
   EXPECT_EQ(f.console.cellAt(6, 70).bg, 0);
-  expectColours(f, 9, 10, 72, 7, 0);
+  expectColours(f, 9, 10, 72, GreyOnBlack);
   EXPECT_EQ(f.console.beeps(), 1);
 
   // Manual File Output says that it saved nothing.
@@ -72,7 +72,7 @@ TEST(UnusableDataFiles, ALongRegisterIsNoticedAndNeverWrittenOver) {
   EXPECT_EQ(f.session.Register.entryCount(), 0) << "no part of the file is taken";
   EXPECT_EQ(f.session.balance, 99.5f);
   EXPECT_EQ(trimmedRow(lastPause(f).screen, 17), at(10, " Files NOT Saved!"));
-  expectColours(lastPause(f).screen, 17, 10, 27, 15, 4);
+  expectColours(lastPause(f).screen, 17, 10, 27, WhiteOnRed);
   EXPECT_EQ(f.trimmedRow(17), "") << "the message is erased after its pause";
 
   // So does Sort Check File, which sorts nothing then.

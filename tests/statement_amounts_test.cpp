@@ -102,6 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "amount \"(-5.00)\" is not an amount"},
         AmountCase{"csv_debit_word_not_dropped", Syntax::CsvPoint, "12.00 DR", 0,
                    "amount \"12.00 DR\" is not an amount"},
+        AmountCase{"csv_unicode_minus", Syntax::CsvComma,
+                   "\xE2\x88\x92"
+                   "12,00",
+                   -1200, ""},
+        AmountCase{"csv_no_break_blanks", Syntax::CsvComma,
+                   "1\xC2\xA0"
+                   "234,50\xC2\xA0\xE2\x82\xAC",
+                   123450, ""},
+        AmountCase{"csv_pound_sign", Syntax::CsvPoint,
+                   "-\xC2\xA3"
+                   "3.10",
+                   -310, ""},
+        AmountCase{"csv_other_symbol_refused", Syntax::CsvPoint,
+                   "\xE2\x80\x93"
+                   "5.00",
+                   0,
+                   "amount \"\xE2\x80\x93"
+                   "5.00\" is not an amount"},
         AmountCase{"csv_decimal_mark_is_comma", Syntax::CsvComma, "3,5", 350, ""},
         AmountCase{"csv_third_decimal", Syntax::CsvPoint, "$0.125", 0,
                    "amount \"$0.125\" is not a whole number of cents"}),

@@ -42,7 +42,7 @@ TEST_F(SummaryByAccountTest, TotalsInThreeColumns) {
 
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.row(3), rowWith({{29, " Summarize by Account "}}));
-  expectColours(f, 3, 29, 50, 0, 2);
+  expectColours(f, 3, 29, 50, BlackOnGreen);
   EXPECT_EQ(f.trimmedRow(4), "");
 
   EXPECT_EQ(f.row(5), rowWith({{1, "Groceries and "},
@@ -56,23 +56,23 @@ TEST_F(SummaryByAccountTest, TotalsInThreeColumns) {
   // The sums are not rounded to cents: two amounts of .004 make a positive total.
   EXPECT_EQ(f.row(19), rowWith({{17, Hyphens}, {43, "$    0.01"}, {55, "Savings"}, {72, Hyphens}}));
 
-  expectColours(f, 5, 1, 14, 11, 0);
-  expectColours(f, 5, 16, 24, 12, 0);
-  expectColours(f, 5, 28, 36, 11, 0);
-  expectColours(f, 5, 43, 53, 12, 0);
-  expectColours(f, 5, 55, 57, 11, 0);
-  expectColours(f, 5, 70, 80, 12, 0);
-  expectColours(f, 6, 17, 24, 10, 0);
-  expectColours(f, 6, 72, 79, 10, 0);
-  expectColours(f, 7, 44, 51, 10, 0);
-  expectColours(f, 19, 43, 51, 12, 0);
+  expectColours(f, 5, 1, 14, LightCyanOnBlack);
+  expectColours(f, 5, 16, 24, LightRedOnBlack);
+  expectColours(f, 5, 28, 36, LightCyanOnBlack);
+  expectColours(f, 5, 43, 53, LightRedOnBlack);
+  expectColours(f, 5, 55, 57, LightCyanOnBlack);
+  expectColours(f, 5, 70, 80, LightRedOnBlack);
+  expectColours(f, 6, 17, 24, LightGreenOnBlack);
+  expectColours(f, 6, 72, 79, LightGreenOnBlack);
+  expectColours(f, 7, 44, 51, LightGreenOnBlack);
+  expectColours(f, 19, 43, 51, LightRedOnBlack);
 
   for (int row = 20; row <= 23; ++row) {
     EXPECT_EQ(f.trimmedRow(row), "") << "row " << row;
   }
   EXPECT_EQ(f.row(24), rowWith({{10, " Press Any Key to CONTINUE "}}));
-  expectColours(f, 24, 10, 36, 15, 4);
-  expectColours(f, 24, 37, 80, 7, 0);
+  expectColours(f, 24, 10, 36, WhiteOnRed);
+  expectColours(f, 24, 37, 80, GreyOnBlack);
 }
 
 TEST_F(SummaryByAccountTest, AccountsOutsideOneToFortyFiveShowNothing) {

@@ -40,8 +40,7 @@ Screen locate(SessionFixture& f, const std::string& archive, const std::string& 
               const std::string& pageKeys = "") {
   f.files.put("CHK0188.ACV", archive);
   f.console.type("2");
-  f.console.typeLine(account);
-  f.console.typeLine("0188");
+  f.console.typeLines({account, "0188"});
   f.console.type(pageKeys);
   return f.runUntilKeysEnd(Screen::SummaryMenu);
 }
@@ -54,8 +53,8 @@ void expectBlankListRows(const SessionFixture& f, int first = 5, int last = 21) 
 
 void expectPagePrompt(const SessionFixture& f) {
   EXPECT_EQ(f.row(24), rowWith({{10, PagePrompt}}));
-  expectColours(f, 24, 10, 72, 15, 4);
-  expectColours(f, 24, 73, 80, 7, 0);
+  expectColours(f, 24, 10, 72, WhiteOnRed);
+  expectColours(f, 24, 73, 80, GreyOnBlack);
   EXPECT_EQ(f.console.row(), 24);
   EXPECT_EQ(f.console.column(), 78);
 }
@@ -75,7 +74,7 @@ TEST(LocateChecks, TheTitleIsCentredHalvesToEven) {
     ASSERT_EQ(locate(f, ""), Screen::LocateChecks);
     const std::string title = titleFor(name);
     EXPECT_EQ(f.row(3), rowWith({{column, title}})) << "name of " << nameLength;
-    expectColours(f, 3, column, column + static_cast<int>(title.size()) - 1, 0, 2);
+    expectColours(f, 3, column, column + static_cast<int>(title.size()) - 1, BlackOnGreen);
     EXPECT_EQ(f.trimmedRow(4), "");
   }
 }
@@ -94,7 +93,7 @@ TEST(LocateChecks, ATitleTooLongToCentreStartsAtColumnOneAndFits) {
     f.session.AccountNames[7] = name;
     ASSERT_EQ(locate(f, archiveLine(101, 7, 5)), Screen::LocateChecks);
     EXPECT_EQ(f.row(3), title + std::string(80 - title.size(), ' ')) << name.size();
-    expectColours(f, 3, 1, static_cast<int>(title.size()), 0, 2);
+    expectColours(f, 3, 1, static_cast<int>(title.size()), BlackOnGreen);
     EXPECT_EQ(f.trimmedRow(4), "");
     EXPECT_EQ(f.row(5), rowWith({{10, "  101"}, {20, "$    5.00"}}));
   }
@@ -122,9 +121,9 @@ TEST(LocateChecks, OneRecordStandsAtTheLeftOfRowFive) {
   SessionFixture f;
   ASSERT_EQ(locate(f, archiveLine(123, 7, 12.5f)), Screen::LocateChecks);
   EXPECT_EQ(f.row(5), rowWith({{10, "  123"}, {20, "$   12.50"}}));
-  expectColours(f, 5, 10, 14, 11, 0);
-  expectColours(f, 5, 20, 28, 12, 0);
-  expectColours(f, 5, 29, 80, 7, 0);
+  expectColours(f, 5, 10, 14, LightCyanOnBlack);
+  expectColours(f, 5, 20, 28, LightRedOnBlack);
+  expectColours(f, 5, 29, 80, GreyOnBlack);
   expectBlankListRows(f, 6, 23);
   expectPagePrompt(f);
 }
@@ -140,9 +139,9 @@ TEST(LocateChecks, DocumentsInFileOrderTwoARow) {
   // A six-digit number does not fit "#####" and grows to the right.
   EXPECT_EQ(f.row(6),
             rowWith({{10, "%123199"}, {20, "$   -4.50"}, {50, "%150004"}, {60, "$%100000.00"}}));
-  expectColours(f, 6, 10, 16, 11, 0);
-  expectColours(f, 6, 50, 56, 11, 0);
-  expectColours(f, 6, 60, 70, 12, 0);
+  expectColours(f, 6, 10, 16, LightCyanOnBlack);
+  expectColours(f, 6, 50, 56, LightCyanOnBlack);
+  expectColours(f, 6, 60, 70, LightRedOnBlack);
   expectBlankListRows(f, 7, 23);
 }
 
@@ -171,7 +170,7 @@ TEST(LocateChecks, AfterAFullPageOnlyTheFinalPromptIsLeft) {
   EXPECT_EQ(f.console.keysRead(), 9u);
   EXPECT_EQ(f.row(3), rowWith({{17, titleFor("")}}));
   expectBlankListRows(f, 5, 23);
-  expectColours(f, 5, 1, 80, 7, 0);
+  expectColours(f, 5, 1, 80, GreyOnBlack);
   expectPagePrompt(f);
   SessionFixture next;
   EXPECT_EQ(locate(next, numberedArchive(32), "7", "  "), Screen::SummaryMenu);

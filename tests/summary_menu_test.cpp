@@ -36,13 +36,13 @@ TEST(SummaryMenu, DrawsTheBoxAndThePrompt) {
     const std::string expected = boxText(box[i]);
     ASSERT_EQ(expected.size(), 28u);
     EXPECT_EQ(f.row(row), std::string(24, ' ') + expected + std::string(28, ' ')) << "row " << row;
-    expectColours(f, row, 25, 52, 11, 0);
-    expectColours(f, row, 53, 80, 7, 0);
+    expectColours(f, row, 25, 52, LightCyanOnBlack);
+    expectColours(f, row, 53, 80, GreyOnBlack);
   }
   EXPECT_EQ(f.trimmedRow(15), "");
   EXPECT_EQ(f.console.textAt(20, 15, 14), " Press Choice ");
-  expectColours(f, 20, 15, 28, 4, 7, true);
-  expectColours(f, 20, 29, 80, 7, 0);
+  expectColours(f, 20, 15, 28, RedOnGreyBlinking);
+  expectColours(f, 20, 29, 80, GreyOnBlack);
   EXPECT_TRUE(f.session.summary.archiveOpenFlag);
 }
 
@@ -103,13 +103,13 @@ TEST(MonthQuestion, Layout) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.console.textAt(3, 22, 35), " Summarize Returned Document Files ");
-  expectColours(f, 3, 22, 56, 0, 2);
-  expectColours(f, 3, 57, 80, 7, 0);
+  expectColours(f, 3, 22, 56, BlackOnGreen);
+  expectColours(f, 3, 57, 80, GreyOnBlack);
   EXPECT_TRUE(showsMonthQuestion(f));
-  expectColours(f, 10, 10, 60, 3, 0);
+  expectColours(f, 10, 10, 60, CyanOnBlack);
   // The answer is typed at column 61, in 7 on 0.
   EXPECT_EQ(f.console.textAt(10, 61, 3), "01 ");
-  expectColours(f, 10, 61, 62, 7, 0);
+  expectColours(f, 10, 61, 62, GreyOnBlack);
 }
 
 TEST(MonthQuestion, AnswersOfTheWrongLengthAreAskedAgain) {
@@ -117,8 +117,7 @@ TEST(MonthQuestion, AnswersOfTheWrongLengthAreAskedAgain) {
     SessionFixture f;
     f.files.put("CHK0188.ACV", "");
     f.console.type("1");
-    f.console.typeLine(wrong);
-    f.console.typeLine("0188");
+    f.console.typeLines({wrong, "0188"});
     EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::SummaryByAccount) << wrong;
     EXPECT_EQ(f.console.beeps(), 1) << wrong;
     EXPECT_EQ(f.console.elapsedSeconds(), 2) << wrong;
@@ -142,8 +141,7 @@ TEST(MonthQuestion, TheRefusalMessageStandsForTwoSecondsThenTheQuestionIsDrawnAg
 TEST(MonthQuestion, AnEmptyAnswerGoesBackToTheMenu) {
   SessionFixture f;
   f.console.type("2");
-  f.console.typeLine("7");
-  f.console.typeLine("");
+  f.console.typeLines({"7", ""});
   EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu);
   EXPECT_TRUE(showsMenu(f));
   EXPECT_EQ(f.console.beeps(), 0);
@@ -167,11 +165,11 @@ TEST(AccountCodeQuestion, Layout) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu);
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
   EXPECT_EQ(f.console.textAt(3, 28, 23), " Print Account Summary ");
-  expectColours(f, 3, 28, 50, 0, 2);
+  expectColours(f, 3, 28, 50, BlackOnGreen);
   EXPECT_EQ(f.console.textAt(10, 10, 43), " Enter the account code you wish to check: ");
-  expectColours(f, 10, 10, 52, 3, 0);
+  expectColours(f, 10, 10, 52, CyanOnBlack);
   EXPECT_EQ(f.console.textAt(10, 53, 3), "12 ");
-  expectColours(f, 10, 53, 54, 7, 0);
+  expectColours(f, 10, 53, 54, GreyOnBlack);
 }
 
 TEST(AccountCodeQuestion, OutOfRangeAnswersAreAskedAgainAtOnce) {
@@ -182,9 +180,7 @@ TEST(AccountCodeQuestion, OutOfRangeAnswersAreAskedAgainAtOnce) {
     SessionFixture f;
     f.files.put("CHK0188.ACV", "");
     f.console.type("2");
-    f.console.typeLine(refused);
-    f.console.typeLine(taken == 7 ? "7abc" : (taken == 45 ? "45" : "1"));
-    f.console.typeLine("0188");
+    f.console.typeLines({refused, taken == 7 ? "7abc" : (taken == 45 ? "45" : "1"), "0188"});
     EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::LocateChecks) << refused;
     EXPECT_EQ(f.session.summary.selectedAccount, taken) << refused;
     EXPECT_EQ(f.console.beeps(), 0) << refused;
@@ -199,8 +195,7 @@ TEST(AccountCodeQuestion, TheNumberAtTheStartOfTheAnswerIsTaken) {
     SessionFixture f;
     f.files.put("CHK0188.ACV", "");
     f.console.type("2");
-    f.console.typeLine(answer);
-    f.console.typeLine("0188");
+    f.console.typeLines({answer, "0188"});
     EXPECT_EQ(f.runOne(Screen::SummaryMenu), Screen::LocateChecks) << answer;
     EXPECT_EQ(f.session.summary.selectedAccount, account) << answer;
   }
@@ -225,11 +220,11 @@ TEST(UnavailableArchive, AMissingFileIsNamedBelowTheMonthQuestion) {
   EXPECT_TRUE(showsMonthQuestion(f));
   EXPECT_EQ(f.row(20), std::string(18, ' ') + " That File, CHK0288.ACV is NOT Available " +
                            std::string(21, ' '));
-  expectColours(f, 20, 19, 59, 15, 4);
-  expectColours(f, 20, 60, 80, 7, 0);
+  expectColours(f, 20, 19, 59, WhiteOnRed);
+  expectColours(f, 20, 60, 80, GreyOnBlack);
   EXPECT_EQ(f.row(22), std::string(9, ' ') + " Press Any Key to CONTINUE " + std::string(44, ' '));
-  expectColours(f, 22, 10, 36, 11, 1);
-  expectColours(f, 22, 37, 80, 7, 0);
+  expectColours(f, 22, 10, 36, LightCyanOnBlue);
+  expectColours(f, 22, 37, 80, GreyOnBlack);
   EXPECT_TRUE(f.session.summary.archiveOpenFlag);
 }
 
@@ -281,8 +276,7 @@ TEST(UnavailableArchive, TheMenuAfterTheMessageClearsWhatTheFailedScanAdded) {
 TEST(UnavailableArchive, ALocateScanOfAMissingFileIsReportedToo) {
   SessionFixture f;
   f.console.type("2");
-  f.console.typeLine("7");
-  f.console.typeLine("1299");
+  f.console.typeLines({"7", "1299"});
   EXPECT_EQ(f.runUntilKeysEnd(Screen::SummaryMenu), Screen::SummaryMenu);
   EXPECT_EQ(f.console.textAt(20, 19, 41), " That File, CHK1299.ACV is NOT Available ");
 }

@@ -24,6 +24,7 @@
 #include "files/disk_file_layer.h"
 #include "files/folder_lock.h"
 #include "session/session.h"
+#include "statement/statement_command.h"
 
 namespace {
 
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
   const std::span<char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
   if (!arguments.empty() && std::string_view(arguments.front()) == "export") {
     return tally::runExport(arguments.subspan(1));
+  }
+  if (!arguments.empty() && std::string_view(arguments.front()) == "statement") {
+    return tally::statement::runStatement(arguments.subspan(1));
   }
   const tally::ParsedCommandLine line = tally::parseCommandLine(arguments, ProgramOptions);
   // As GNU programs do, --help or --version acts as soon as it is read: what follows it,

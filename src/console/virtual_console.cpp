@@ -15,6 +15,12 @@ void VirtualConsole::typeLine(std::string_view text) {
   keys_.emplace_back(1, keys::Enter);
 }
 
+void VirtualConsole::typeLines(std::initializer_list<std::string_view> answers) {
+  for (const std::string_view answer : answers) {
+    typeLine(answer);
+  }
+}
+
 void VirtualConsole::press(std::string key) {
   keys_.push_back(std::move(key));
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ class VirtualConsole final : public Console {
   void type(std::string_view text);
   // Queues `text` and then Enter.
   void typeLine(std::string_view text);
+  // Queues each answer and Enter after it, as a user answers one question after another.
+  void typeLines(std::initializer_list<std::string_view> answers);
   // Queues one key text as it is (for example keys::extended(keys::F1)).
   void press(std::string key);
 

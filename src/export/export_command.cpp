@@ -18,6 +18,8 @@
 #include "export/journal.h"
 #include "export/output_file.h"
 #include "export/printable_text.h"
+#include "files/archive_name.h"
+#include "files/data_file_names.h"
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
 
@@ -35,7 +37,7 @@ constexpr std::string_view Help =
     "  --format journal     a journal that hledger and ledger read (the default)\n"
     "  --format beancount   a beancount file that bean-check accepts\n"
     "  --format csv         CSV with a header row, one row per document\n"
-    "  -o, --output FILE    write FILE (emptied first) instead of standard output; a data\n"
+    "  -o, --output FILE    write FILE (replaced whole) instead of standard output; a data\n"
     "                       file of any register folder, or a file of tallymate itself, is\n"
     "                       never written over\n"
     "      --help           show this text\n"
@@ -59,13 +61,20 @@ std::vector<std::string> fileNamesOf(const std::filesystem::path& folder) {
   return names;
 }
 
-// What the files of the folder are (name, identity, size and time of change), so that a save
-// that ran while they were read shows as a difference.
+// Whether the export reads the file: another file may change meanwhile (printer.prn while
+// checks print, a save's temporary) without making the picture mixed.
+bool isReadByTheExport(std::string_view name) {
+  return name == RegisterFileName || name == BalanceFileName || name == AccountNameFileName ||
+         name == StatementSeenFileName || isArchiveName(name);
+}
+
+// What the files the export reads are (name, identity, size and time of change), so that a
+// save that ran while they were read shows as a difference.
 std::vector<std::string> folderState(const std::filesystem::path& folder) {
   std::vector<std::string> state;
   for (const std::string& name : fileNamesOf(folder)) {
     struct stat status {};
-    if (::lstat((folder / name).c_str(), &status) == 0) {
+    if (isReadByTheExport(name) && ::lstat((folder / name).c_str(), &status) == 0) {
       state.push_back(name + " " + std::to_string(status.st_dev) + " " +
                       std::to_string(status.st_ino) + " " + std::to_string(status.st_size) + " " +
                       std::to_string(status.st_mtim.tv_sec) + "." +

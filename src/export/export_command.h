@@ -26,7 +26,8 @@ struct ExportOptions {
 std::variant<ExportOptions, std::string> parseExportArguments(std::span<char* const> arguments);
 
 struct ExportResult {
-  // 0, or 1 when the folder could not be read.
+  // 0, or 1 when the folder could not be read (a file that cannot be read, a line that is not
+  // a record, a save that did not finish).
   int status = 0;
   // The journal or the CSV; empty on failure.
   std::string text;
@@ -34,7 +35,8 @@ struct ExportResult {
   std::string messages;
 };
 
-// Reads the register folder and writes nothing.
+// Reads the register folder and writes nothing. Stops while tallymate.commit stands in the
+// folder, and reads again when a save changes the files while they are read.
 ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFormat format,
                                   const Clock& clock);
 

@@ -1,6 +1,7 @@
 // Reads the data files of a register folder for the export, without a session: the register
-// file, the balance, the account names and every monthly archive. Unlike the program, which
-// takes any bytes as some record, the export refuses a line it would misread.
+// file, the balance, the account names and every monthly archive. It reads them as the
+// program does, but in the strict mode of the register line: unlike the program, which takes
+// any bytes as some record, the export refuses a line it would misread.
 #pragma once
 
 #include <array>

@@ -158,7 +158,13 @@ bool isRegisterFolderFileName(std::string_view name) {
       return true;
     }
   }
-  return isArchiveName(name) || isTemporaryName(name);
+  // The program's version of a file that the user changed before an interrupted save was
+  // finished, kept beside it: checkreg.unfinished-save, checkreg.unfinished-save-2.
+  const std::size_t kept = name.find(UnfinishedSaveMark);
+  const bool keptVersion = kept != std::string_view::npos && kept > 0 &&
+                           (kept + UnfinishedSaveMark.size() == name.size() ||
+                            name[kept + UnfinishedSaveMark.size()] == '-');
+  return isArchiveName(name) || isTemporaryName(name) || keptVersion;
 }
 
 OutputFileResult writeOutputFile(const std::string& path, std::string_view text,
@@ -182,9 +188,24 @@ OutputFileResult writeOutputFile(const std::string& path, std::string_view text,
   }
   const int fd = opened.fd.get();
   const int flags = ::fcntl(fd, F_GETFL);
-  const bool written = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 &&
-                       ::ftruncate(fd, 0) == 0 &&
-                       writeAll(fd, text, [](std::size_t) { return false; }) && ::fsync(fd) == 0;
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    result.problem = failure("cannot be written", errno);
+    return result;
+  }
+  // The room for the new contents first, so that a full disk leaves the file as it was; a file
+  // system that cannot reserve room is written all the same.
+  if (const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(text.size()));
+      reserved == ENOSPC || reserved == EFBIG || reserved == EDQUOT) {
+    if (opened.created) {
+      removeCreated(path, fd);
+    }
+    result.problem = failure(
+        opened.created ? "cannot be written" : "cannot be written; it is left as it was", reserved);
+    return result;
+  }
+  // Written over from the start and then cut to its new length, never emptied first.
+  const bool written = writeAll(fd, text, [](std::size_t) { return false; }) &&
+                       ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
   const int error = errno;
   if (!written && opened.created) {
     removeCreated(path, fd);

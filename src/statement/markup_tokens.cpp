@@ -127,7 +127,8 @@ MarkupToken MarkupTokenizer::next() {
     } else if (rest.starts_with("<!")) {
       // A declaration; one with an internal subset ends at "]>".
       const std::size_t close = rest.find('>');
-      const std::size_t subset = rest.find('[');
+      // Searched only up to the ">", so that many declarations take linear time.
+      const std::size_t subset = rest.substr(0, close).find('[');
       if (subset != std::string_view::npos && (close == std::string_view::npos || subset < close)) {
         skipPast("]>", "a declaration");
       } else {

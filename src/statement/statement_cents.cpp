@@ -182,32 +182,40 @@ bool isCurrencyCode(std::string_view text) {
   return true;
 }
 
-// A currency sign ($, or any non-ASCII symbol such as € or £) or a three-letter code at the
-// front or the back of the text, with the blanks beside it.
+// The length of the currency sign `text` starts with (or, `atEnd`, ends with): "$", the
+// Latin-1 signs ¢ £ ¤ ¥, or one of the currency-sign block (€, ₹, ₽ ...); 0 for none.
+std::size_t currencySignLength(std::string_view text, bool atEnd) {
+  const auto byteAt = [&](std::size_t fromEdge, std::size_t width) {
+    return static_cast<unsigned char>(atEnd ? text[text.size() - width + fromEdge]
+                                            : text[fromEdge]);
+  };
+  if (!text.empty() && byteAt(0, 1) == '$') {
+    return 1;
+  }
+  if (text.size() >= 2 && byteAt(0, 2) == 0xC2 && byteAt(1, 2) >= 0xA2 && byteAt(1, 2) <= 0xA5) {
+    return 2;
+  }
+  if (text.size() >= 3 && byteAt(0, 3) == 0xE2 &&
+      ((byteAt(1, 3) == 0x82 && byteAt(2, 3) >= 0xA0) ||
+       (byteAt(1, 3) == 0x83 && byteAt(2, 3) <= 0x8F))) {
+    return 3;
+  }
+  return 0;
+}
+
+// A currency sign or a three-letter code at the front or the back of the text, with the
+// blanks beside it; any other symbol is left, and refused as no amount.
 bool stripCurrency(std::string_view& text) {
   const std::string_view before = text;
-  if (!text.empty() && (text.front() == '$' || static_cast<unsigned char>(text.front()) >= 0x80)) {
-    std::size_t end = 1;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80 &&
-           static_cast<unsigned char>(text[end]) < 0xC0) {
-      ++end;
-    }
-    text.remove_prefix(end);
-  } else if (text.size() > 3 && isCurrencyCode(text.substr(0, 3)) && !isBlank(text[3]) &&
-             !isDigit(text[3]) && text[3] != '-' && text[3] != '(' && text[3] != '.' &&
-             text[3] != ',') {
-    // "EURO" or other words are no code.
-  } else if (text.size() >= 3 && isCurrencyCode(text.substr(0, 3))) {
+  if (const std::size_t sign = currencySignLength(text, false); sign > 0) {
+    text.remove_prefix(sign);
+  } else if (text.size() >= 3 && isCurrencyCode(text.substr(0, 3)) &&
+             (text.size() == 3 || !(text[3] >= 'A' && text[3] <= 'Z'))) {
     text.remove_prefix(3);
   }
-  if (!text.empty() && text.back() == '$') {
-    text.remove_suffix(1);
-  } else if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0x80) {
-    std::size_t start = text.size() - 1;
-    while (start > 0 && static_cast<unsigned char>(text[start]) < 0xC0) {
-      --start;
-    }
-    text = text.substr(0, start);
+  text = trimmed(text);
+  if (const std::size_t sign = currencySignLength(text, true); sign > 0) {
+    text.remove_suffix(sign);
   } else if (text.size() >= 3 && isCurrencyCode(text.substr(text.size() - 3)) &&
              (text.size() == 3 ||
               !(text[text.size() - 4] >= 'A' && text[text.size() - 4] <= 'Z'))) {
@@ -217,10 +225,33 @@ bool stripCurrency(std::string_view& text) {
   return text.size() != before.size();
 }
 
+// The minus sign U+2212 as "-", the no-break blanks as blanks.
+std::string plainSigns(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const std::string_view rest = text.substr(pos);
+    if (rest.starts_with("\xE2\x88\x92")) {
+      plain += '-';
+      pos += 2;
+    } else if (rest.starts_with("\xC2\xA0")) {
+      plain += ' ';
+      pos += 1;
+    } else if (rest.starts_with("\xE2\x80\xAF")) {
+      plain += ' ';
+      pos += 2;
+    } else {
+      plain += text[pos];
+    }
+  }
+  return plain;
+}
+
 }  // namespace
 
 CentsText csvCents(std::string_view text, char decimalMark) {
-  std::string_view amount = trimmed(text);
+  const std::string plain = plainSigns(text);
+  std::string_view amount = trimmed(plain);
   int negatives = 0;
   bool changed = true;
   while (changed && !amount.empty()) {
@@ -250,14 +281,8 @@ CentsText csvCents(std::string_view text, char decimalMark) {
   digits.reserve(amount.size());
   for (std::size_t pos = 0; pos < amount.size(); ++pos) {
     const char ch = amount[pos];
-    std::size_t width = 0;
-    if (ch != decimalMark && (ch == ',' || ch == '.' || ch == ' ' || ch == '\'')) {
-      width = 1;
-    } else if (amount.substr(pos, 2) == "\xC2\xA0") {
-      width = 2;
-    } else if (amount.substr(pos, 3) == "\xE2\x80\xAF") {
-      width = 3;
-    }
+    const std::size_t width =
+        ch != decimalMark && (ch == ',' || ch == '.' || ch == ' ' || ch == '\'') ? 1 : 0;
     if (width > 0 && pos > 0 && isDigit(amount[pos - 1]) && pos + width < amount.size() &&
         isDigit(amount[pos + width])) {
       pos += width - 1;

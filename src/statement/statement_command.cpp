@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "base/command_line.h"
 #include "statement/statement_reader.h"
 #include "statement/statement_refusal.h"
+#include "statement/text_escape.h"
 
 namespace tally::statement {
 
@@ -83,7 +85,14 @@ int runStatement(std::span<char* const> arguments) {
   }
   const StatementRun run =
       reconcileStatement(".", options, OutputStyle{isatty(STDOUT_FILENO) != 0});
-  writeAll(stderr, run.messages);
+  // The messages quote file names and the bank's texts: nothing in them may steer a terminal.
+  std::string messages;
+  for (std::size_t start = 0; start < run.messages.size();) {
+    const std::size_t end = std::min(run.messages.find('\n', start), run.messages.size());
+    messages += escapeControls(std::string_view(run.messages).substr(start, end - start)) + "\n";
+    start = end + 1;
+  }
+  writeAll(stderr, messages);
   if (!run.report.empty() && !writeAll(stdout, run.report)) {
     writeAll(stderr, std::string(CommandPrefix) + "standard output cannot be written\n");
     return 1;

@@ -138,7 +138,8 @@ std::optional<Format> detectFormat(std::string_view contents) {
     if (start.ofxInstruction || upperText(start.element) == "OFX") {
       return start.xmlDeclaration || start.ofxInstruction ? Format::Ofx2 : Format::Ofx1;
     }
-    if (start.element == "Document" && text.find("BkToCstmrStmt") != std::string_view::npos) {
+    // A CAMT.053 message is a Document, sometimes inside an envelope of the bank's own.
+    if (text.find("BkToCstmrStmt>") != std::string_view::npos) {
       return Format::Camt053;
     }
     return std::nullopt;

@@ -52,10 +52,9 @@ std::string typeMonth(VirtualConsole& console, int month) {
   // Enter Checks: entries 1 to 20.
   console.type("1");
   for (int i = 1; i <= ChecksPerMonth; ++i) {
-    console.typeLine(std::to_string(2000 + i));
-    console.typeLine("Payee number " + std::to_string(i));
-    console.typeLine(std::to_string(10 + i) + "." + twoDigits(i * 7));
-    console.typeLine(std::to_string(i % 45 + 1));
+    console.typeLines({std::to_string(2000 + i), "Payee number " + std::to_string(i),
+                       std::to_string(10 + i) + "." + twoDigits(i * 7),
+                       std::to_string(i % 45 + 1)});
   }
   console.typeLine("0");
 
@@ -69,9 +68,7 @@ std::string typeMonth(VirtualConsole& console, int month) {
   // Two automatic withdrawals (entries 23 and 24) under the default account.
   console.type("3");
   for (const char* day : {"05", "20"}) {
-    console.typeLine(mm + day + yy);
-    console.typeLine("45.25");
-    console.typeLine("");
+    console.typeLines({mm + day + yy, "45.25", ""});
     console.type("Y");
   }
   console.typeLine("0");
@@ -81,11 +78,9 @@ std::string typeMonth(VirtualConsole& console, int month) {
   if (month == 0) {
     console.typeLine("3001");
   }
-  console.typeLine("Dec 23");
-  console.typeLine("1");
+  console.typeLines({"Dec 23", "1"});
   console.type("Y");
-  console.typeLine("2");
-  console.typeLine("42.18");
+  console.typeLines({"2", "42.18"});
   console.type("Y");
   console.typeLine("X");
 
@@ -100,20 +95,10 @@ std::string typeMonth(VirtualConsole& console, int month) {
   for (const char* number : {"150021", "150022"}) {
     console.typeLine(number);
   }
-  console.typeLine(mm + "05" + yy);
-  console.typeLine(mm + "20" + yy);
-  console.typeLine(std::to_string(3001 + 2 * month));
-  console.typeLine(std::to_string(3002 + 2 * month));
-  console.typeLine("2999");
+  console.typeLines({mm + "05" + yy, mm + "20" + yy, std::to_string(3001 + 2 * month),
+                     std::to_string(3002 + 2 * month), "2999"});
   console.type("Y");
-  console.typeLine("2999");
-  console.typeLine("Forgotten check");
-  console.typeLine("9.99");
-  console.typeLine("7");
-  console.typeLine("2999");
-  console.typeLine("0");
-  console.typeLine("6.50");
-  console.typeLine("12.25");
+  console.typeLines({"2999", "Forgotten check", "9.99", "7", "2999", "0", "6.50", "12.25"});
   console.type("N");
   console.type("2");
   console.typeLine("1000");
@@ -127,8 +112,7 @@ std::string typeMonth(VirtualConsole& console, int month) {
   console.type("71");
   console.typeLine(monthYear);
   console.type(" 2");
-  console.typeLine("7");
-  console.typeLine(monthYear);
+  console.typeLines({"7", monthYear});
   console.type(" 0");
   return "CHK" + monthYear + ".ACV";
 }

@@ -30,19 +30,17 @@ std::string textAt(const Grid& screen, int row, int column, std::size_t length) 
   return screen.rowText(row).substr(static_cast<std::size_t>(column - 1), length);
 }
 
-void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn, int fg, int bg,
-                   bool blink) {
+void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn, Colour colour) {
   for (int column = firstColumn; column <= lastColumn; ++column) {
     const Cell& cell = screen.at(row, column);
-    EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
-    EXPECT_EQ(cell.blink, blink) << "row " << row << " column " << column;
+    EXPECT_EQ(cell.fg, colour.foreground) << "row " << row << " column " << column;
+    EXPECT_EQ(cell.bg, colour.background) << "row " << row << " column " << column;
+    EXPECT_EQ(cell.blink, colour.blinking) << "row " << row << " column " << column;
   }
 }
 
-void expectColours(const SessionParts& f, int row, int firstColumn, int lastColumn, int fg, int bg,
-                   bool blink) {
-  expectColours(f.console.grid(), row, firstColumn, lastColumn, fg, bg, blink);
+void expectColours(const SessionParts& f, int row, int firstColumn, int lastColumn, Colour colour) {
+  expectColours(f.console.grid(), row, firstColumn, lastColumn, colour);
 }
 
 namespace {

@@ -24,11 +24,31 @@ std::string trimmedRow(const Grid& screen, int row);
 // `length` characters of a row from `column`.
 std::string textAt(const Grid& screen, int row, int column, std::size_t length);
 
-// Every cell of `row` from `firstColumn` to `lastColumn` is in `fg` on `bg`, blinking or not.
-void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn, int fg, int bg,
-                   bool blink = false);
-void expectColours(const SessionParts& f, int row, int firstColumn, int lastColumn, int fg, int bg,
-                   bool blink = false);
+// The colours of the cells as the tests name them: a foreground on a background.
+inline constexpr Colour BlackOnGreen{colours::Black, colours::Green};
+inline constexpr Colour BlackOnGrey{colours::Black, colours::Grey};
+inline constexpr Colour BlackOnRed{colours::Black, colours::Red};
+inline constexpr Colour CyanOnBlack{colours::Cyan, colours::Black};
+inline constexpr Colour DarkGreyOnCyan{colours::DarkGrey, colours::Cyan};
+inline constexpr Colour GreenOnBlack{colours::Green, colours::Black};
+inline constexpr Colour GreyOnBlack{colours::Grey, colours::Black};
+inline constexpr Colour LightCyanOnBlack{colours::LightCyan, colours::Black};
+inline constexpr Colour LightCyanOnBlue{colours::LightCyan, colours::Blue};
+inline constexpr Colour LightGreenOnBlack{colours::LightGreen, colours::Black};
+inline constexpr Colour LightMagentaOnBlack{colours::LightMagenta, colours::Black};
+inline constexpr Colour LightRedOnBlack{colours::LightRed, colours::Black};
+inline constexpr Colour RedOnBlack{colours::Red, colours::Black};
+inline constexpr Colour RedOnGrey{colours::Red, colours::Grey};
+inline constexpr Colour RedOnGreyBlinking{colours::Red, colours::Grey, true};
+inline constexpr Colour WhiteOnBlack{colours::White, colours::Black};
+inline constexpr Colour WhiteOnBlue{colours::White, colours::Blue};
+inline constexpr Colour WhiteOnBrown{colours::White, colours::Brown};
+inline constexpr Colour WhiteOnGreen{colours::White, colours::Green};
+inline constexpr Colour WhiteOnRed{colours::White, colours::Red};
+
+// Every cell of `row` from `firstColumn` to `lastColumn` is in `colour`.
+void expectColours(const Grid& screen, int row, int firstColumn, int lastColumn, Colour colour);
+void expectColours(const SessionParts& f, int row, int firstColumn, int lastColumn, Colour colour);
 
 // The colours of a whole screen, one character a cell: a mask of up to 25 rows of up to 80
 // characters, from row 1 and column 1. Cells the mask does not reach are '.'. Each character

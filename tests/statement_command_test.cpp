@@ -1,0 +1,147 @@
+// `tallymate statement` from outside: the built program on a register folder of the real file
+// system with a small OFX statement, then Balance Statement showing a balance error of 0.00;
+// its usage errors, and a running copy that makes --apply refuse.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "files/disk_file_layer.h"
+#include "files/folder_lock.h"
+#include "session/session.h"
+#include "support/program_run.h"
+#include "support/screen_asserts.h"
+#include "support/session_fixture.h"
+#include "support/temporary_folder.h"
+
+namespace tally::test {
+namespace {
+
+ProgramRun runStatement(const std::filesystem::path& folder, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {TALLYMATE_BINARY, "statement"});
+  return runProgramIn(folder, arguments);
+}
+
+// Two checks, a withdrawal of December 3, 2026 and a deposit, entered in that order; the
+// balance of 1000 came from an opening 600.60.
+const FolderFiles Month = {{"checkreg",
+                            "000102,05,35.5,\"ALICE               \"\r\n"
+                            "000101,07,20,\"BOB                 \"\r\n"
+                            "120326,49,45.1,\"^ AUTO WITHDRAWAL ^ \"\r\n"
+                            "150004,50,500,\"<< DEPOSIT >>       \"\r\n"},
+                           {"balance", "1000\r\n"}};
+
+// The bank's December: check 101, the withdrawal a day late, the deposit, a fee, interest,
+// and a closing balance of 600.60 - 20 - 45.10 + 500 - 5 + 0.12; check 102 is outstanding.
+constexpr std::string_view December =
+    "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n"
+    "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\r\n"
+    "<BANKACCTFROM><BANKID>121000248<ACCTID>4711<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n"
+    "<BANKTRANLIST><DTSTART>20261201<DTEND>20261231\r\n"
+    "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20261202<TRNAMT>-20.00<FITID>D1<CHECKNUM>101"
+    "<NAME>CHECK 101</STMTTRN>\r\n"
+    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261204120000[-5:EST]<TRNAMT>-45.10<FITID>D2"
+    "<NAME>POWER CO</STMTTRN>\r\n"
+    "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20261206<TRNAMT>500.00<FITID>D3"
+    "<NAME>DEPOSIT</STMTTRN>\r\n"
+    "<STMTTRN><TRNTYPE>SRVCHG<DTPOSTED>20261231<TRNAMT>-5.00<FITID>D4"
+    "<NAME>MONTHLY FEE</STMTTRN>\r\n"
+    "<STMTTRN><TRNTYPE>INT<DTPOSTED>20261231<TRNAMT>0.12<FITID>D5"
+    "<NAME>INTEREST</STMTTRN>\r\n"
+    "</BANKTRANLIST><LEDGERBAL><BALAMT>1030.62<DTASOF>20261231</LEDGERBAL>\r\n"
+    "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
+
+TEST(StatementCommand, AppliedOnceThenBalanceStatementShowsNoBalanceError) {
+  const TemporaryFolder folder("statement-month");
+  FolderFiles files = Month;
+  files["december.ofx"] = std::string(December);
+  writeFiles(folder.path(), files);
+
+  const ProgramRun look = runStatement(folder.path(), {"december.ofx"});
+  EXPECT_EQ(look.status, 0) << look.errors << look.output;
+  EXPECT_EQ(folderFiles(folder.path()), files);
+
+  const ProgramRun apply = runStatement(folder.path(), {"--apply", "december.ofx"});
+  EXPECT_EQ(apply.status, 0) << apply.errors << apply.output;
+  EXPECT_NE(apply.output.find("MATCHED (3)"), std::string::npos) << apply.output;
+  EXPECT_NE(apply.output.find("BOOKED (2)"), std::string::npos);
+  const FolderFiles applied = folderFiles(folder.path());
+  EXPECT_EQ(applied.at("balance"), "995.12\r\n");
+
+  const ProgramRun again = runStatement(folder.path(), {"--apply", "december.ofx"});
+  EXPECT_EQ(again.status, 0) << again.errors;
+  EXPECT_NE(again.output.find("SEEN (5)"), std::string::npos) << again.output;
+  FolderFiles afterAgain = folderFiles(folder.path());
+  afterAgain.erase("tallymate.lock");
+  FolderFiles appliedOnce = applied;
+  appliedOnce.erase("tallymate.lock");
+  EXPECT_EQ(afterAgain, appliedOnce);
+
+  const ProgramRun csv = runStatement(folder.path(), {"--report=csv", "december.ofx"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_TRUE(
+      csv.output.starts_with("status,date,amount,check,ref,text,document,note\r\n"
+                             "seen,2026-12-02,-20.00,101,D1,CHECK 101,101,"))
+      << csv.output;
+
+  // The program itself, on the files the command wrote: Balance Statement with the bank's
+  // closing balance.
+  DiskFileLayer disk(folder.path());
+  SessionParts program(disk);
+  ASSERT_TRUE(loadRegisterFiles(program.session));
+  program.console.typeLine("1030.62");
+  program.console.type(" ");
+  EXPECT_EQ(program.runOne(Screen::BalanceStatement), Screen::RectifyMenu);
+  EXPECT_EQ(program.trimmedRow(9),
+            "         The Outstanding Check & Withdrawal Total is: ..... $   35.50");
+  EXPECT_EQ(program.trimmedRow(16),
+            "              The Balance Error is: .................. $    0.00");
+  expectColours(program, 16, 56, 64, GreenOnBlack);
+}
+
+TEST(StatementCommand, UsageErrorsAndHelp) {
+  const TemporaryFolder folder("statement-usage");
+  const ProgramRun bogus = runStatement(folder.path(), {"--bogus", "x.ofx"});
+  EXPECT_EQ(bogus.status, 2);
+  EXPECT_EQ(bogus.errors,
+            "tallymate: unrecognized option '--bogus'\n"
+            "Try 'tallymate statement --help' for more information.\n");
+  EXPECT_EQ(runStatement(folder.path(), {"--window=15", "x.ofx"}).status, 2);
+  const ProgramRun help = runStatement(folder.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.output.starts_with("Usage: tallymate statement ")) << help.output;
+  EXPECT_EQ(folderFiles(folder.path()), FolderFiles{});
+}
+
+TEST(StatementCommand, BadInputAndARunningCopyEndWithNothingWritten) {
+  const TemporaryFolder folder("statement-refusals");
+  FolderFiles files = Month;
+  files["december.ofx"] = std::string(December);
+  files["cut.ofx"] = std::string(December.substr(0, December.find("<TRNAMT>-45")));
+  files["bank.csv"] = "date,amount\n2026-12-02,-20.00\n";
+  writeFiles(folder.path(), files);
+
+  const ProgramRun cut = runStatement(folder.path(), {"--apply", "cut.ofx"});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_NE(cut.errors.find("cut.ofx, line "), std::string::npos) << cut.errors;
+  const ProgramRun noRules = runStatement(folder.path(), {"--apply", "bank.csv"});
+  EXPECT_EQ(noRules.status, 1);
+  EXPECT_NE(noRules.errors.find("bank.csv.rules"), std::string::npos) << noRules.errors;
+  const ProgramRun missing = runStatement(folder.path(), {"nothere.ofx"});
+  EXPECT_EQ(missing.status, 1);
+
+  const FolderClaim running = claimFolder(folder.path());
+  ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);
+  const ProgramRun refused = runStatement(folder.path(), {"--apply", "december.ofx"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.errors, "tallymate: another copy of tallymate (process " +
+                                std::to_string(getpid()) + ") is working in this folder\n");
+  EXPECT_EQ(refused.output, "");
+  FolderFiles now = folderFiles(folder.path());
+  now.erase("tallymate.lock");
+  EXPECT_EQ(now, files);
+}
+
+}  // namespace
+}  // namespace tally::test
