@@ -215,7 +215,7 @@ TEST_F(CheckRefusals, AccountCodesThatFitAreBooked) {
   }
 }
 
-TEST_F(CheckRefusals, FullRegister) {
+TEST_F(CheckRefusals, AFullRegisterTakesNoCheck) {
   for (int i = 1; i <= MaxEntries; ++i) {
     f.addEntry(static_cast<float>(i), 5, 1, "OLD");
   }

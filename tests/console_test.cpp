@@ -67,7 +67,7 @@ TEST(WritingRules, EndingALineOnTheLastRowScrolls) {
   EXPECT_EQ(trimmedRow(console.grid(), 1), "");
 }
 
-TEST(WritingRules, BlinkingForegrounds) {
+TEST(WritingRules, AForegroundOf16OrMoreBlinks) {
   VirtualConsole console;
   console.setColor(20, 7);
   console.write("x");

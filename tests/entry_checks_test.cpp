@@ -43,18 +43,29 @@ TEST(EnterChecks, BooksACheckAndClearsTheFields) {
   auto rows = checkScreen();
   rows[12] = NumberLabel + " ? 0";
   expectScreen(f, rows);
-  expectColours(f, 2, 21, 57, WhiteOnBlue);
-  expectColours(f, 3, 32, 45, BlackOnGreen);
-  expectColours(f, 3, 46, 80, GreyOnBlack);
-  expectColours(f, 7, 23, 54, GreyOnBlack);
-  expectColours(f, 8, 21, 56, BlackOnRed);
-  expectColours(f, 8, 57, 80, GreyOnBlack);
-  expectColours(f, 12, 10, 22, LightCyanOnBlack);
-  expectColours(f, 12, 23, 80, GreyOnBlack);
-  expectColours(f, 14, 10, 20, LightCyanOnBlack);
-  expectColours(f, 16, 10, 22, LightCyanOnBlack);
-  expectColours(f, 18, 10, 42, LightCyanOnBlack);
-  expectColours(f, 18, 43, 80, GreyOnBlack);
+  // The banner, the title, the quit hint in black on red ('r') and the four labels.
+  expectColourMask(f,
+                   {
+                       "",
+                       "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                       "...............................TTTTTTTTTTTTTT",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "....................rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+                       "",
+                       "",
+                       "",
+                       ".........LLLLLLLLLLLLL",
+                       "",
+                       ".........LLLLLLLLLLL",
+                       "",
+                       ".........LLLLLLLLLLLLL",
+                       "",
+                       ".........LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+                   },
+                   {{'r', BlackOnRed}});
 }
 
 TEST(EnterChecks, ShowsTheAnswersWhileTheCheckIsEntered) {

@@ -80,10 +80,6 @@ TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
   rows[15] = Hint;
   rows[22] = at(10, " Is that Correct? <Y/N>:");
   expectScreen(f, rows);
-  expectColours(f, 15, 26, 52, LightCyanOnBlue);
-  expectColours(f, 15, 53, 80, GreyOnBlack);
-  expectColours(f, 22, 10, 34, WhiteOnGreen);
-  expectColours(f, 22, 35, 80, GreyOnBlack);
   EXPECT_EQ(f.console.beeps(), 1);
   // Nothing is booked before the answer; only the code is in the entry.
   EXPECT_EQ(f.session.Register.entryCount(), 1);
@@ -91,6 +87,31 @@ TEST(EnterWithdrawals, ShowsTheAnswersAndAsksForConfirmation) {
   EXPECT_EQ(f.session.entry.withdrawalDate, 10588);
   EXPECT_EQ(f.session.entry.withdrawalAmount, 42.5f);
   EXPECT_EQ(f.session.balance, 100);
+  // The screen's colours while the confirmation waits.
+  expectColourMask(f, {
+                          "",
+                          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                          "........................TTTTTTTTTTTTTTTTTTTTTTTTTTTTT",
+                          "",
+                          "....................AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                          "",
+                          "",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          ".........................HHHHHHHHHHHHHHHHHHHHHHHHHHH",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          ".........CCCCCCCCCCCCCCCCCCCCCCCCC",
+                      });
 }
 
 TEST(EnterWithdrawals, ZeroDateOrAmountLeavesByReturnContext) {

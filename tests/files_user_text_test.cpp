@@ -42,14 +42,14 @@ class HandWrittenFile : public ::testing::TestWithParam<Encoding> {
   test::SessionFixture program;
 };
 
-TEST_P(HandWrittenFile, AccountNames) {
+TEST_P(HandWrittenFile, GivesTheAccountNames) {
   program.files.put("account.dat", GetParam().text + "\r\nRent\r\n");
   loadAccountNames(program.session);
   EXPECT_EQ(program.session.AccountNames[1], GetParam().expected);
   EXPECT_EQ(program.session.AccountNames[2], "Rent");
 }
 
-TEST_P(HandWrittenFile, AutoPayees) {
+TEST_P(HandWrittenFile, GivesThePayees) {
   const std::string& text = GetParam().text;
   program.files.put("autochk.dat", text + ",1 Main St.,\"Town, ST\",Rent,12.5,3\r\n");
   loadAutoPayees(program.session);

@@ -76,29 +76,50 @@ TEST(ListAccountHeader, RowsAndColours) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::ListAccount), Screen::ListAccount);
 
   EXPECT_EQ(f.row(2).substr(20, 37), " --- TALLYMATE BALANCING PROGRAM --- ");
-  expectColours(f, 2, 21, 57, WhiteOnBlue);
   EXPECT_EQ(f.row(3), rowWith({{31, " Account Listing "}}));
-  expectColours(f, 3, 31, 47, BlackOnGreen);
   EXPECT_EQ(f.row(4), rowWith({{1, "Balance: "}, {10, "$   87.50"}, {63, "Transactions:   3"}}));
-  expectColours(f, 4, 1, 9, GreyOnBlack);
-  expectColours(f, 4, 10, 18, LightGreenOnBlack);
-  expectColours(f, 4, 19, 80, GreyOnBlack);
   EXPECT_EQ(f.row(5), Blank);
   EXPECT_EQ(f.row(6),
             "      Transaction #    Amount         Written to            "
             "Account             ");
-  expectColours(f, 6, 1, 79, WhiteOnBlue);
-  expectColours(f, 6, 80, 80, GreyOnBlack);
   EXPECT_EQ(f.row(7), Blank);
   EXPECT_EQ(f.row(24), rowWith({{10,
                                  " Press \"0\" to RETURN to Main Menu or any other key to "
                                  "CONTINUE "}}));
-  expectColours(f, 24, 1, 9, GreyOnBlack);
-  expectColours(f, 24, 10, 72, BlackOnGreen);
-  expectColours(f, 24, 73, 80, GreyOnBlack);
+  // The banner, the title, the balance in light green ('G'), the column bar, three checks in
+  // the listing's colours, and the prompt.
+  expectColourMask(
+      f,
+      {
+          "",
+          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+          "..............................TTTTTTTTTTTTTTTTT",
+          ".........GGGGGGGGG",
+          "",
+          "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+          "",
+          ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+          ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+          ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          ".........TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT",
+      },
+      {{'G', LightGreenOnBlack}});
 }
 
-TEST(ListAccountHeader, BalanceColours) {
+TEST(ListAccountHeader, TheBalanceIsGreenOnlyAboveZero) {
   struct Case {
     float balance;
     std::string text;
@@ -139,13 +160,35 @@ TEST(ListAccountEntries, ColumnsAndColours) {
   EXPECT_EQ(f.row(12), Blank);
   // The entry and the blanks its tabs write are 11 on 0, up to the end of the name; the
   // amount is placed, so the cells before it are untouched.
-  expectColours(f, 8, 10, 15, LightCyanOnBlack);
-  expectColours(f, 8, 16, 21, GreyOnBlack);
-  expectColours(f, 8, 22, 71, LightCyanOnBlack);
-  expectColours(f, 8, 72, 80, GreyOnBlack);
-  expectColours(f, 8, 1, 9, GreyOnBlack);
   // A payee padded to 20 characters writes its blanks in 11 on 0 too.
-  expectColours(f, 9, 34, 66, LightCyanOnBlack);
+  // Each entry's number and payee in light cyan, its amount and account in the normal colours.
+  expectColourMask(
+      f, {
+             "",
+             "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+             "..............................TTTTTTTTTTTTTTTTT",
+             ".........AAAAAAAAA",
+             "",
+             "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+             "",
+             ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+             ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+             ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+             ".........LLLLLL......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             ".........TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT",
+         });
 }
 
 TEST(ListAccountEntries, AccountCodesWithoutANameShowNothing) {

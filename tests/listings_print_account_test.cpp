@@ -90,7 +90,7 @@ TEST(PrintAccountOutput, EmptyRegisterPrintsOneHeaderAndAFormFeed) {
   EXPECT_FALSE(f.printerSink.isOpen());
 }
 
-TEST(PrintAccountOutput, OneEntry) {
+TEST(PrintAccountOutput, OneEntryIsPrintedUnderItsPageHeader) {
   PrintFixture f;
   f.clock.set(CalendarDate{2027, 3, 5});
   f.session.balance = 87.5f;

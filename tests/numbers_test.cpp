@@ -81,7 +81,7 @@ TEST(FormatNumber, PatternsInUse) {
   EXPECT_EQ(moneyText(12.5f), "$   12.50");
 }
 
-TEST(FormatNumber, OddPatterns) {
+TEST(FormatNumber, OddPatternsFillOnlyTheirFirstField) {
   const std::vector<FormatCase> cases = {
       {"#.##", -0.5f, "-.50"},  // the "0" gives way to the sign
       {".##", 0.5f, ".50"},    {".##", 1.0f, "%1.00"},           {"no digits", 5.0f, "no digits"},
@@ -302,7 +302,7 @@ TEST(WholeNumberAnswer, RoundsHalvesToEvenWithinSixteenBits) {
   }
 }
 
-TEST(RoundHalfToEven, Neighbours) {
+TEST(RoundHalfToEven, AHalfGoesToTheEvenNeighbour) {
   EXPECT_EQ(roundHalfToEven(0.5), 0);
   EXPECT_EQ(roundHalfToEven(1.5), 2);
   EXPECT_EQ(roundHalfToEven(-1.5), -2);

@@ -53,10 +53,8 @@ TEST(BalanceStatement, SortsEveryEntryByItsNumberWithExclusiveBounds) {
   EXPECT_EQ(f.session.balance, 500.0f);
 
   EXPECT_EQ(f.trimmedRow(3), "                              Balance Statement");
-  expectColours(f, 3, 30, 48, BlackOnGreen);
   EXPECT_EQ(f.trimmedRow(6),
             "         Enter the Balance shown on the Checking Statement: $  480.00");
-  expectColours(f, 6, 10, 69, LightCyanOnBlack);
   EXPECT_EQ(f.trimmedRow(9),
             "         The Outstanding Check & Withdrawal Total is: ..... $    3.00");
   EXPECT_EQ(f.trimmedRow(11),
@@ -69,8 +67,34 @@ TEST(BalanceStatement, SortsEveryEntryByItsNumberWithExclusiveBounds) {
   EXPECT_EQ(f.trimmedRow(21),
             "         This Month's Deposit Total is: ................... $  192.00");
   EXPECT_EQ(f.trimmedRow(24), "                              Press any key to CONTINUE:");
-  expectColours(f, 9, 10, 69, GreyOnBlack);
-  expectColours(f, 24, 30, 57, LightCyanOnBlue);
+  // The title, the statement balance in light cyan, the balance error in its alarm colours and the
+  // prompt.
+  expectColourMask(f, {
+                          "",
+                          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                          ".............................TTTTTTTTTTTTTTTTTTT",
+                          "",
+                          "",
+                          ".........LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          ".......................................................AAAAAAAAA",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          ".............................HHHHHHHHHHHHHHHHHHHHHHHHHHHH",
+                      });
 }
 
 TEST(BalanceStatement, RoundsEachTotalAfterEveryAddition) {

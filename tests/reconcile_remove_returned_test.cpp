@@ -17,19 +17,36 @@ TEST(RemoveReturned, FirstVisitDrawsTheScreenAndAsksAtRow11) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::RemoveReturned), Screen::RemoveReturned);
   EXPECT_EQ(f.trimmedRow(2), "                     --- TALLYMATE BALANCING PROGRAM ---");
   EXPECT_EQ(f.trimmedRow(3), "                          Remove Returned Documents");
-  expectColours(f, 3, 26, 52, BlackOnGreen);
   EXPECT_EQ(f.trimmedRow(5), "                       Enter \"0\" to END Document Entry");
-  expectColours(f, 5, 23, 55, WhiteOnBrown);
-  expectColours(f, 5, 56, 80, GreyOnBlack);
   EXPECT_EQ(f.trimmedRow(10), "         Enter Returned Document Number");
-  expectColours(f, 10, 10, 39, LightCyanOnBlack);
   EXPECT_EQ(f.trimmedRow(11), "                     or Withdrawal Date: ?");
-  expectColours(f, 11, 22, 40, LightCyanOnBlack);
-  expectColours(f, 11, 42, 43, GreyOnBlack);
   EXPECT_EQ(f.trimmedRow(20), "                 Last Document Located:       0");
-  expectColours(f, 20, 18, 39, LightCyanOnBlack);
-  expectColours(f, 20, 42, 47, GreyOnBlack);
   EXPECT_TRUE(f.console.cursorShown());
+  // The title, the end hint in white on brown ('w') and the three labels.
+  expectColourMask(f,
+                   {
+                       "",
+                       "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                       ".........................TTTTTTTTTTTTTTTTTTTTTTTTTTT",
+                       "",
+                       "......................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                       "",
+                       "",
+                       "",
+                       "",
+                       ".........LLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+                       ".....................LLLLLLLLLLLLLLLLLLL",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       ".................LLLLLLLLLLLLLLLLLLLLLL",
+                   },
+                   {{'w', WhiteOnBrown}});
 }
 
 TEST(RemoveReturned, ClearsTheFirstOpenEntryWithTheTypedNumber) {

@@ -15,11 +15,36 @@ TEST(Startup, TitleScreenWaitsForAnyKey) {
   EXPECT_EQ(f.row(1).substr(34, 9), "TALLYMATE");
   EXPECT_EQ(f.row(2).substr(29, 19), "Version 3.2 (Color)");
   EXPECT_EQ(f.row(24).substr(25, 27), " PRESS ANY KEY TO CONTINUE ");
-  expectColours(f, 1, 35, 43, LightMagentaOnBlack);
-  expectColours(f, 2, 30, 48, LightMagentaOnBlack);
-  expectColours(f, 24, 26, 52, WhiteOnRed);
-  expectColours(f, 24, 53, 80, GreyOnBlack);
   EXPECT_EQ(f.trimmedRow(3), "");
+  // The title screen's colours.
+  expectColourMask(f,
+                   {
+                       "..................................mmmmmmmmm",
+                       ".............................mmmmmmmmmmmmmmmmmmm",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       ".........................AAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                   },
+                   {{'m', LightMagentaOnBlack}});
 }
 
 TEST(Startup, BoldQuestionAfterTheFilesAreRead) {
@@ -38,7 +63,7 @@ TEST(Startup, BoldQuestionAfterTheFilesAreRead) {
   expectColours(f, 7, 10, 58, RedOnBlack);
 }
 
-TEST(Startup, BoldAnswer) {
+TEST(Startup, OnlyYesAsksForBoldChecks) {
   const std::pair<std::string, bool> cases[] = {
       {"y", true}, {"Y", true}, {"n", false}, {"\r", false}, {std::string(1, keys::Escape), false}};
   for (const auto& [key, bold] : cases) {

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "files/disk_file_layer.h"
+#include "files/file_commit.h"
 #include "files/folder_lock.h"
 #include "files/register_line.h"
 #include "statement/statement_command.h"
+#include "support/faulty_file_layer.h"
 #include "support/program_run.h"
 #include "support/statement_rows.h"
 #include "support/temporary_folder.h"
@@ -119,6 +122,44 @@ TEST_F(StatementApply, WithoutApplyNothingIsWritten) {
             std::string::npos);
 }
 
+// Every operation of the apply failing in turn: the folder is then, once the next start has
+// finished what a commit left, all as it was (and the command said it wrote nothing) or all
+// applied; never the register of one and the memory of the other.
+TEST_F(StatementApply, AFailureAtAnyStepLeavesTheFolderAllOldOrAllNew) {
+  const FolderFiles old = folderFiles(folder.path());
+  statement::StatementOptions options;
+  options.apply = true;
+  options.statementPath = "bank.ofx";
+  ASSERT_EQ(run(true, month).status, 0);
+  FolderFiles applied = folderFiles(folder.path());
+  int operations = 0;
+  for (int failing = 1;; ++failing) {
+    TemporaryFolder trial("statement-fault");
+    writeFiles(trial.path(), old);
+    DiskFileLayer disk(trial.path());
+    FaultyFileLayer faulty(disk);
+    faulty.failOperation(failing);
+    const statement::StatementRun result =
+        statement::reconcileStatementFile(faulty, trial.path(), options, {}, month);
+    if (faulty.failureCount() == 0) {
+      operations = failing - 1;
+      break;
+    }
+    ASSERT_TRUE(recoverInterruptedCommit(disk).finished) << failing;
+    FolderFiles now = folderFiles(trial.path());
+    now.erase("tallymate.lock");
+    applied.erase("tallymate.lock");
+    if (result.status == 1) {
+      EXPECT_EQ(now, old) << "operation " << failing << ": " << faulty.log()[failing - 1];
+      EXPECT_NE(result.messages, "");
+    } else {
+      EXPECT_EQ(result.status, 0) << result.messages;
+      EXPECT_EQ(now, applied) << "operation " << failing << ": " << faulty.log()[failing - 1];
+    }
+  }
+  EXPECT_GT(operations, 8);
+}
+
 TEST_F(StatementApply, ARunningCopyMakesTheApplyRefuse) {
   const FolderClaim running = claimFolder(folder.path());
   ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);
@@ -129,6 +170,22 @@ TEST_F(StatementApply, ARunningCopyMakesTheApplyRefuse) {
   EXPECT_NE(result.messages.find("another copy of tallymate"), std::string::npos)
       << result.messages;
   EXPECT_EQ(folderFiles(folder.path()), before);
+}
+
+// A check the user cleared by hand is only remembered: its number keeps its one ClearedOffset.
+TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
+  std::vector<RegisterEntry> byHand = Month;
+  byHand[1].docNumber += ClearedOffset;
+  writeFiles(folder.path(), {{"checkreg", lines(byHand)}});
+  const statement::StatementRun result = run(
+      true, checkingStatement({{.date = "2026-12-02", .cents = -2000, .check = 101, .id = "H"}}));
+  EXPECT_EQ(result.status, 0) << result.report;
+  const FolderFiles files = folderFiles(folder.path());
+  EXPECT_NE(files.at("checkreg").find("500101,07,20,"), std::string::npos) << files.at("checkreg");
+  EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
+  EXPECT_EQ(files.at("balance"), "1000\r\n");
+  EXPECT_EQ(files.at("statement.seen"),
+            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\n");
 }
 
 TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
@@ -148,6 +205,24 @@ TEST_F(StatementApply, AMemoryThatCannotBeReadIsRefusedWithItsLine) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.messages.find("statement.seen, line 2: "), std::string::npos) << result.messages;
   EXPECT_EQ(folderFiles(folder.path()).at("checkreg"), before.at("checkreg"));
+}
+
+// A row left for the user names in the CSV report the document it was measured against,
+// where there is one.
+TEST_F(StatementApply, CsvReportNamesTheCheckOfAMismatchAndOfAPossibleRow) {
+  const statement::StatementRun result =
+      run(false,
+          checkingStatement({{.date = "2026-12-02", .cents = -2001, .check = 101, .id = "M"},
+                             {.date = "2026-12-03", .cents = -3550, .id = "P"}}),
+          statement::ReportFormat::Csv);
+  EXPECT_EQ(result.status, 3);
+  const std::string& csv = result.report;
+  EXPECT_NE(csv.find("\r\nmismatch,2026-12-02,-20.01,101,M,BANK ROW,101,\"check 101 is in the "
+                     "register for 20, the bank paid 20.01: "),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\npossible,2026-12-03,-35.50,,P,BANK ROW,102,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\noutstanding,,-35.50,,,ALICE,102,"), std::string::npos) << csv;
 }
 
 TEST_F(StatementApply, CsvReportHasOneRowPerStatementRowAndOutstandingDocument) {

@@ -100,6 +100,26 @@ TEST(StatementCommand, AppliedOnceThenBalanceStatementShowsNoBalanceError) {
   expectColours(program, 16, 56, 64, GreenOnBlack);
 }
 
+// A CSV statement is read by the rules file beside it, or by the one --rules names.
+TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
+  const TemporaryFolder folder("statement-csv");
+  FolderFiles files = Month;
+  files["bank.csv"] = "Date;Amount;Check\r\n02.12.2026;-20,00;101\r\n";
+  files["bank.csv.rules"] =
+      "# the bank's export\nskip 1\nseparator ;\nfields date, amount, check\n"
+      "date-format %d.%m.%Y\ndecimal-mark ,\n";
+  files["other.rules"] = "fields date, amount, check\n";
+  writeFiles(folder.path(), files);
+  const ProgramRun beside = runStatement(folder.path(), {"--report=csv", "bank.csv"});
+  EXPECT_EQ(beside.status, 0) << beside.errors;
+  EXPECT_NE(beside.output.find("\r\nmatched,2026-12-02,-20.00,101,,,101,"), std::string::npos)
+      << beside.output;
+  const ProgramRun named = runStatement(folder.path(), {"--rules", "other.rules", "bank.csv"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_NE(named.errors.find("bank.csv, line "), std::string::npos) << named.errors;
+  EXPECT_EQ(folderFiles(folder.path()), files);
+}
+
 TEST(StatementCommand, UsageErrorsAndHelp) {
   const TemporaryFolder folder("statement-usage");
   const ProgramRun bogus = runStatement(folder.path(), {"--bogus", "x.ofx"});
@@ -130,6 +150,9 @@ TEST(StatementCommand, BadInputAndARunningCopyEndWithNothingWritten) {
   EXPECT_NE(noRules.errors.find("bank.csv.rules"), std::string::npos) << noRules.errors;
   const ProgramRun missing = runStatement(folder.path(), {"nothere.ofx"});
   EXPECT_EQ(missing.status, 1);
+  const ProgramRun aFolder = runStatement(folder.path(), {"."});
+  EXPECT_EQ(aFolder.status, 1);
+  EXPECT_EQ(aFolder.errors, "tallymate statement: .: cannot be read: it is a folder\n");
 
   const FolderClaim running = claimFolder(folder.path());
   ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);

@@ -56,16 +56,36 @@ TEST_F(SummaryByAccountTest, TotalsInThreeColumns) {
   // The sums are not rounded to cents: two amounts of .004 make a positive total.
   EXPECT_EQ(f.row(19), rowWith({{17, Hyphens}, {43, "$    0.01"}, {55, "Savings"}, {72, Hyphens}}));
 
-  expectColours(f, 5, 1, 14, LightCyanOnBlack);
-  expectColours(f, 5, 16, 24, LightRedOnBlack);
-  expectColours(f, 5, 28, 36, LightCyanOnBlack);
-  expectColours(f, 5, 43, 53, LightRedOnBlack);
-  expectColours(f, 5, 55, 57, LightCyanOnBlack);
-  expectColours(f, 5, 70, 80, LightRedOnBlack);
-  expectColours(f, 6, 17, 24, LightGreenOnBlack);
-  expectColours(f, 6, 72, 79, LightGreenOnBlack);
-  expectColours(f, 7, 44, 51, LightGreenOnBlack);
-  expectColours(f, 19, 43, 51, LightRedOnBlack);
+  // Names in light cyan, totals in light red, the hyphens of no total in light green ('G').
+  expectColourMask(
+      f,
+      {
+          "",
+          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+          "............................TTTTTTTTTTTTTTTTTTTTTT",
+          "",
+          "LLLLLLLLLLLLLL.FFFFFFFFF...LLLLLLLLL......FFFFFFFFFFF.LLL............FFFFFFFFFFF",
+          "LLLL............GGGGGGGG..................FFFFFFFFF....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG...................GGGGGGGG....................GGGGGGGG",
+          "................GGGGGGGG..................FFFFFFFFF...LLLLLLL..........GGGGGGGG",
+          "",
+          "",
+          "",
+          "",
+          ".........AAAAAAAAAAAAAAAAAAAAAAAAAAA",
+      },
+      {{'G', LightGreenOnBlack}});
 
   for (int row = 20; row <= 23; ++row) {
     EXPECT_EQ(f.trimmedRow(row), "") << "row " << row;

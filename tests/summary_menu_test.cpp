@@ -96,7 +96,7 @@ TEST(SummaryMenu, EveryShowingStartsAFreshScan) {
   EXPECT_EQ(f.session.summary.accountTotals[5], 12.5f);
 }
 
-TEST(MonthQuestion, Layout) {
+TEST(MonthQuestion, IsDrawnUnderItsTitle) {
   SessionFixture f;
   f.console.type("1");
   f.console.type("01");
@@ -158,7 +158,7 @@ TEST(MonthQuestion, AnyFourCharactersAreTakenAsAMonth) {
   EXPECT_EQ(f.session.summary.accountTotals[5], 2);
 }
 
-TEST(AccountCodeQuestion, Layout) {
+TEST(AccountCodeQuestion, IsDrawnUnderItsTitle) {
   SessionFixture f;
   f.console.type("2");
   f.console.type("12");
@@ -220,12 +220,33 @@ TEST(UnavailableArchive, AMissingFileIsNamedBelowTheMonthQuestion) {
   EXPECT_TRUE(showsMonthQuestion(f));
   EXPECT_EQ(f.row(20), std::string(18, ' ') + " That File, CHK0288.ACV is NOT Available " +
                            std::string(21, ' '));
-  expectColours(f, 20, 19, 59, WhiteOnRed);
-  expectColours(f, 20, 60, 80, GreyOnBlack);
   EXPECT_EQ(f.row(22), std::string(9, ' ') + " Press Any Key to CONTINUE " + std::string(44, ' '));
-  expectColours(f, 22, 10, 36, LightCyanOnBlue);
-  expectColours(f, 22, 37, 80, GreyOnBlack);
   EXPECT_TRUE(f.session.summary.archiveOpenFlag);
+  // The month question, the message in white on red and the prompt in light cyan on blue.
+  expectColourMask(f, {
+                          "",
+                          "....................BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                          ".....................TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          ".........DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "..................AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                          "",
+                          ".........HHHHHHHHHHHHHHHHHHHHHHHHHHH",
+                      });
 }
 
 TEST(UnavailableArchive, AnyKeyLeadsBackToTheMenuWithClearedTables) {

@@ -128,7 +128,7 @@ TEST(TerminalModes, RawModeAndScreenModesAreSetAndRestoredInReverse) {
   EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
 }
 
-TEST(TerminalModes, DestructorRestores) {
+TEST(TerminalModes, EndingTheirLifeGivesTheTerminalBack) {
   PtyPair pty;
   const termios before = modesOf(pty.programFd());
   { TerminalModes modes(pty.programFd(), pty.programFd()); }

@@ -147,7 +147,7 @@ void PrintTo(const Case& testCase, std::ostream* out) {
 
 class KeyDecoderCases : public testing::TestWithParam<Case> {};
 
-TEST_P(KeyDecoderCases, Decodes) {
+TEST_P(KeyDecoderCases, GiveTheKeysTyped) {
   KeyDecoder decoder;
   EXPECT_EQ(decode(decoder, GetParam().input), GetParam().keys);
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/ascii.h"
+#include "base/utf8.h"
 #include "export/calendar.h"
 
 namespace tally {
@@ -23,18 +24,11 @@ constexpr const char* Latin1Letters[64] = {
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
     "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
 
-// The code point of the UTF-8 character at `at`, and its length in bytes.
+// The code point of the UTF-8 character at `at`, which moves past it; U+FFFD for a broken one.
 char32_t decode(std::string_view text, std::size_t& at) {
-  const auto byte = static_cast<unsigned char>(text[at++]);
-  if (byte < 0x80) {
-    return byte;
-  }
-  const int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-  char32_t code = byte & (0x3F >> more);
-  for (int i = 0; i < more && at < text.size(); ++i) {
-    code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  }
-  return code;
+  const utf8::Decoded decoded = utf8::decodeFirst(text.substr(at));
+  at += decoded.length;
+  return decoded.status == utf8::Status::Complete ? decoded.codePoint : U'\uFFFD';
 }
 
 // A text in beancount's double quotes.

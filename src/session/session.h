@@ -30,6 +30,7 @@ struct Session {
   Session(FileLayer& fileLayer, Printer& printerStream, const Clock& systemClock)
       : files(fileLayer), printer(printerStream), clock(systemClock) {}
 
+  // Entries 1 to entryCount; the type and the member share the name the program uses.
   tally::Register Register;
   float balance = 0;
   // Slot 0 exists and stays empty.
@@ -44,6 +45,9 @@ struct Session {
   // Those files, and why, as the last load found them, for the notice at start-up.
   std::vector<UnreadableFile> unreadableFiles;
 
+  // What one screen hands on to another: the withdrawal being entered for the account help
+  // screen and the store step, the numbers Remove Returned Documents shows again, the archive
+  // scan's tables, and the check printer's run.
   EntryState entry;
   ReconcileState reconcile;
   SummaryState summary;

@@ -3,13 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "base/command_line.h"
+#include "base/standard_streams.h"
 #include "statement/statement_reader.h"
 #include "statement/statement_refusal.h"
 #include "statement/text_escape.h"
@@ -18,19 +20,36 @@ namespace tally::statement {
 
 namespace {
 
+// No bank's statement comes near this; a larger file (or an endless one such as /dev/zero)
+// is refused before it fills the memory.
+constexpr std::size_t MaxStatementMegabytes = 256;
+
 std::optional<std::string> readWholeFile(const std::string& path, std::string& reason) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    reason = "it is a folder";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     reason = std::strerror(errno);
     return std::nullopt;
   }
-  std::ostringstream contents;
-  contents << in.rdbuf();
+  std::string contents;
+  std::array<char, 1 << 16> chunk;
+  while (in) {
+    in.read(chunk.data(), chunk.size());
+    contents.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (contents.size() > MaxStatementMegabytes * 1024 * 1024) {
+      reason = "larger than " + std::to_string(MaxStatementMegabytes) + " MB";
+      return std::nullopt;
+    }
+  }
   if (in.bad()) {
     reason = "a read error";
     return std::nullopt;
   }
-  return std::move(contents).str();
+  return contents;
 }
 
 StatementFile readStatementFile(const StatementOptions& options) {
@@ -51,11 +70,6 @@ StatementFile readStatementFile(const StatementOptions& options) {
   }
   const RulesFile rulesFile{rulesPath, *rules};
   return readStatement(options.statementPath, *contents, &rulesFile);
-}
-
-bool writeAll(std::FILE* stream, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-         std::fflush(stream) == 0;
 }
 
 }  // namespace
@@ -81,7 +95,7 @@ int runStatement(std::span<char* const> arguments) {
   }
   const StatementOptions& options = std::get<StatementOptions>(parsed);
   if (options.help) {
-    return writeAll(stdout, statementHelp()) ? 0 : 1;
+    return writeStandardOutput(statementHelp()) ? 0 : 1;
   }
   const StatementRun run =
       reconcileStatement(".", options, OutputStyle{isatty(STDOUT_FILENO) != 0});
@@ -92,9 +106,9 @@ int runStatement(std::span<char* const> arguments) {
     messages += escapeControls(std::string_view(run.messages).substr(start, end - start)) + "\n";
     start = end + 1;
   }
-  writeAll(stderr, messages);
-  if (!run.report.empty() && !writeAll(stdout, run.report)) {
-    writeAll(stderr, std::string(CommandPrefix) + "standard output cannot be written\n");
+  writeStandardError(messages);
+  if (!run.report.empty() && !writeStandardOutput(run.report)) {
+    writeStandardError(std::string(CommandPrefix) + "standard output cannot be written\n");
     return 1;
   }
   return run.status;

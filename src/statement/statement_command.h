@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "files/file_layer.h"
 #include "statement/statement_options.h"
 #include "statement/statement_rows.h"
 
@@ -32,6 +33,10 @@ StatementRun reconcileStatement(const std::filesystem::path& folder,
 
 // The same for a statement file already read (`options.statementPath` names it).
 StatementRun reconcileStatementFile(const std::filesystem::path& folder,
+                                    const StatementOptions& options, const OutputStyle& style,
+                                    const StatementFile& file);
+// The same through a file layer of that folder (the folder is claimed by its path).
+StatementRun reconcileStatementFile(FileLayer& files, const std::filesystem::path& folder,
                                     const StatementOptions& options, const OutputStyle& style,
                                     const StatementFile& file);
 
