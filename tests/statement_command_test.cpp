@@ -99,6 +99,12 @@ TEST(StatementCommand, AppliedOnceThenBalanceStatementShowsNoBalanceError) {
   EXPECT_EQ(program.trimmedRow(16),
             "              The Balance Error is: .................. $    0.00");
   expectColours(program, 16, 56, 64, GreenOnBlack);
+  // The report of the apply showed every line of the screen as the screen shows it.
+  for (const int row : {6, 9, 11, 13, 16, 19, 21}) {
+    const std::string shown = program.trimmedRow(row);
+    const std::string text = shown.substr(shown.find_first_not_of(' '));
+    EXPECT_NE(apply.output.find(text + "\n"), std::string::npos) << text << "\n" << apply.output;
+  }
 }
 
 // A CSV statement is read by the rules file beside it, or by the one --rules names.
