@@ -126,7 +126,7 @@ std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntr
   reconciliation.statementName = "bench.ofx";
   reconciliation.accountId = account.id;
   reconciliation.format = file.format;
-  reconciliation.lines = statement::reportLines({account.rows, recalls, matches}, applied);
+  reconciliation.lines = statement::reportLines({account.rows, recalls, matches, entries}, applied);
   reconciliation.closingCents = account.closingCents;
   reconciliation.totals = classify(applied.entries);
   reconciliation.balance = applied.balance;

@@ -6,16 +6,10 @@
 // ones, never one of each; every entry exactly once in the register or the archive; and no
 // temporary file of the program.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +22,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "devices/clock.h"
@@ -37,16 +30,16 @@
 #include "files/disk_file_layer.h"
 #include "files/register_files.h"
 #include "session/session.h"
+#include "support/program_in_pty.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
+using tally::test::FolderEvents;
+using tally::test::ProgramInPty;
 
 constexpr int KillsPerCase = 40;
 constexpr int EntryCount = 120;
-// Every wait for the program is bounded by this.
-constexpr auto WaitLimit = std::chrono::seconds(10);
 // A step has ended when the folder has been quiet this long.
 constexpr auto QuietTime = std::chrono::milliseconds(300);
 const std::string ArchiveName = "CHK0188.ACV";
@@ -103,197 +96,6 @@ Contents userFiles() {
   files.balanceFile = "1234.56789\n";
   return files;
 }
-
-// File events of a folder: the steps of a save, seen from outside the program.
-class FolderEvents {
- public:
-  explicit FolderEvents(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0) {
-      inotify_add_watch(fd_, folder.c_str(),
-                        IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE);
-    }
-  }
-  ~FolderEvents() {
-    if (fd_ >= 0) {
-      close(fd_);
-    }
-  }
-  FolderEvents(const FolderEvents&) = delete;
-  FolderEvents& operator=(const FolderEvents&) = delete;
-
-  bool valid() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-  // The number of events that came since the last call.
-  int take() {
-    int count = 0;
-    alignas(inotify_event) std::array<char, 4096> buffer{};
-    for (;;) {
-      const ssize_t length = read(fd_, buffer.data(), buffer.size());
-      if (length <= 0) {
-        return count;
-      }
-      for (ssize_t at = 0; at < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        ++count;
-      }
-    }
-  }
-
- private:
-  int fd_;
-};
-
-// The program on the slave side of a pseudo-terminal of 80x25, in its own session, with the
-// folder as its working folder. Whatever happens to the test, the program does not outlive it.
-class ProgramInPty {
- public:
-  explicit ProgramInPty(const fs::path& folder) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    std::fflush(nullptr);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      // The program asks for a terminal type that can place its cursor, whatever the test's
-      // own environment holds.
-      if (chdir(folder.c_str()) == 0 && setenv("TERM", "xterm", 1) == 0) {
-        execl(TALLYMATE_BINARY, TALLYMATE_BINARY, static_cast<char*>(nullptr));
-      }
-      _exit(127);
-    }
-  }
-  ~ProgramInPty() {
-    kill();
-    if (master_ >= 0) {
-      close(master_);
-    }
-  }
-  ProgramInPty(const ProgramInPty&) = delete;
-  ProgramInPty& operator=(const ProgramInPty&) = delete;
-
-  bool started() const { return pid_ > 0; }
-
-  void type(std::string_view keys) {
-    while (!keys.empty()) {
-      const ssize_t written = write(master_, keys.data(), keys.size());
-      if (written <= 0) {
-        return;
-      }
-      keys.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-
-  // Reads what the program shows until `text` appears in what came since the last such wait.
-  bool waitForText(std::string_view text) {
-    const auto deadline = SteadyClock::now() + WaitLimit;
-    while (output_.find(text, searchFrom_) == std::string::npos) {
-      if (!readOutput(deadline)) {
-        return false;
-      }
-    }
-    searchFrom_ = output_.find(text, searchFrom_) + text.size();
-    return true;
-  }
-
-  // Waits for `count` file events, reading the screen meanwhile so that the program never
-  // blocks on its output.
-  bool waitForEvents(FolderEvents& events, int count) {
-    const auto deadline = SteadyClock::now() + WaitLimit;
-    int seen = events.take();
-    while (seen < count) {
-      std::array<pollfd, 2> wanted{pollfd{master_, POLLIN, 0}, pollfd{events.fd(), POLLIN, 0}};
-      if (poll(wanted.data(), wanted.size(), millisecondsUntil(deadline)) <= 0) {
-        return false;
-      }
-      drainOutput();
-      seen += events.take();
-    }
-    return true;
-  }
-
-  // Counts the file events until none has come for `quiet`, reading the screen meanwhile.
-  int countEventsUntilQuiet(FolderEvents& events, std::chrono::milliseconds quiet) {
-    const auto deadline = SteadyClock::now() + WaitLimit;
-    int seen = events.take();
-    auto lastEvent = SteadyClock::now();
-    while (SteadyClock::now() - lastEvent < quiet && SteadyClock::now() < deadline) {
-      std::array<pollfd, 2> wanted{pollfd{master_, POLLIN, 0}, pollfd{events.fd(), POLLIN, 0}};
-      poll(wanted.data(), wanted.size(), 10);
-      drainOutput();
-      const int more = events.take();
-      if (more > 0) {
-        seen += more;
-        lastEvent = SteadyClock::now();
-      }
-    }
-    return seen;
-  }
-
-  void kill() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-
-  // Waits until the program has ended on its own and gives its exit status.
-  std::optional<int> waitForExit() {
-    const auto deadline = SteadyClock::now() + WaitLimit;
-    // Once the program is gone, reading its terminal fails.
-    while (readOutput(deadline)) {
-    }
-    // The terminal closes a moment before the process can be reaped (more so under the
-    // sanitizers, which check for leaks on the way out).
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) != pid_) {
-      if (SteadyClock::now() >= deadline) {
-        return std::nullopt;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    pid_ = -1;
-    return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
-  }
-
- private:
-  static int millisecondsUntil(SteadyClock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-  }
-
-  // Reads one piece of output; false at the deadline or when the terminal is closed.
-  bool readOutput(SteadyClock::time_point deadline) {
-    pollfd wanted{master_, POLLIN, 0};
-    if (poll(&wanted, 1, millisecondsUntil(deadline)) <= 0) {
-      return false;
-    }
-    std::array<char, 4096> buffer{};
-    const ssize_t count = read(master_, buffer.data(), buffer.size());
-    if (count <= 0) {
-      return false;
-    }
-    output_.append(buffer.data(), static_cast<std::size_t>(count));
-    return true;
-  }
-
-  void drainOutput() {
-    pollfd wanted{master_, POLLIN, 0};
-    while (poll(&wanted, 1, 0) > 0 && (wanted.revents & POLLIN) != 0) {
-      std::array<char, 4096> buffer{};
-      if (read(master_, buffer.data(), buffer.size()) <= 0) {
-        return;
-      }
-    }
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  std::string output_;
-  std::size_t searchFrom_ = 0;
-};
 
 // The document number as an archive keeps it.
 int documentOf(const tally::RegisterEntry& entry) {

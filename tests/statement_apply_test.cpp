@@ -172,6 +172,22 @@ TEST_F(StatementApply, ARunningCopyMakesTheApplyRefuse) {
   EXPECT_EQ(folderFiles(folder.path()), before);
 }
 
+// A check the user cleared by hand is only remembered: its number keeps its one ClearedOffset.
+TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
+  std::vector<RegisterEntry> byHand = Month;
+  byHand[1].docNumber += ClearedOffset;
+  writeFiles(folder.path(), {{"checkreg", lines(byHand)}});
+  const statement::StatementRun result = run(
+      true, checkingStatement({{.date = "2026-12-02", .cents = -2000, .check = 101, .id = "H"}}));
+  EXPECT_EQ(result.status, 0) << result.report;
+  const FolderFiles files = folderFiles(folder.path());
+  EXPECT_NE(files.at("checkreg").find("500101,07,20,"), std::string::npos) << files.at("checkreg");
+  EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
+  EXPECT_EQ(files.at("balance"), "1000\r\n");
+  EXPECT_EQ(files.at("statement.seen"),
+            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\n");
+}
+
 TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
   const statement::StatementRun result = run(
       true,
@@ -189,6 +205,24 @@ TEST_F(StatementApply, AMemoryThatCannotBeReadIsRefusedWithItsLine) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.messages.find("statement.seen, line 2: "), std::string::npos) << result.messages;
   EXPECT_EQ(folderFiles(folder.path()).at("checkreg"), before.at("checkreg"));
+}
+
+// A row left for the user names in the CSV report the document it was measured against,
+// where there is one.
+TEST_F(StatementApply, CsvReportNamesTheCheckOfAMismatchAndOfAPossibleRow) {
+  const statement::StatementRun result =
+      run(false,
+          checkingStatement({{.date = "2026-12-02", .cents = -2001, .check = 101, .id = "M"},
+                             {.date = "2026-12-03", .cents = -3550, .id = "P"}}),
+          statement::ReportFormat::Csv);
+  EXPECT_EQ(result.status, 3);
+  const std::string& csv = result.report;
+  EXPECT_NE(csv.find("\r\nmismatch,2026-12-02,-20.01,101,M,BANK ROW,101,\"check 101 is in the "
+                     "register for 20, the bank paid 20.01: "),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\npossible,2026-12-03,-35.50,,P,BANK ROW,102,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\noutstanding,,-35.50,,,ALICE,102,"), std::string::npos) << csv;
 }
 
 TEST_F(StatementApply, CsvReportHasOneRowPerStatementRowAndOutstandingDocument) {

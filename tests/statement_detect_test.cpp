@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"empty", "", std::nullopt}),
     tally::test::CaseName{});
 
+TEST(StatementDetection, AnEmptyFileIsRefusedAsEmpty) {
+  const tally::statement::RulesFile rules{"bank.rules", "fields date, amount\n"};
+  EXPECT_EQ(readError("bank.csv", " \r\n\n", &rules), "bank.csv: the file is empty");
+  EXPECT_EQ(readError("bank.ofx", ""), "bank.ofx: the file is empty");
+}
+
 TEST(StatementDetection, MarkupOfNoStatementFormatIsRefusedAsSuch) {
   EXPECT_EQ(readError("notes.xml", "<?xml version=\"1.0\"?><html><body/></html>"),
             "notes.xml: a markup file that is neither OFX nor a CAMT.053 statement");

@@ -246,6 +246,57 @@ TEST(Matching, RowsThatTakeNoPartLeaveTheirDocumentsOpen) {
   EXPECT_EQ(matches[1].entry, std::optional<std::size_t>(0));
 }
 
+// A document cleared (or booked) by hand, which no applied statement row names, may be the
+// row the bank lists: the row is not cleared or booked once more.
+TEST(Matching, ADocumentClearedByHandIsNotClearedOrBookedAgain) {
+  struct Case {
+    std::string name;
+    std::vector<Document> documents;
+    std::vector<bool> byHand;
+    BankRow row;
+    Decision decision;
+  };
+  const std::vector<Case> cases = {
+      {"CheckOfItsNumberAndAmountIsOnlyRemembered",
+       {{500101, 20}},
+       {true},
+       {.cents = -2000, .check = 101},
+       Decision::Matched},
+      {"WithdrawalWithinTheWindow", {{620426, 20}}, {true}, {.cents = -2000}, Decision::Ambiguous},
+      {"WithdrawalBeyondTheWindowIsAnother",
+       {{612926, 20}},
+       {true},
+       {.cents = -2000},
+       Decision::Booked},
+      {"ServiceCharge", {{625003, 5}}, {true}, {.cents = -500, .kind = Fee}, Decision::Ambiguous},
+      {"DepositBesideAnOpenOne",
+       {{650002, 100}, {150004, 100}},
+       {true, false},
+       {.cents = 10000, .kind = Credit},
+       Decision::Ambiguous},
+      {"ACheckWhoseNumberTheBankLost",
+       {{500101, 20}},
+       {true},
+       {.cents = -2000},
+       Decision::Ambiguous},
+      {"ClearedByAnAppliedRowIsNoneOfThese",
+       {{620426, 20}},
+       {false},
+       {.cents = -2000},
+       Decision::Booked},
+  };
+  for (const Case& c : cases) {
+    std::vector<RegisterEntry> entries;
+    for (const Document& document : c.documents) {
+      entries.push_back({document.number, 1, document.amount, "PAYEE"});
+    }
+    const auto rows = statementRows({c.row});
+    const auto matches = statement::matchRows(rows, {true}, entries, {4, true, c.byHand});
+    EXPECT_EQ(matches[0].decision, c.decision) << c.name << ": " << matches[0].note;
+    EXPECT_EQ(matches[0].clearedBefore, c.decision == Decision::Matched) << c.name;
+  }
+}
+
 // A full register books nothing more, and says so row by row.
 TEST(Matching, AFullRegisterBooksNothingMore) {
   std::vector<RegisterEntry> entries(MaxEntries - 1, RegisterEntry{500001, 1, 1, "X"});

@@ -64,6 +64,19 @@ TEST(StatementQif, AccountRecordsNameTheSectionsAfterThem) {
   EXPECT_EQ(rowTexts(file.accounts[1]), std::vector<std::string>{"L15 2024-01-06 -2.00 debit"});
 }
 
+TEST(StatementQif, DatesAreDayFirstWhenTheFileCanOnlyMeanThat) {
+  // 25/12 can only be day first; so 03/01 is January 3.
+  const auto file = readStatement(
+      "uk.qif", "!Type:Bank\nD03/01/2024\nT-1.00\n^\nD25/12/2023\nT-2.00\n^\n", nullptr);
+  ASSERT_EQ(file.accounts.size(), 1U);
+  EXPECT_EQ(rowTexts(file.accounts[0]),
+            (std::vector<std::string>{"L2 2024-01-03 -1.00 debit", "L5 2023-12-25 -2.00 debit"}));
+  // Dates that can only be day first beside ones that can only be month first: no order
+  // fits them all, and the first that does not fit is refused.
+  EXPECT_EQ(readError("mixed.qif", "!Type:Bank\nD12/25/2023\nT-1.00\n^\nD25/12/2023\nT-2.00\n^\n"),
+            "mixed.qif, line 5: date \"25/12/2023\" is no date");
+}
+
 struct QifRefusal {
   std::string name;
   std::string contents;

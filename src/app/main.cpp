@@ -106,6 +106,14 @@ int runProgram() {
     // already, and a print job still open goes to the printer as far as it got.
     sink->abandon();
     return end.status();
+  } catch (const std::exception& error) {
+    // Nothing the program does should come here; if something does, the terminal is given
+    // back and the program ends with a word instead of an abort. Every save is a commit, so
+    // the files are as the last one left them.
+    console.shutdown();
+    sink->abandon();
+    std::fprintf(stderr, "tallymate: %s; the files are as the last save left them\n", error.what());
+    return EXIT_FAILURE;
   }
   console.shutdown();
   // The screen is gone: a last job that is lost can no longer be said. Every screen that

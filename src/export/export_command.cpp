@@ -51,12 +51,17 @@ constexpr std::string_view Prefix = "tallymate export: ";
 // A save that changes the folder while it is read is waited out this many times.
 constexpr int ReadAttempts = 3;
 
-std::vector<std::string> fileNamesOf(const std::filesystem::path& folder) {
+// The names in the folder; nothing, with `error` set, when it cannot be listed whole (the
+// archives left out would be lost from the export without a word).
+std::optional<std::vector<std::string>> fileNamesOf(const std::filesystem::path& folder,
+                                                    std::error_code& error) {
   std::vector<std::string> names;
-  std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
     names.push_back(it->path().filename().string());
+  }
+  if (error) {
+    return std::nullopt;
   }
   return names;
 }
@@ -71,8 +76,13 @@ bool isReadByTheExport(std::string_view name) {
 // What the files the export reads are (name, identity, size and time of change), so that a
 // save that ran while they were read shows as a difference.
 std::vector<std::string> folderState(const std::filesystem::path& folder) {
+  std::error_code error;
+  const auto names = fileNamesOf(folder, error);
+  if (!names) {
+    return {"(the folder could not be listed)"};
+  }
   std::vector<std::string> state;
-  for (const std::string& name : fileNamesOf(folder)) {
+  for (const std::string& name : *names) {
     struct stat status {};
     if (isReadByTheExport(name) && ::lstat((folder / name).c_str(), &status) == 0) {
       state.push_back(name + " " + std::to_string(status.st_dev) + " " +
@@ -169,10 +179,16 @@ ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFor
       return result;
     }
     const std::vector<std::string> before = folderState(folder);
+    std::error_code listError;
+    const auto names = fileNamesOf(folder, listError);
+    if (!names) {
+      result.messages = messageLine("the folder cannot be listed (" + listError.message() + ")");
+      return result;
+    }
     RegisterFolder data;
     try {
       DiskFileLayer files(folder);
-      data = readRegisterFolder(files, fileNamesOf(folder));
+      data = readRegisterFolder(files, *names);
     } catch (const InputError& error) {
       result.messages = messageLine(error.what());
       return result;

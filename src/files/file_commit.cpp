@@ -438,8 +438,10 @@ CommitResult commitFiles(FileLayer& files, std::span<const FileUpdate> updates) 
   for (const FileUpdate& update : updates) {
     std::string target = files.resolve(update.name);
     const FileInfo info = files.inspect(target);
-    // A file that cannot be looked at may have other names that a rename would leave old.
-    if (info.kind == FileInfo::Kind::Unknown) {
+    // A file that cannot be looked at may have other names that a rename would leave old; a
+    // link still there was not followed to its end (a look along it failed), and a rename
+    // would put a file in its place.
+    if (info.kind == FileInfo::Kind::Unknown || info.kind == FileInfo::Kind::Other) {
       discard(files, staged);
       return CommitResult::Refused;
     }

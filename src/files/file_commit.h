@@ -39,8 +39,10 @@ enum class CommitResult {
 // of each file as it was, before the first is replaced, so that a start after a kill finishes
 // what the marker names. A file with more than one name (hard links) is written over in place,
 // so that every name sees the new contents, always under the marker; a file that cannot be
-// looked at is not written at all, since it might be one of those. Only the data files of
-// the program can be committed together: checkreg, balance, statement.seen and the archives.
+// looked at is not written at all, since it might be one of those, and neither is a name that
+// stands for anything but a regular file (a folder, a FIFO, a link that could not be followed).
+// Only the data files of the program can be committed together: checkreg, balance, statement.seen
+// and the archives.
 [[nodiscard]] CommitResult commitFiles(FileLayer& files, std::span<const FileUpdate> updates);
 
 // The commit of one file.

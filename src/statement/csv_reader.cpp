@@ -106,6 +106,9 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
     }
     text = std::move(*converted);
   }
+  if (trimmedText(text).empty()) {
+    fail(0, "the file is empty");
+  }
   const std::vector<CsvRecord> records = csvRecords(fileName, text, rules.separator);
 
   std::size_t used = 0;

@@ -70,7 +70,12 @@ class Matcher {
         open_(rows.size(), false),
         taken_(entries.size(), false),
         disputed_(entries.size(), false),
-        amounts_(rows.size()) {
+        amounts_(rows.size()),
+        byHand_(entries.size(), false) {
+    for (std::size_t entry = 0; entry < entries.size() && entry < options.clearedByHand.size();
+         ++entry) {
+      byHand_[entry] = options.clearedByHand[entry] && isCleared(entries[entry]);
+    }
     for (std::size_t row = 0; row < rows.size(); ++row) {
       open_[row] = takesPart[row];
       amounts_[row] = registerAmount(-rows[row].cents);
@@ -80,6 +85,7 @@ class Matcher {
 
   std::vector<RowMatch> run() {
     checksByNumber();
+    clearedByHand();
     withdrawalsByDate();
     depositsByNumber();
     possibleChecks();
@@ -127,7 +133,10 @@ class Matcher {
       }
       const int number = rows_[row].checkNumber;
       const std::string check = "check " + std::to_string(number);
-      if (const auto entry = findCheck(row, false)) {
+      if (const auto cleared = findHandClearedCheck(row)) {
+        matches_[row].clearedBefore = true;
+        match(row, *cleared, check + ", cleared by hand already: only remembered");
+      } else if (const auto entry = findCheck(row, false)) {
         matches_[row].entry = *entry;
         decide(row, Decision::Mismatch,
                check + " is in the register for " + numberText(entries_[*entry].amount) +
@@ -163,6 +172,64 @@ class Matcher {
       }
     }
     return std::nullopt;
+  }
+
+  std::optional<std::size_t> findHandClearedCheck(std::size_t row) const {
+    const float number = static_cast<float>(rows_[row].checkNumber) + ClearedOffset;
+    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+      if (byHand_[entry] && !taken_[entry] && entries_[entry].docNumber == number &&
+          sameOutgoing(row, entry)) {
+        return entry;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Whether a document cleared by hand may be this row: one the bank's file would give the
+  // row without a check number (a check whose number it lost, a withdrawal within the window,
+  // a service charge, a deposit or automatic deposit) of its amount.
+  bool mayBeClearedByHand(std::size_t row, std::size_t entry) const {
+    const float number = entries_[entry].docNumber;
+    const float base = number - ClearedOffset;
+    if (number > AutoDepositBase) {
+      return sameIncoming(row, entry);
+    }
+    if (!sameOutgoing(row, entry)) {
+      return false;
+    }
+    if (number > ServiceChargeBase || base < CheckNumberLimit) {
+      return true;
+    }
+    const auto date = withdrawalDate(base, rows_[row].date);
+    return date &&
+           std::labs((sys_days{*date} - sys_days{rows_[row].date}).count()) <= options_.windowDays;
+  }
+
+  // A row a document cleared by hand may stand for is not cleared or booked once more.
+  void clearedByHand() {
+    if (std::ranges::none_of(byHand_, [](bool byHand) { return byHand; })) {
+      return;
+    }
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+      if (!open_[row] || rows_[row].checkNumber != 0) {
+        continue;
+      }
+      std::vector<std::size_t> which;
+      for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+        if (byHand_[entry] && !taken_[entry] && mayBeClearedByHand(row, entry)) {
+          which.push_back(entry);
+        }
+      }
+      if (which.empty()) {
+        continue;
+      }
+      matches_[row].candidates = which;
+      decide(row, Decision::Ambiguous,
+             "cleared by hand already? " + joinedNumbers(entries_, which) +
+                 (which.size() == 1 ? " has" : " have") +
+                 " this amount and no applied statement row: if it is this row, nothing is to "
+                 "be done; else clear or enter the right document by hand");
+    }
   }
 
   bool numberIsIn(float number, bool takenOnly) const {
@@ -435,6 +502,8 @@ class Matcher {
   std::vector<bool> disputed_;
   // Each row's money out, as the register would hold it.
   std::vector<float> amounts_;
+  // Documents cleared by hand.
+  std::vector<bool> byHand_;
   int room_ = 0;
 };
 

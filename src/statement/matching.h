@@ -48,11 +48,16 @@ struct RowMatch {
   std::string note;
   // The row would be booked, but the register is full.
   bool noRoom = false;
+  // Matched to a document that was cleared by hand already: the apply only remembers it.
+  bool clearedBefore = false;
 };
 
 struct MatchOptions {
   int windowDays = DefaultWindowDays;
   bool bookAll = false;
+  // For each entry of the register: a cleared document that no applied statement row names,
+  // so cleared (or booked) by hand. A row it may stand for is never cleared or booked again.
+  std::vector<bool> clearedByHand = {};
 };
 
 // `takesPart` tells the rows that are matched at all: a row the memory already knows (or knows

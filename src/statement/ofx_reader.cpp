@@ -102,9 +102,7 @@ AccountKind accountKindOf(std::string_view type) {
   if (upper == "SAVINGS" || upper == "MONEYMRKT") {
     return AccountKind::Savings;
   }
-  if (upper == "CREDITLINE") {
-    return AccountKind::CreditCard;
-  }
+  // A line of credit, a certificate of deposit: no checking account.
   return AccountKind::Other;
 }
 

@@ -67,6 +67,7 @@ class QifReader {
   bool sawSection_ = false;
   // The name (N) of the last !Account record: the account of the section after it.
   std::string accountName_;
+  QifDayOrder dayOrder_ = QifDayOrder::MonthFirst;
   bool inAccountList_ = false;
 };
 
@@ -115,7 +116,7 @@ void QifReader::finishRecord() {
   }
   StatementRow row;
   row.line = record.line;
-  const std::optional<std::chrono::year_month_day> date = qifDate(record.date);
+  const std::optional<std::chrono::year_month_day> date = qifDate(record.date, dayOrder_);
   if (!date) {
     fail(record.dateLine, "date " + quotedForMessage(record.date) + " is no date");
   }
@@ -144,6 +145,7 @@ void QifReader::finishRecord() {
 }
 
 StatementFile QifReader::read() {
+  dayOrder_ = qifDayOrder(text_);
   int lineNumber = 0;
   std::size_t pos = 0;
   bool inSplit = false;
@@ -247,7 +249,18 @@ StatementFile QifReader::read() {
 
 }  // namespace
 
-std::optional<std::chrono::year_month_day> qifDate(std::string_view text) {
+namespace {
+
+// The three numbers of a QIF date as written, the year made whole.
+struct QifDateParts {
+  int first = 0;
+  int second = 0;
+  int year = 0;
+  char mark = '/';
+  bool yearFirst = false;
+};
+
+std::optional<QifDateParts> qifDateParts(std::string_view text) {
   text = trimmedText(text);
   std::size_t pos = 0;
   std::size_t firstDigits = 0;
@@ -285,22 +298,61 @@ std::optional<std::chrono::year_month_day> qifDate(std::string_view text) {
     return std::nullopt;
   }
   if (firstDigits == 4 && firstMark == '-' && !apostrophe) {
-    return thirdDigits <= 2 ? calendarDate(first, second, third) : std::nullopt;
+    if (thirdDigits > 2) {
+      return std::nullopt;
+    }
+    return QifDateParts{second, third, first, '-', true};
   }
   if (firstDigits > 2 || (thirdDigits != 4 && thirdDigits > 2)) {
+    return std::nullopt;
+  }
+  if (firstMark != '.' && firstMark != '/' && firstMark != '-') {
     return std::nullopt;
   }
   int year = third;
   if (thirdDigits <= 2) {
     year = apostrophe ? 2000 + third : yearOfTwoDigits(third);
   }
-  if (firstMark == '.') {
-    return calendarDate(year, second, first);
-  }
-  if (firstMark != '/' && firstMark != '-') {
+  return QifDateParts{first, second, year, firstMark, false};
+}
+
+}  // namespace
+
+std::optional<std::chrono::year_month_day> qifDate(std::string_view text, QifDayOrder order) {
+  const std::optional<QifDateParts> parts = qifDateParts(text);
+  if (!parts) {
     return std::nullopt;
   }
-  return calendarDate(year, first, second);
+  if (parts->yearFirst) {
+    return calendarDate(parts->year, parts->first, parts->second);
+  }
+  if (parts->mark == '.' || order == QifDayOrder::DayFirst) {
+    return calendarDate(parts->year, parts->second, parts->first);
+  }
+  return calendarDate(parts->year, parts->first, parts->second);
+}
+
+QifDayOrder qifDayOrder(std::string_view text) {
+  bool dayFirst = false;
+  bool monthFirst = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty() || line.front() != 'D') {
+      continue;
+    }
+    const std::optional<QifDateParts> parts = qifDateParts(line.substr(1));
+    if (parts && !parts->yearFirst && parts->mark != '.') {
+      dayFirst = dayFirst || (parts->first > 12 && parts->second <= 12);
+      monthFirst = monthFirst || (parts->second > 12 && parts->first <= 12);
+    }
+  }
+  return dayFirst && !monthFirst ? QifDayOrder::DayFirst : QifDayOrder::MonthFirst;
 }
 
 StatementFile readQif(std::string_view fileName, std::string_view text) {

@@ -129,8 +129,15 @@ std::vector<ReportLine> reportLines(const ReconciledRows& statement,
       line.document.reset();
       line.note = recallNote(recall);
     } else {
-      line.status = statusOf(statement.matches[at].decision);
-      line.note = statement.matches[at].note;
+      const RowMatch& match = statement.matches[at];
+      line.status = statusOf(match.decision);
+      line.note = match.note;
+      if (match.decision == Decision::Mismatch && match.entry) {
+        line.document = static_cast<std::int64_t>(statement.entries[*match.entry].docNumber);
+      } else if (match.decision == Decision::Possible && match.candidates.size() == 1) {
+        line.document =
+            static_cast<std::int64_t>(statement.entries[match.candidates.front()].docNumber);
+      }
     }
     line.note = joined(line.note, row.checkNote);
     lines.push_back(std::move(line));

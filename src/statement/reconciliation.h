@@ -38,7 +38,8 @@ struct ReportLine {
   std::string ref;
   // UTF-8: the bank's text, or an outstanding document's payee.
   std::string text;
-  // Numbered as the archive numbers it (without ClearedOffset).
+  // Numbered as the archive numbers it (without ClearedOffset): the document cleared or
+  // booked, for a mismatch the check of that number, for a possible check the one it may be.
   std::optional<std::int64_t> document;
   std::string note;
 };
@@ -62,6 +63,8 @@ struct ReconciledRows {
   std::span<const StatementRow> rows;
   std::span<const RowRecall> recalls;
   std::span<const RowMatch> matches;
+  // The register the rows were matched against, before the apply.
+  std::span<const RegisterEntry> entries;
 };
 
 // The lines of the statement rows and of the documents still open in the applied register.

@@ -75,7 +75,9 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
     if (match.decision == Decision::Matched && match.entry) {
       RegisterEntry& entry = changed[*match.entry];
       document = archiveNumber(entry.docNumber);
-      entry.docNumber += ClearedOffset;
+      if (!match.clearedBefore) {
+        entry.docNumber += ClearedOffset;
+      }
     } else if (match.decision == Decision::Booked) {
       const float number = book(changed, balance, row, match.booking);
       document = number == 0 ? 0 : archiveNumber(number);

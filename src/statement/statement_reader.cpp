@@ -157,6 +157,9 @@ StatementFile readStatement(std::string_view fileName, std::string_view contents
                             const RulesFile* rules) {
   const std::optional<Format> format = detectFormat(contents);
   if (!format) {
+    if (withoutLeadingBlanks(contents).empty() && rules == nullptr) {
+      throw StatementError(std::string(fileName), 0, "the file is empty");
+    }
     if (withoutLeadingBlanks(contents).starts_with("<")) {
       throw StatementError(std::string(fileName), 0,
                            "a markup file that is neither OFX nor a CAMT.053 statement");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "base/command_line.h"
@@ -86,6 +87,22 @@ Memory readMemory(FileLayer& files) {
   return {std::move(contents), std::move(seen.rows)};
 }
 
+// The cleared documents of the register that no applied statement row names.
+std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
+                                std::span<const SeenRow> memory) {
+  std::set<std::int64_t> applied;
+  for (const SeenRow& row : memory) {
+    applied.insert(row.document);
+  }
+  std::vector<bool> byHand(entries.size(), false);
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    byHand[at] =
+        isCleared(entries[at]) &&
+        !applied.contains(static_cast<std::int64_t>(entries[at].docNumber - ClearedOffset));
+  }
+  return byHand;
+}
+
 StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
                        const StatementOptions& options, const OutputStyle& style,
                        const StatementFile& file) {
@@ -112,7 +129,8 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
     takesPart[at] = recalls[at].recall == Recall::New;
   }
   const std::vector<RowMatch> matches = matchRows(
-      account.rows, takesPart, entries, MatchOptions{options.windowDays, options.bookAll});
+      account.rows, takesPart, entries,
+      MatchOptions{options.windowDays, options.bookAll, clearedByHand(entries, memory.rows)});
   const AppliedStatement applied =
       applyStatement(entries, balance, {account.id, account.rows, keys, recalls, matches});
 
@@ -120,7 +138,7 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
   reconciliation.statementName = options.statementPath;
   reconciliation.accountId = account.id;
   reconciliation.format = file.format;
-  reconciliation.lines = reportLines({account.rows, recalls, matches}, applied);
+  reconciliation.lines = reportLines({account.rows, recalls, matches, entries}, applied);
   reconciliation.closingCents = account.closingCents;
   reconciliation.closingDate = account.closingDate;
   reconciliation.totals = classify(applied.entries);
