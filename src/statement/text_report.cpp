@@ -145,6 +145,8 @@ std::string textReport(const Reconciliation& reconciliation, const ReportStyle& 
   out.line(std::string(OutstandingBalanceLabel) + moneyText(outstanding));
   out.line("     " + std::string(BalanceErrorLabel) +
            out.coloured(error == 0 ? Green : RedBack, moneyText(error)));
+  out.line(std::string(MonthWithdrawalsLabel) + moneyText(totals.monthWithdrawals));
+  out.line(std::string(MonthDepositsLabel) + moneyText(totals.monthDeposits));
   return out.take();
 }
 

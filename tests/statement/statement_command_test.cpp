@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/disk_file_layer.h"
+#include "files/file_commit.h"
 #include "files/folder_lock.h"
 #include "session/session.h"
 #include "support/program_run.h"
@@ -98,6 +99,80 @@ TEST(StatementCommand, AppliedOnceThenBalanceStatementShowsNoBalanceError) {
   EXPECT_EQ(program.trimmedRow(16),
             "              The Balance Error is: .................. $    0.00");
   expectColours(program, 16, 56, 64, GreenOnBlack);
+  // The report of the apply showed every line of the screen as the screen shows it.
+  for (const int row : {6, 9, 11, 13, 16, 19, 21}) {
+    const std::string shown = program.trimmedRow(row);
+    const std::string text = shown.substr(shown.find_first_not_of(' '));
+    EXPECT_NE(apply.output.find(text + "\n"), std::string::npos) << text << "\n" << apply.output;
+  }
+}
+
+// A CSV statement is read by the rules file beside it, or by the one --rules names.
+TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
+  const TemporaryFolder folder("statement-csv");
+  FolderFiles files = Month;
+  files["bank.csv"] = "Date;Amount;Check\r\n02.12.2026;-20,00;101\r\n";
+  files["bank.csv.rules"] =
+      "# the bank's export\nskip 1\nseparator ;\nfields date, amount, check\n"
+      "date-format %d.%m.%Y\ndecimal-mark ,\n";
+  files["other.rules"] = "fields date, amount, check\n";
+  writeFiles(folder.path(), files);
+  const ProgramRun beside = runStatement(folder.path(), {"--report=csv", "bank.csv"});
+  EXPECT_EQ(beside.status, 0) << beside.errors;
+  EXPECT_NE(beside.output.find("\r\nmatched,2026-12-02,-20.00,101,,,101,"), std::string::npos)
+      << beside.output;
+  const ProgramRun named = runStatement(folder.path(), {"--rules", "other.rules", "bank.csv"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_NE(named.errors.find("bank.csv, line "), std::string::npos) << named.errors;
+  EXPECT_EQ(folderFiles(folder.path()), files);
+}
+
+// The built program with every system call on its folder failing in turn (the fault library
+// preloaded): --apply ends with nothing written (status 1) or with the statement applied, and
+// once the next start has finished what a save left, the folder is all old or all applied.
+TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApplied) {
+  if (!std::filesystem::exists(TALLYMATE_FAULT_SHIM)) {
+    GTEST_SKIP() << "the fault library is not built";
+  }
+  const TemporaryFolder root("statement-syscalls");
+  const std::filesystem::path work = root.path() / "work";
+  const std::filesystem::path count = root.path() / "count";
+  FolderFiles old = Month;
+  old["december.ofx"] = std::string(December);
+  const auto applyWithFault = [&](int at) {
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directory(work);
+    writeFiles(work, old);
+    return runProgramIn(
+        work,
+        {"/usr/bin/env", "LD_PRELOAD=" + std::string(TALLYMATE_FAULT_SHIM),
+         "TALLYMATE_FAULT_PROGRAM=tallymate", "TALLYMATE_FAULT_PATH=" + work.string(),
+         "TALLYMATE_FAULT_AT=" + std::to_string(at), "TALLYMATE_FAULT_COUNT=" + count.string(),
+         TALLYMATE_BINARY, "statement", "--apply", "december.ofx"});
+  };
+  const auto withoutLock = [](FolderFiles files) {
+    files.erase("tallymate.lock");
+    return files;
+  };
+  ASSERT_EQ(applyWithFault(0).status, 0);
+  const FolderFiles applied = withoutLock(folderFiles(work));
+  const int calls = std::stoi(readFile(count));
+  ASSERT_GT(calls, 10);
+  int refused = 0;
+  for (int at = 1; at <= calls; ++at) {
+    const ProgramRun run = applyWithFault(at);
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << "call " << at << ": " << run.errors;
+    DiskFileLayer disk(work);
+    ASSERT_TRUE(recoverInterruptedCommit(disk).finished) << "call " << at;
+    const FolderFiles now = withoutLock(folderFiles(work));
+    if (run.status == 1) {
+      ++refused;
+      EXPECT_EQ(now, old) << "call " << at << ": " << run.errors;
+    } else {
+      EXPECT_EQ(now, applied) << "call " << at;
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST(StatementCommand, UsageErrorsAndHelp) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,11 @@ struct LineCase {
   // For a usage error, the first line of standard error after "tallymate: ".
   std::string error;
 };
+
+// Named in the test's output by its name, not by its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ProgramLineCases : public testing::TestWithParam<LineCase> {};
 
