@@ -150,4 +150,20 @@ TEST(Layers, HandedOnStatesArePlainData) {
   EXPECT_EQ(states, 4u);
 }
 
+// Code works through the interfaces it is given: nothing asks what a file layer, a console or a
+// printer sink really is.
+TEST(Layers, NothingCastsAnInterfaceToFindOutWhatItIs) {
+  std::vector<std::string> casting;
+  for (const fs::path& file : sourcesOf(SourceRoot)) {
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      if (line.find("dynamic_cast") != std::string::npos) {
+        casting.push_back(fs::relative(file, SourceRoot).string() + ":" + std::to_string(number));
+      }
+    }
+  }
+  EXPECT_EQ(casting, std::vector<std::string>{});
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "checks/check_printer_steps.h"
 #include "checks/check_screens.h"
 #include "devices/printer.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

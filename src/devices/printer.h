@@ -54,8 +54,4 @@ class Printer {
   int position_ = 0;
 };
 
-// What the screens that end a print job show when it was not printed whole.
-inline constexpr std::string_view PrintJobLostMessage = " Printer Output NOT Printed ";
-inline constexpr double PrintJobLostPause = 3;
-
 }  // namespace tally

@@ -6,6 +6,7 @@
 #include "devices/clock.h"
 #include "devices/printer.h"
 #include "listings/listing_screens.h"
+#include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

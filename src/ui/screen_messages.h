@@ -13,6 +13,10 @@ inline constexpr std::string_view RegisterFullMessage = " The Register is Full (
 static_assert(MaxEntries == 200, "RegisterFullMessage names the size of the register");
 inline constexpr double RegisterFullPause = 2;
 
+// What the screens that end a print job show when it was not printed whole.
+inline constexpr std::string_view PrintJobLostMessage = " Printer Output NOT Printed ";
+inline constexpr double PrintJobLostPause = 3;
+
 // Said, as a timed message at this place, when a save that the user asked for failed.
 inline constexpr std::string_view NotSavedMessage = " Files NOT Saved! ";
 inline constexpr double NotSavedPause = 2;

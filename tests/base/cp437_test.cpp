@@ -7,9 +7,9 @@
 
 namespace {
 
-using tally::utf8::append;
 using tally::cp437::fromUnicode;
 using tally::cp437::toUnicode;
+using tally::utf8::append;
 
 TEST(Cp437, MenuBoxCharactersAreTheDoubleLineBoxDrawings) {
   const std::pair<unsigned char, char32_t> box[] = {

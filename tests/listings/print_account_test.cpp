@@ -6,6 +6,7 @@
 
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
+#include "ui/screen_messages.h"
 
 namespace tally::test {
 namespace {

@@ -1,6 +1,7 @@
 // The account help screen: the list of codes, the code asked again, and the three ways on.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/screen_asserts.h"
@@ -45,6 +46,16 @@ TEST(AccountHelp, MissingFileShowsANotice) {
   EXPECT_EQ(f.runUntilKeysEnd(Screen::AccountHelp), Screen::AccountHelp);
   EXPECT_EQ(f.trimmedRow(1), "File not found - accthelp.mnu");
   EXPECT_EQ(f.trimmedRow(2), "");
+  EXPECT_EQ(f.trimmedRow(23), Prompt);
+}
+
+// A help text that is there but cannot be read is not called missing, and the screen goes on.
+TEST(AccountHelp, UnreadableFileShowsWhy) {
+  SessionFixture f;
+  startHelp(f, false);
+  f.files.refuse("accthelp.mnu", MemoryFileLayer::Call::Read, EIO);
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::AccountHelp), Screen::AccountHelp);
+  EXPECT_EQ(f.trimmedRow(1), "accthelp.mnu cannot be read: a read error (Input/output error)");
   EXPECT_EQ(f.trimmedRow(23), Prompt);
 }
 
