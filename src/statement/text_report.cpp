@@ -56,7 +56,7 @@ std::string lineText(const ReportLine& line, bool withStatus) {
   text += line.date ? isoDate(*line.date) : std::string(10, ' ');
   text += rightAligned(centsText(line.cents), 13);
   text += "  ";
-  text += padded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 10);
+  text += padded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 12);
   text += escapeControls(line.text);
   if (line.document) {
     text += "  -> " + std::to_string(*line.document);
