@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "statement/line_cursor.h"
 #include "statement/statement_dates.h"
 #include "statement/statement_fields.h"
 #include "statement/statement_rows.h"
@@ -89,16 +90,10 @@ CsvRules parseCsvRules(const RulesFile& file) {
     throw StatementError(file.name, line, reason);
   };
   std::string_view text = file.text;
-  int lineNumber = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    const std::string_view line = trimmedText(text.substr(pos, end - pos));
-    pos = end + 1;
-    ++lineNumber;
+  LineCursor lines(text);
+  while (const std::optional<std::string_view> next = lines.next()) {
+    const std::string_view line = trimmedText(*next);
+    const int lineNumber = lines.number();
     if (line.empty() || line.front() == '#') {
       continue;
     }

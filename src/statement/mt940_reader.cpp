@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "statement/line_cursor.h"
 #include "statement/statement_accounts.h"
 #include "statement/statement_cents.h"
 #include "statement/statement_charset.h"
@@ -356,19 +357,10 @@ void Mt940Reader::finishStatement(int line) {
 }
 
 StatementFile Mt940Reader::read() {
-  int lineNumber = 0;
-  std::size_t pos = 0;
-  while (pos < text_.size()) {
-    std::size_t end = text_.find('\n', pos);
-    if (end == std::string_view::npos) {
-      end = text_.size();
-    }
-    std::string_view line = text_.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
+  LineCursor lines(text_);
+  while (const std::optional<std::string_view> next = lines.next()) {
+    std::string_view line = *next;
+    const int lineNumber = lines.number();
     const std::size_t block = line.find("{4:");
     if (block != std::string_view::npos) {
       line.remove_prefix(block + 3);
@@ -404,7 +396,7 @@ StatementFile Mt940Reader::read() {
     field_->value = std::string(line.substr(tag.size() + 2));
     field_->line = lineNumber;
   }
-  finishStatement(lineNumber);
+  finishStatement(lines.number());
   if (statements_ == 0) {
     fail(0, "the file holds no statement (:20:)");
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "statement/line_cursor.h"
 #include "statement/statement_accounts.h"
 #include "statement/statement_cents.h"
 #include "statement/statement_dates.h"
@@ -146,20 +147,11 @@ void QifReader::finishRecord() {
 
 StatementFile QifReader::read() {
   dayOrder_ = qifDayOrder(text_);
-  int lineNumber = 0;
-  std::size_t pos = 0;
+  LineCursor lines(text_);
   bool inSplit = false;
-  while (pos < text_.size()) {
-    std::size_t end = text_.find('\n', pos);
-    if (end == std::string_view::npos) {
-      end = text_.size();
-    }
-    std::string_view line = text_.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
+  while (const std::optional<std::string_view> next = lines.next()) {
+    const std::string_view line = *next;
+    const int lineNumber = lines.number();
     const std::string_view content = trimmedText(line);
     if (content.empty()) {
       continue;
@@ -335,14 +327,9 @@ std::optional<std::chrono::year_month_day> qifDate(std::string_view text, QifDay
 QifDayOrder qifDayOrder(std::string_view text) {
   bool dayFirst = false;
   bool monthFirst = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  LineCursor lines(text);
+  while (const std::optional<std::string_view> next = lines.next()) {
+    const std::string_view line = *next;
     if (line.empty() || line.front() != 'D') {
       continue;
     }

@@ -3,6 +3,7 @@
 
 #include "statement/camt_reader.h"
 #include "statement/csv_reader.h"
+#include "statement/line_cursor.h"
 #include "statement/mt940_reader.h"
 #include "statement/ofx_reader.h"
 #include "statement/qif_reader.h"
@@ -83,14 +84,9 @@ MarkupStart markupStart(std::string_view text) {
 bool looksLikeMt940(std::string_view text) {
   bool reference = false;
   bool account = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  LineCursor lines(text);
+  while (const std::optional<std::string_view> next = lines.next()) {
+    std::string_view line = *next;
     const std::size_t block = line.find("{4:");
     if (block != std::string_view::npos) {
       line.remove_prefix(block + 3);
@@ -109,14 +105,9 @@ bool looksLikeMt940(std::string_view text) {
 }
 
 bool looksLikeQif(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    }
-    const std::string_view line = trimmedText(text.substr(pos, end - pos));
-    pos = end + 1;
+  LineCursor lines(text);
+  while (const std::optional<std::string_view> next = lines.next()) {
+    const std::string_view line = trimmedText(*next);
     if (line.empty() || line.front() == '#') {
       continue;
     }
