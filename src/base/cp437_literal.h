@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace tally {
 
@@ -15,27 +16,20 @@ namespace detail {
 template <std::size_t Size>
 struct Cp437Literal {
   // A throw in a constant evaluation is what makes a bad literal fail to compile.
-  consteval Cp437Literal(const char (&utf8)[Size]) {
-    for (std::size_t i = 0; i + 1 < Size;) {
-      const auto lead = static_cast<unsigned char>(utf8[i]);
-      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      if (i + length >= Size || (lead >= 0x80 && lead < 0xC0)) {
+  consteval Cp437Literal(const char (&source)[Size]) {
+    const std::string_view text(source, Size - 1);
+    for (std::size_t i = 0; i < text.size();) {
+      const utf8::Decoded decoded = utf8::decodeFirst(text.substr(i));
+      if (decoded.status != utf8::Status::Complete) {
         throw "not UTF-8";
       }
-      char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(utf8[i + k]);
-        if ((next & 0xC0) != 0x80) {
-          throw "not UTF-8";
-        }
-        codePoint = (codePoint << 6) | (next & 0x3F);
-      }
+      const char32_t codePoint = decoded.codePoint;
       const auto byte = cp437::fromUnicode(codePoint);
       if (!byte) {
         throw "a character that code page 437 does not have";
       }
       bytes[count++] = static_cast<char>(*byte);
-      i += length;
+      i += decoded.length;
     }
   }
 
