@@ -145,10 +145,12 @@ TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApp
     writeFiles(work, old);
     return runProgramIn(
         work,
-        {"/usr/bin/env", "LD_PRELOAD=" + std::string(TALLYMATE_FAULT_SHIM),
-         "TALLYMATE_FAULT_PROGRAM=tallymate", "TALLYMATE_FAULT_PATH=" + work.string(),
-         "TALLYMATE_FAULT_AT=" + std::to_string(at), "TALLYMATE_FAULT_COUNT=" + count.string(),
-         TALLYMATE_BINARY, "statement", "--apply", "december.ofx"});
+        // A sanitizer build would refuse a library preloaded before its own runtime.
+        {"/usr/bin/env", "ASAN_OPTIONS=verify_asan_link_order=0",
+         "LD_PRELOAD=" + std::string(TALLYMATE_FAULT_SHIM), "TALLYMATE_FAULT_PROGRAM=tallymate",
+         "TALLYMATE_FAULT_PATH=" + work.string(), "TALLYMATE_FAULT_AT=" + std::to_string(at),
+         "TALLYMATE_FAULT_COUNT=" + count.string(), TALLYMATE_BINARY, "statement", "--apply",
+         "december.ofx"});
   };
   const auto withoutLock = [](FolderFiles files) {
     files.erase("tallymate.lock");
