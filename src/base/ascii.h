@@ -11,6 +11,26 @@ constexpr bool isLetterOrDigit(char ch) {
   return isDigit(ch) || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
+// A C0 control character or DEL.
+constexpr bool isControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7f;
+}
+
+// The value of a hexadecimal digit of either case; -1 for anything else (an int, so that a
+// reader's -1 for the end of its text is no digit either).
+constexpr int hexDigitValue(int ch) {
+  if (ch >= '0' && ch <= '9') {
+    return ch - '0';
+  }
+  if (ch >= 'a' && ch <= 'f') {
+    return ch - 'a' + 10;
+  }
+  if (ch >= 'A' && ch <= 'F') {
+    return ch - 'A' + 10;
+  }
+  return -1;
+}
+
 constexpr char toLower(char ch) {
   return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
 }

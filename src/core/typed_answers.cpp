@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "core/amounts.h"
 
 namespace tally {
@@ -19,18 +20,6 @@ bool isDigitAt(int c) {
   return c >= '0' && c <= '9';
 }
 
-int hexDigitValue(int c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
 // Reads the number at the start of a text the way the numeric value of a text does, skipping
 // blanks, tabs and line feeds wherever they stand.
 class NumberReader {
@@ -80,7 +69,7 @@ class NumberReader {
     }
     Result result;
     for (;;) {
-      const int digit = hexDigitValue(peek());
+      const int digit = ascii::hexDigitValue(peek());
       if (digit < 0 || digit >= base) {
         break;
       }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/ascii.h"
+
 namespace tally {
 
 namespace {
@@ -10,23 +12,6 @@ std::string hexEscape(std::string_view prefix, unsigned value) {
   char digits[3];
   std::snprintf(digits, sizeof digits, "%02x", value & 0xffu);
   return std::string(prefix) + digits;
-}
-
-bool isControl(unsigned char byte) {
-  return byte < 0x20 || byte == 0x7f;
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
 }
 
 std::vector<std::string_view> tabFields(std::string_view line) {
@@ -151,7 +136,7 @@ std::string escapeField(std::string_view text) {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
-    } else if (isControl(byte)) {
+    } else if (ascii::isControl(byte)) {
       out += hexEscape("\\x", byte);
     } else {
       out += c;
@@ -165,7 +150,7 @@ std::optional<std::string> unescapeField(std::string_view field) {
   out.reserve(field.size());
   for (std::size_t at = 0; at < field.size(); ++at) {
     const char c = field[at];
-    if (isControl(static_cast<unsigned char>(c))) {
+    if (ascii::isControl(static_cast<unsigned char>(c))) {
       return std::nullopt;
     }
     if (c != '\\') {
@@ -192,8 +177,8 @@ std::optional<std::string> unescapeField(std::string_view field) {
         if (at + 2 >= field.size()) {
           return std::nullopt;
         }
-        const int high = hexDigit(field[at + 1]);
-        const int low = hexDigit(field[at + 2]);
+        const int high = ascii::hexDigitValue(field[at + 1]);
+        const int low = ascii::hexDigitValue(field[at + 2]);
         if (high < 0 || low < 0) {
           return std::nullopt;
         }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/ascii.h"
+
 namespace tally::statement {
 
 namespace {
@@ -12,10 +14,6 @@ std::string hexEscape(std::string_view prefix, unsigned value) {
   return std::string(prefix) + digits;
 }
 
-bool isControl(unsigned char byte) {
-  return byte < 0x20 || byte == 0x7f;
-}
-
 }  // namespace
 
 std::string escapeControls(std::string_view text) {
@@ -24,7 +22,7 @@ std::string escapeControls(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0u;
-    if (isControl(byte)) {
+    if (ascii::isControl(byte)) {
       out += hexEscape("\\x", byte);
     } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
       out += hexEscape("\\u00", next);
