@@ -7,8 +7,8 @@ set -euo pipefail
 # luit and locales for a terminal in another character set. The benchmarks: Google Benchmark.
 # The fuzz targets: clang and its libFuzzer runtime.
 # The build: also the terminfo library and its header (libtinfo, from ncurses), which the
-# terminal type check asks.
-build_packages=(g++ cmake make libncurses-dev)
+# terminal type check asks, and libharu, which writes the checks printed on laser stock as PDF.
+build_packages=(g++ cmake make libncurses-dev libhpdf-dev)
 packages=("${build_packages[@]}" libgtest-dev libbenchmark-dev tmux luit locales clang libclang-rt-14-dev)
 # The manual page test renders the page with groff and checks it with mandoc's lint.
 packages+=(groff-base mandoc)
@@ -20,7 +20,8 @@ packages+=(hledger ledger beancount python3)
 # python3 above).
 # Taken without their recommended packages, which would bring a system printing service the
 # tests do not use.
-printing_packages=(cups-daemon cups-client cups-filters fonts-dejavu-core poppler-utils)
+# qpdf checks the structure of the check sheets.
+printing_packages=(cups-daemon cups-client cups-filters fonts-dejavu-core poppler-utils qpdf)
 if [ "${1:-}" = --build ]; then
   packages=("${build_packages[@]}")
   printing_packages=()
@@ -28,21 +29,43 @@ fi
 
 missing_from() {
   for package in "$@"; do
+    # A luit command already there serves: x11-utils before 7.7+6 ships one, and Debian 12's
+    # luit package would remove x11-utils.
+    if [ "$package" = luit ] && command -v luit >/dev/null; then continue; fi
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
       || echo "$package"
   done
 }
 mapfile -t missing < <(missing_from "${packages[@]}")
 mapfile -t missing_printing < <(missing_from "${printing_packages[@]}")
+if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
+# Never removes a package: apt-get refuses with --no-remove where installing would remove one.
+install=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-remove)
+
+# Installs the packages named, all at once; where apt-get refuses, one by one, saying which
+# cannot be installed without removing another package, and which packages those are.
+install_packages() {
+  if "${install[@]}" "$@"; then return 0; fi
+  local package removed
+  for package in "$@"; do
+    "${install[@]}" "$package" && continue
+    removed=$(apt-get install -s "$package" 2>/dev/null | sed -n 's/^Remv \([^ ]*\).*/\1/p' | sort -u | tr '\n' ' ')
+    if [ -n "$removed" ]; then
+      echo "not installed: $package (installing it would remove: ${removed% })" >&2
+    else
+      echo "not installed: $package (apt-get refused it; see above)" >&2
+    fi
+  done
+}
+
 if [ ${#missing[@]} -gt 0 ] || [ ${#missing_printing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]} ${missing_printing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
   "${sudo_cmd[@]}" apt-get update -qq
-  install=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
   if [ ${#missing[@]} -gt 0 ]; then
-    "${install[@]}" "${missing[@]}"
+    install_packages "${missing[@]}"
   fi
   if [ ${#missing_printing[@]} -gt 0 ]; then
-    "${install[@]}" --no-install-recommends "${missing_printing[@]}"
+    install=("${install[@]}" --no-install-recommends)
+    install_packages "${missing_printing[@]}"
   fi
 fi
