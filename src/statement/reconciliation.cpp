@@ -56,6 +56,11 @@ std::string recallNote(const RowRecall& recall) {
              isoDate(earlier.date) +
              ": the bank changed the row, or reuses its id; nothing is done with it (check "
              "the statement, and clear or enter by hand what is right)";
+    case Recall::Uncertain:
+      return "applied before as a row of the account " + earlier.account + " on " +
+             isoDate(earlier.date) +
+             "? This download's account id need not be that one: nothing is done with it "
+             "(check the statement, and clear or enter by hand what is right)";
     case Recall::New:
       break;
   }
@@ -126,6 +131,10 @@ std::vector<ReportLine> reportLines(const ReconciledRows& statement,
       line.note = recallNote(recall);
     } else if (recall.recall == Recall::OtherCents) {
       line.status = LineStatus::Mismatch;
+      line.document.reset();
+      line.note = recallNote(recall);
+    } else if (recall.recall == Recall::Uncertain) {
+      line.status = LineStatus::Ambiguous;
       line.document.reset();
       line.note = recallNote(recall);
     } else {

@@ -107,14 +107,14 @@ TEST(ExportBook, ClearedDocumentsTakeTheBankDateOfTheStatementApplied) {
     return std::chrono::year_month_day{std::chrono::year(year), std::chrono::month(month),
                                        std::chrono::day(dayOfMonth)};
   };
-  folder.appliedRows = {{"1", "id:a", day(2026, 11, 27), -2000, 101},
-                        {"1", "id:b", day(2026, 11, 28), -750, 112526},
-                        {"1", "id:c", day(2026, 12, 9), -1250, 102},
-                        {"1", "id:d", day(2026, 12, 20), -500, 125005},
-                        {"1", "id:e", day(2026, 12, 2), -900, 103},
-                        {"1", "id:f", day(2026, 12, 3), -401, 104},
+  folder.appliedRows = {{"1", "id:a", day(2026, 11, 27), -2000, 101, {}, {}, {}},
+                        {"1", "id:b", day(2026, 11, 28), -750, 112526, {}, {}, {}},
+                        {"1", "id:c", day(2026, 12, 9), -1250, 102, {}, {}, {}},
+                        {"1", "id:d", day(2026, 12, 20), -500, 125005, {}, {}, {}},
+                        {"1", "id:e", day(2026, 12, 2), -900, 103, {}, {}, {}},
+                        {"1", "id:f", day(2026, 12, 3), -401, 104, {}, {}, {}},
                         // Check 101 of a later month, of the same amount.
-                        {"1", "id:g", day(2026, 12, 4), -2000, 101}};
+                        {"1", "id:g", day(2026, 12, 4), -2000, 101, {}, {}, {}}};
   const ExportBook book = buildBook(folder, {2026, 12, 26});
   std::vector<std::string> dates;
   for (const Document& document : book.documents) {

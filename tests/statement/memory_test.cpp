@@ -43,9 +43,9 @@ std::vector<Recall> recalled(const std::vector<statement::RowRecall>& recalls) {
 }
 
 TEST(Recall, KeyAndCentsSeenKeyWithOtherCentsReportedOtherAccountsApart) {
-  const std::vector<SeenRow> memory = {{"111", "id:A", day("2026-12-05"), -2000, 101},
-                                       {"111", "id:B", day("2026-12-05"), -3000, 102},
-                                       {"222", "id:C", day("2026-12-05"), -4000, 103}};
+  const std::vector<SeenRow> memory = {{"111", "id:A", day("2026-12-05"), -2000, 101, {}, {}, {}},
+                                       {"111", "id:B", day("2026-12-05"), -3000, 102, {}, {}, {}},
+                                       {"222", "id:C", day("2026-12-05"), -4000, 103, {}, {}, {}}};
   const auto rows = statementRows({{.cents = -2000, .id = "A"},
                                    {.cents = -3100, .id = "B"},
                                    {.cents = -4000, .id = "C"},
@@ -60,7 +60,7 @@ TEST(Recall, KeyAndCentsSeenKeyWithOtherCentsReportedOtherAccountsApart) {
 // A bank that gives a row a new id in a later download: the row of that day and amount that
 // this download no longer names is the one, once; a second such row is new.
 TEST(Recall, ARowWhoseIdTheBankChangedIsRecalledOnce) {
-  const std::vector<SeenRow> memory = {{"111", "id:OLD", day("2026-12-05"), -2000, 120526}};
+  const std::vector<SeenRow> memory = {{"111", "id:OLD", day("2026-12-05"), -2000, 120526, {}, {}, {}}};
   const auto rows = statementRows({{.cents = -2000, .id = "NEW1"}, {.cents = -2000, .id = "NEW2"}});
   const auto recalls = statement::recallRows("111", rows, statement::rowKeys(rows), memory);
   EXPECT_EQ(recalled(recalls), (std::vector<Recall>{Recall::SeenUnderOtherKey, Recall::New}));

@@ -15,9 +15,9 @@ namespace {
 
 TEST(SeenFile, RowsComeBackWhateverTheirTextsHold) {
   const std::vector<SeenRow> rows = {
-      {"111", "id:A\tB\nC\\D\r\x1b[2J\x7f", day("2026-12-05"), -2000, 101},
-      {"", "made:2026-12-05|0|0|text|1", day("2000-02-29"), 0, 0},
-      {"acct\n2", "id:", day("2026-12-31"), 9223372036854775807, 125007}};
+      {"111", "id:A\tB\nC\\D\r\x1b[2J\x7f", day("2026-12-05"), -2000, 101, {}, {}, {}},
+      {"", "made:2026-12-05|0|0|text|1", day("2000-02-29"), 0, 0, {}, {}, {}},
+      {"acct\n2", "id:", day("2026-12-31"), 9223372036854775807, 125007, {}, {}, {}}};
   const std::string text = seenFileWith(std::nullopt, rows);
   // One header line and one line a row: nothing in a key can start a line of its own.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);

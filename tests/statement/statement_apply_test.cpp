@@ -56,10 +56,16 @@ class StatementApply : public ::testing::Test {
     options.apply = apply;
     options.report = report;
     options.statementPath = "bank.ofx";
-    return statement::reconcileStatementFile(folder.path(), options, {}, file);
+    DiskFileLayer disk(folder.path());
+    return statement::reconcileStatementFile(disk, folder.path(), options, {}, file,
+                                             surroundings);
   }
 
   TemporaryFolder folder{"statement-apply"};
+  FixedClock clock{{2027, 1, 4}};
+  // The marker of a save is waited out without the real clock.
+  int pauses = 0;
+  statement::CommandSurroundings surroundings{clock, [this] { ++pauses; }};
   // The register's balance of 1000 came from an opening 600.60 less the two checks and the
   // withdrawal plus the deposit; the bank's closing balance is that opening less check 101
   // and the withdrawal, plus the deposit, less the fee, plus the interest: check 102 is still
@@ -83,11 +89,11 @@ TEST_F(StatementApply, ClearsAndBooksInTheOrderSortCheckFileLeaves) {
   EXPECT_EQ(files.at("balance"), "995.12\r\n");
   EXPECT_EQ(files.at("statement.seen"),
             "tallymate statement.seen 1\n"
-            "111\tid:F1\t2026-12-02\t-2000\t101\n"
-            "111\tid:F2\t2026-12-04\t-4510\t120326\n"
-            "111\tid:F3\t2026-12-06\t50000\t150004\n"
-            "111\tid:F4\t2026-12-31\t-500\t125005\n"
-            "111\tid:F5\t2026-12-31\t12\t150006\n");
+            "111\tid:F1\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\n"
+            "111\tid:F2\t2026-12-04\t-4510\t120326\t4510\t49\t2027-01-04\n"
+            "111\tid:F3\t2026-12-06\t50000\t150004\t50000\t50\t2027-01-04\n"
+            "111\tid:F4\t2026-12-31\t-500\t125005\t500\t48\t2027-01-04\n"
+            "111\tid:F5\t2026-12-31\t12\t150006\t12\t50\t2027-01-04\n");
   EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
             std::string::npos)
       << result.report;
@@ -140,7 +146,7 @@ TEST_F(StatementApply, AFailureAtAnyStepLeavesTheFolderAllOldOrAllNew) {
     FaultyFileLayer faulty(disk);
     faulty.failOperation(failing);
     const statement::StatementRun result =
-        statement::reconcileStatementFile(faulty, trial.path(), options, {}, month);
+        statement::reconcileStatementFile(faulty, trial.path(), options, {}, month, surroundings);
     if (faulty.failureCount() == 0) {
       operations = failing - 1;
       break;
@@ -185,7 +191,7 @@ TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
   EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
   EXPECT_EQ(files.at("balance"), "1000\r\n");
   EXPECT_EQ(files.at("statement.seen"),
-            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\n");
+            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\n");
 }
 
 TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
