@@ -161,8 +161,8 @@ class BookBuilder {
     document.cents = isIncome(document.kind) ? cents : -cents;
     if (document.status == DocumentStatus::Cleared) {
       // The day the bank booked it, where a statement applied to the register tells it.
-      if (const auto bankDay = bankDate(classified.number, document.cents, entry.accountCode,
-                                        monthEnd)) {
+      if (const auto bankDay =
+              bankDate(classified.number, document.cents, entry.accountCode, monthEnd)) {
         ownDate = bankDay;
       }
     }
@@ -193,7 +193,8 @@ class BookBuilder {
           (row.accountCode && *row.accountCode != static_cast<int>(roundHalfToEven(accountCode)))) {
         continue;
       }
-      if ((!monthEnd || candidate.date <= *monthEnd) && (!latest || latest->date < candidate.date)) {
+      if ((!monthEnd || candidate.date <= *monthEnd) &&
+          (!latest || latest->date < candidate.date)) {
         latest = &candidate;
       }
     }

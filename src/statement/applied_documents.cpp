@@ -66,7 +66,8 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
     bool archivedSince = false;
     for (std::size_t at = 0; at < archived.size() && !archivedSince; ++at) {
       const ArchivedDocument& document = archived[at];
-      if (!archiveTaken[at] && (!row->appliedOn || document.written >= sys_days{*row->appliedOn} - days{1}) &&
+      if (!archiveTaken[at] &&
+          (!row->appliedOn || document.written >= sys_days{*row->appliedOn} - days{1}) &&
           mayName(*row, archiveNumberOf(document.entry), document.entry)) {
         archiveTaken[at] = true;
         archivedSince = true;

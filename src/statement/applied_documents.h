@@ -22,7 +22,7 @@ struct ArchivedDocument {
   std::chrono::sys_days written;
 };
 
-// The amount in cents as the register holds it.
+// The amount in whole cents, the nearest; 0 for one no cents can hold.
 std::int64_t heldCents(float amount);
 
 // For each entry of the register: a cleared document that no row of the memory names for

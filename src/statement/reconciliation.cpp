@@ -4,6 +4,7 @@
 
 #include "base/cp437.h"
 #include "core/amounts.h"
+#include "statement/applied_documents.h"
 #include "statement/row_keys.h"
 
 namespace tally::statement {
@@ -28,12 +29,6 @@ LineStatus statusOf(Decision decision) {
       break;
   }
   return LineStatus::Enter;
-}
-
-// The amount in whole cents, the nearest; 0 for one no cents can hold.
-std::int64_t centsOf(float amount) {
-  const double cents = std::round(static_cast<double>(amount) * 100.0);
-  return std::isfinite(cents) && std::fabs(cents) < 9e15 ? static_cast<std::int64_t>(cents) : 0;
 }
 
 std::string joined(std::string first, const std::string& second) {
@@ -157,7 +152,7 @@ std::vector<ReportLine> reportLines(const ReconciledRows& statement,
     }
     ReportLine line;
     line.status = LineStatus::Outstanding;
-    line.cents = entry.docNumber > DepositBase ? centsOf(entry.amount) : -centsOf(entry.amount);
+    line.cents = entry.docNumber > DepositBase ? heldCents(entry.amount) : -heldCents(entry.amount);
     line.text = payeeText(entry.payee);
     line.document = static_cast<std::int64_t>(entry.docNumber);
     line.note = entry.docNumber < CheckNumberLimit    ? "check not yet paid by the bank"

@@ -81,7 +81,7 @@ std::vector<RowRecall> recallRows(std::string_view account, std::span<const Stat
     const StatementRow& row = rows[at];
     if (const auto found = byKey.find(keys[at]); found != byKey.end()) {
       recall.earlier = *found->second;
-      recall.recall = rank(*found->second) == 2                 ? Recall::Uncertain
+      recall.recall = rank(*found->second) == 2           ? Recall::Uncertain
                       : found->second->cents == row.cents ? Recall::Seen
                                                           : Recall::OtherCents;
       continue;
@@ -95,8 +95,7 @@ std::vector<RowRecall> recallRows(std::string_view account, std::span<const Stat
       }
     }
     if (claimed != last) {
-      recall.recall =
-          rank(*claimed->second) == 2 ? Recall::Uncertain : Recall::SeenUnderOtherKey;
+      recall.recall = rank(*claimed->second) == 2 ? Recall::Uncertain : Recall::SeenUnderOtherKey;
       recall.earlier = *claimed->second;
       unnamed.erase(claimed);
     }

@@ -99,11 +99,10 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
       continue;
     }
     applied.documents[at] = match.booking == Booking::Nothing ? std::nullopt : document;
-    applied.learnt.push_back({std::string(statement.account), statement.keys[at], row.date,
-                              row.cents, document.value_or(0),
-                              heldCents(registerAmount(heldCents(named.amount))),
-                              static_cast<int>(std::lround(named.accountCode)),
-                              statement.appliedOn});
+    applied.learnt.push_back(
+        {std::string(statement.account), statement.keys[at], row.date, row.cents,
+         document.value_or(0), heldCents(registerAmount(heldCents(named.amount))),
+         static_cast<int>(std::lround(named.accountCode)), statement.appliedOn});
   }
   applied.changed = !applied.learnt.empty();
   // Written, sorted and read back, as Sort Check File does it.

@@ -50,8 +50,8 @@ constexpr int ReadAttempts = 3;
 // What tells that a save changed the files being read.
 std::vector<FileInfo> folderState(FileLayer& files) {
   std::vector<FileInfo> state;
-  for (const std::string_view name : {RegisterFileName, BalanceFileName, SeenFileName,
-                                      std::string_view(CommitMarkerName)}) {
+  for (const std::string_view name :
+       {RegisterFileName, BalanceFileName, SeenFileName, std::string_view(CommitMarkerName)}) {
     state.push_back(files.inspect(std::string(name)));
   }
   return state;
@@ -138,8 +138,9 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
       return {std::move(stored), std::move(memory)};
     }
   }
-  throw Refusal{"the register's files changed while they were read (tallymate saving?): run "
-                "the command again"};
+  throw Refusal{
+      "the register's files changed while they were read (tallymate saving?): run "
+      "the command again"};
 }
 
 // The documents of the folder's archives, and the archives that could not be read.
@@ -216,16 +217,15 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
   for (std::size_t at = 0; at < recalls.size(); ++at) {
     takesPart[at] = recalls[at].recall == Recall::New;
   }
-  const std::vector<RowMatch> matches = matchRows(
-      account.rows, takesPart, entries,
-      MatchOptions{options.windowDays, options.bookAll,
-                   archives.unreadable.empty()
-                       ? clearedByHand(entries, memory.rows, archives.documents)
-                       : allCleared(entries)});
-  const AppliedStatement applied =
-      applyStatement(entries, balance,
-                     {account.id, account.rows, keys, recalls, matches,
-                      dayOf(surroundings.clock.today())});
+  const std::vector<RowMatch> matches =
+      matchRows(account.rows, takesPart, entries,
+                MatchOptions{options.windowDays, options.bookAll,
+                             archives.unreadable.empty()
+                                 ? clearedByHand(entries, memory.rows, archives.documents)
+                                 : allCleared(entries)});
+  const AppliedStatement applied = applyStatement(
+      entries, balance,
+      {account.id, account.rows, keys, recalls, matches, dayOf(surroundings.clock.today())});
 
   Reconciliation reconciliation;
   reconciliation.statementName = options.statementPath;
