@@ -1,6 +1,5 @@
 #include "statement/reconciliation.h"
 
-#include <cmath>
 
 #include "base/cp437.h"
 #include "core/amounts.h"

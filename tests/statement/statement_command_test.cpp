@@ -110,6 +110,38 @@ TEST(StatementCommand, AppliedOnceThenBalanceStatementShowsNoBalanceError) {
   }
 }
 
+// February's statement booked its fee as 625003, and Output Archive File took it to
+// CHK0227.ACV; March's fee, booked by hand, took the same index. March's statement applied
+// with --book-all leaves its fee to the user (cleared by hand already?) instead of booking it
+// once more.
+TEST(StatementCommand, AHandBookedFeeOfAReusedNumberIsNotBookedAgain) {
+  const TemporaryFolder folder("statement-reuse");
+  const FolderFiles files = {
+      {"checkreg",
+       "000102,05,35.5,\"ALICE               \"\r\n"
+       "625003,48,5,\"{{ SERVICE }}       \"\r\n"},
+      {"balance", "1555\r\n"},
+      {"CHK0227.ACV", "125003,48,5,\"{{ SERVICE }}       \"\r\n"},
+      {"statement.seen",
+       "tallymate statement.seen 1\n4711\tid:FEB4\t2027-02-28\t-500\t125003\t500\t48\t"
+       "2026-12-01\n"},
+      {"march.ofx",
+       "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n"
+       "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\r\n"
+       "<BANKACCTFROM><BANKID>121000248<ACCTID>4711<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n"
+       "<BANKTRANLIST><DTSTART>20270301<DTEND>20270331\r\n"
+       "<STMTTRN><TRNTYPE>SRVCHG<DTPOSTED>20270331<TRNAMT>-5.00<FITID>MAR4"
+       "<NAME>MONTHLY FEE</STMTTRN>\r\n"
+       "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n"}};
+  writeFiles(folder.path(), files);
+  const ProgramRun run = runStatement(folder.path(), {"--apply", "--book-all", "march.ofx"});
+  EXPECT_EQ(run.status, 3) << run.errors << run.output;
+  EXPECT_NE(run.output.find("cleared by hand already? 625003"), std::string::npos) << run.output;
+  FolderFiles now = folderFiles(folder.path());
+  now.erase("tallymate.lock");
+  EXPECT_EQ(now, files);
+}
+
 // A CSV statement is read by the rules file beside it, or by the one --rules names.
 TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
   const TemporaryFolder folder("statement-csv");
