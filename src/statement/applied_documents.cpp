@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "statement/matching.h"
 
@@ -60,7 +61,17 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
       rows.push_back(&row);
     }
   }
+  // Only a row of a number that a cleared document of the register has can name one.
+  std::set<std::int64_t> clearedNumbers;
+  for (const RegisterEntry& entry : entries) {
+    if (isCleared(entry)) {
+      clearedNumbers.insert(archiveNumberOf(entry));
+    }
+  }
   for (const SeenRow* row : rows) {
+    if (!clearedNumbers.contains(row->document)) {
+      continue;
+    }
     // An archive written on the day of the apply or later may hold the very document; one of a
     // row whose day is not known, any archive. A day's slack for the clock's time zone.
     bool archivedSince = false;
