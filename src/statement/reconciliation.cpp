@@ -1,6 +1,5 @@
 #include "statement/reconciliation.h"
 
-
 #include "base/cp437.h"
 #include "core/amounts.h"
 #include "statement/applied_documents.h"
