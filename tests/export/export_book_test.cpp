@@ -32,6 +32,24 @@ TEST(ExportBook, OpenDocumentsWithoutArchivesTakeTodayAndTheOpeningBalanceMakesU
   EXPECT_EQ(book.openingCents, book.balanceCents + 1234 - 5000 + 750);
 }
 
+// A withdrawal's century is the one nearest its archive's month, or the day of the export for
+// one still in the register: ...70 archived in January 1970 is of 1970, in the register in
+// 2026 of 2070, and so dated the day of the export.
+TEST(ExportBook, AWithdrawalTakesTheCenturyNearestItsArchiveOrTheDayOfTheExport) {
+  RegisterFolder folder;
+  folder.archives = {
+      {"CHK0170.ACV", date(1970, 1, 31), {{{10170, 49, 1, "^ AUTO WITHDRAWAL ^"}, 1}}}};
+  folder.registerRecords = {{{20170, 49, 1, "^ AUTO WITHDRAWAL ^"}, 1},
+                            {{520177, 49, 1, "^ AUTO WITHDRAWAL ^"}, 2}};
+  const ExportBook book = buildBook(folder, date(2026, 12, 26));
+  std::vector<std::string> dates;
+  for (const Document& document : book.documents) {
+    dates.push_back(document.number + " " + isoText(document.date));
+  }
+  EXPECT_EQ(dates, (std::vector<std::string>{"010170 1970-01-01", "020177 1977-02-01",
+                                             "020170 2026-12-26"}));
+}
+
 // No document is dated after the day the export runs: hledger-ui would hide it as a future
 // one and a report for the month would leave it out.
 TEST(ExportBook, NoDocumentIsDatedAfterTheDayTheExportRuns) {
