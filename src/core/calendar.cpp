@@ -7,7 +7,7 @@
 
 #include "base/ascii.h"
 #include "core/amounts.h"
-#include "core/register_model.h"
+#include "core/document_number.h"
 
 namespace tally {
 
