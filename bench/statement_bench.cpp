@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/statement_totals.h"
 #include "statement/matching.h"
 #include "statement/reconciliation.h"
-#include "statement/row_keys.h"
+#include "statement/row_record.h"
 #include "statement/seen_memory.h"
 #include "statement/statement_apply.h"
 #include "statement/statement_reader.h"
@@ -35,7 +36,7 @@ std::vector<RegisterEntry> fullRegister() {
     entries.push_back({static_cast<float>(check), 5, static_cast<float>(check) + 0.25f, "PAYEE"});
   }
   for (int day = 0; day < 60; ++day) {
-    entries.push_back({statement::withdrawalNumber(dayOfYear(day * 6)), 49, 20, "W"});
+    entries.push_back({withdrawalNumber(dayOfYear(day * 6)), 49, 20, "W"});
   }
   for (int deposit = 0; deposit < 60; ++deposit) {
     entries.push_back({DepositBase + static_cast<float>(entries.size() + 1), 50, 500, "D"});
@@ -113,20 +114,16 @@ std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntr
   phases.read += secondsSince(start);
   start = steady_clock::now();
   const statement::AccountStatement& account = file.accounts.front();
-  const auto keys = statement::rowKeys(account.rows);
-  const auto recalls = statement::recallRows(account.id, account.rows, keys, memory);
-  std::vector<bool> takesPart(recalls.size());
-  for (std::size_t at = 0; at < recalls.size(); ++at) {
-    takesPart[at] = recalls[at].recall == statement::Recall::New;
-  }
-  const auto matches = statement::matchRows(account.rows, takesPart, entries, {4, true});
-  const auto applied = statement::applyStatement(
-      entries, 1000, {account.id, account.rows, keys, recalls, matches, {}});
+  std::vector<statement::RowRecord> records = statement::recordsOf(account.rows);
+  statement::recallRows(account.id, records, memory);
+  statement::matchRows(records, entries, {4, true});
+  const auto applied = statement::applyStatement(entries, 1000, account.id, records, {});
   statement::Reconciliation reconciliation;
   reconciliation.statementName = "bench.ofx";
   reconciliation.accountId = account.id;
   reconciliation.format = file.format;
-  reconciliation.lines = statement::reportLines({account.rows, recalls, matches, entries}, applied);
+  reconciliation.rows = records;
+  reconciliation.outstanding = statement::outstandingDocuments(applied.entries);
   reconciliation.closingCents = account.closingCents;
   reconciliation.totals = classify(applied.entries);
   reconciliation.balance = applied.balance;

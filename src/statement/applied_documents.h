@@ -22,8 +22,8 @@ struct ArchivedDocument {
   std::chrono::sys_days written;
 };
 
-// The amount in whole cents, the nearest; 0 for one no cents can hold.
-std::int64_t heldCents(float amount);
+// The number of the document as an archive keeps it: without ClearedOffset.
+std::int64_t archiveNumberOf(float docNumber);
 
 // For each entry of the register: a cleared document that no row of the memory names for
 // certain. Where the rows of the memory may name a document that went to an archive since,

@@ -1,33 +1,17 @@
+// The lines of the reports, and the words of each reason.
 #include "statement/reconciliation.h"
 
+#include <algorithm>
+
 #include "base/cp437.h"
-#include "core/amounts.h"
-#include "statement/applied_documents.h"
-#include "statement/row_keys.h"
+#include "core/calendar.h"
+#include "core/cents.h"
+#include "core/document_number.h"
+#include "core/number_formats.h"
 
 namespace tally::statement {
 
 namespace {
-
-LineStatus statusOf(Decision decision) {
-  switch (decision) {
-    case Decision::Matched:
-      return LineStatus::Matched;
-    case Decision::Booked:
-      return LineStatus::Booked;
-    case Decision::Mismatch:
-      return LineStatus::Mismatch;
-    case Decision::Ambiguous:
-      return LineStatus::Ambiguous;
-    case Decision::Possible:
-      return LineStatus::Possible;
-    case Decision::Seen:
-      return LineStatus::Seen;
-    case Decision::Enter:
-      break;
-  }
-  return LineStatus::Enter;
-}
 
 std::string joined(std::string first, const std::string& second) {
   if (first.empty()) {
@@ -36,143 +20,199 @@ std::string joined(std::string first, const std::string& second) {
   return second.empty() ? first : first + "; " + second;
 }
 
-std::string recallNote(const RowRecall& recall) {
-  const SeenRow& earlier = *recall.earlier;
-  switch (recall.recall) {
-    case Recall::Seen:
+// "101", "101 and 102", "101, 102 and 103".
+std::string joinedNumbers(std::span<const float> numbers) {
+  std::string text;
+  for (std::size_t at = 0; at < numbers.size(); ++at) {
+    text += at == 0 ? "" : (at + 1 == numbers.size() ? " and " : ", ");
+    text += numberText(numbers[at]);
+  }
+  return text;
+}
+
+std::string daysText(long days) {
+  return std::to_string(days) + (days == 1 ? " day" : " days");
+}
+
+std::string firstNumber(const Reason& reason) {
+  return reason.documents.empty() ? std::string() : numberText(reason.documents.front());
+}
+
+std::string reasonText(const RowRecord& record) {
+  const StatementRow& row = *record.row;
+  const Reason& reason = record.reason;
+  const std::string check = "check " + std::to_string(row.checkNumber);
+  const bool one = reason.documents.size() == 1;
+  const std::string numbers = joinedNumbers(reason.documents);
+  switch (reason.rule) {
+    case Rule::None:
+      break;
+    case Rule::AppliedBefore:
       return "applied before";
-    case Recall::SeenUnderOtherKey:
-      return "applied before under the key " + earlier.key +
+    case Rule::AppliedUnderOtherKey:
+      return "applied before under the key " + record.earlier->key +
              " (the bank changed its id); remembered by the new one too";
-    case Recall::OtherCents:
-      return "this key was applied before for " + centsText(earlier.cents) + " on " +
-             isoDate(earlier.date) +
+    case Rule::KeyAppliedWithOtherCents:
+      return "this key was applied before for " + centsText(record.earlier->cents) + " on " +
+             isoText(record.earlier->date) +
              ": the bank changed the row, or reuses its id; nothing is done with it (check "
              "the statement, and clear or enter by hand what is right)";
-    case Recall::Uncertain:
-      return "applied before as a row of the account " + earlier.account + " on " +
-             isoDate(earlier.date) +
+    case Rule::MaybeAnotherAccount:
+      return "applied before as a row of the account " + record.earlier->account + " on " +
+             isoText(record.earlier->date) +
              "? This download's account id need not be that one: nothing is done with it "
              "(check the statement, and clear or enter by hand what is right)";
-    case Recall::New:
-      break;
+    case Rule::CheckByNumber:
+      return check;
+    case Rule::CheckClearedByHand:
+      return check + ", cleared by hand already: only remembered";
+    case Rule::CheckOfOtherAmount:
+      return check + " is in the register for " + numberText(reason.registerAmount) +
+             ", the bank paid " + centsText(-row.cents) +
+             ": find which is right; never cleared by this command (clear it by hand with "
+             "Remove Returned Documents)";
+    case Rule::CheckTakenByAnotherRow:
+      return check +
+             " is already matched to another row of this statement: if the bank paid two "
+             "checks " +
+             std::to_string(row.checkNumber) + ", enter the other one with Enter Checks";
+    case Rule::CheckAlreadyCleared:
+      return check +
+             " is already cleared in the register: if this is another check, enter it with "
+             "Enter Checks and run the command again";
+    case Rule::NoOpenCheck:
+      return "no open " + check +
+             " in the register: enter it with Enter Checks, then run the command again";
+    case Rule::MayBeClearedByHand:
+      return "cleared by hand already? " + numbers + (one ? " has" : " have") +
+             " this amount and no applied statement row: if it is this row, nothing is to be "
+             "done; else clear or enter the right document by hand";
+    case Rule::PossibleCheck:
+      return "the bank gave no check number, and open check" + std::string(one ? " " : "s ") +
+             numbers + (one ? " has" : " have") +
+             " this amount: if it is that check, clear it by hand with Remove Returned "
+             "Documents; never cleared by this command";
+    case Rule::WithdrawalByDate:
+      return "withdrawal of " + withdrawalDateText(reason.documents.front()) + ", " +
+             daysText(reason.days) + " from the bank date";
+    case Rule::WithdrawalTie:
+      return one ? "withdrawal " + numbers +
+                       " is as near to another row of this statement: clear the right one by "
+                       "hand with Remove Returned Documents"
+                 : "withdrawals " + numbers +
+                       " are as near to it (or to another row of this statement): clear the "
+                       "right one by hand with Remove Returned Documents";
+    case Rule::DepositByAmount:
+      return "deposit " + firstNumber(reason);
+    case Rule::ZeroAmount:
+      return "an amount of 0.00 books nothing";
+    case Rule::ServiceCharge:
+      return "service charge";
+    case Rule::Interest:
+      return "automatic deposit (interest)";
+    case Rule::BookedWithdrawal:
+      return "cleared automatic withdrawal of " + withdrawalDateText(withdrawalNumber(row.date));
+    case Rule::BookedDeposit:
+      return "automatic deposit";
+    case Rule::EnterWithdrawal:
+      return "nothing in the register: enter it with Enter Automatic Withdrawals (date " +
+             withdrawalDateText(withdrawalNumber(row.date)) +
+             ") and run the command again, or run it with --book-all";
+    case Rule::EnterDeposit:
+      return "nothing in the register: enter it with Enter Deposits and run the command "
+             "again, or run it with --book-all";
+    case Rule::RegisterFull:
+      return "the register is full (" + std::to_string(MaxEntries) +
+             " entries): nothing more is booked; archive the cleared documents with Output "
+             "Archive File, then run the command again";
   }
   return {};
 }
 
+std::string outstandingNote(float docNumber) {
+  switch (decodeDocumentNumber(docNumber).kind) {
+    case DocumentKind::Check:
+      return "check not yet paid by the bank";
+    case DocumentKind::AutomaticWithdrawal:
+      return "withdrawal not on the statement";
+    case DocumentKind::Deposit:
+      return "deposit not yet credited";
+    default:
+      return "not on the statement";
+  }
+}
+
 }  // namespace
 
-std::string_view statusWord(LineStatus status) {
+std::string_view statusWord(Status status) {
   switch (status) {
-    case LineStatus::Matched:
+    case Status::Matched:
       return "matched";
-    case LineStatus::Booked:
+    case Status::Booked:
       return "booked";
-    case LineStatus::Mismatch:
+    case Status::Mismatch:
       return "mismatch";
-    case LineStatus::Ambiguous:
+    case Status::Ambiguous:
       return "ambiguous";
-    case LineStatus::Possible:
+    case Status::Possible:
       return "possible";
-    case LineStatus::Enter:
+    case Status::Enter:
       return "enter";
-    case LineStatus::Outstanding:
+    case Status::Outstanding:
       return "outstanding";
-    case LineStatus::Seen:
+    case Status::Seen:
       return "seen";
   }
   return "";
 }
 
-bool needsTheUser(LineStatus status) {
-  return status == LineStatus::Mismatch || status == LineStatus::Ambiguous ||
-         status == LineStatus::Possible || status == LineStatus::Enter;
+bool needsTheUser(Status status) {
+  return status == Status::Mismatch || status == Status::Ambiguous || status == Status::Possible ||
+         status == Status::Enter;
 }
 
-std::string payeeText(std::string_view payee) {
-  while (!payee.empty() && payee.back() == ' ') {
-    payee.remove_suffix(1);
-  }
-  std::string text;
-  for (const char c : payee) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text += c;
-    } else {
-      cp437::appendCharacter(text, byte);
-    }
-  }
-  return text;
-}
-
-std::vector<ReportLine> reportLines(const ReconciledRows& statement,
-                                    const AppliedStatement& applied) {
-  std::vector<ReportLine> lines;
-  lines.reserve(statement.rows.size());
-  for (std::size_t at = 0; at < statement.rows.size(); ++at) {
-    const StatementRow& row = statement.rows[at];
-    const RowRecall& recall = statement.recalls[at];
-    ReportLine line;
-    line.date = row.date;
-    line.cents = row.cents;
-    line.checkNumber = row.checkNumber;
-    line.ref = row.bankId;
-    line.text = row.text;
-    line.document = applied.documents[at];
-    if (recall.recall == Recall::Seen || recall.recall == Recall::SeenUnderOtherKey) {
-      line.status = LineStatus::Seen;
-      line.note = recallNote(recall);
-    } else if (recall.recall == Recall::OtherCents) {
-      line.status = LineStatus::Mismatch;
-      line.document.reset();
-      line.note = recallNote(recall);
-    } else if (recall.recall == Recall::Uncertain) {
-      line.status = LineStatus::Ambiguous;
-      line.document.reset();
-      line.note = recallNote(recall);
-    } else {
-      const RowMatch& match = statement.matches[at];
-      line.status = statusOf(match.decision);
-      line.note = match.note;
-      if (match.decision == Decision::Mismatch && match.entry) {
-        line.document = static_cast<std::int64_t>(statement.entries[*match.entry].docNumber);
-      } else if (match.decision == Decision::Possible && match.candidates.size() == 1) {
-        line.document =
-            static_cast<std::int64_t>(statement.entries[match.candidates.front()].docNumber);
-      }
-    }
-    line.note = joined(line.note, row.checkNote);
-    lines.push_back(std::move(line));
-  }
-  for (const RegisterEntry& entry : applied.entries) {
-    if (isCleared(entry)) {
+std::vector<OutstandingDocument> outstandingDocuments(std::span<const RegisterEntry> entries) {
+  std::vector<OutstandingDocument> open;
+  for (const RegisterEntry& entry : entries) {
+    if (isClearedNumber(entry.docNumber)) {
       continue;
     }
-    ReportLine line;
-    line.status = LineStatus::Outstanding;
-    line.cents = entry.docNumber > DepositBase ? heldCents(entry.amount) : -heldCents(entry.amount);
-    line.text = payeeText(entry.payee);
-    line.document = static_cast<std::int64_t>(entry.docNumber);
-    line.note = entry.docNumber < CheckNumberLimit    ? "check not yet paid by the bank"
-                : entry.docNumber < DepositBase       ? "withdrawal not on the statement"
-                : entry.docNumber < OpenDepositsBound ? "deposit not yet credited"
-                                                      : "not on the statement";
-    lines.push_back(std::move(line));
+    std::string_view payee = entry.payee;
+    payee = payee.substr(0, payee.find_last_not_of(' ') + 1);
+    open.push_back({entry, cp437::toUtf8(payee)});
   }
-  return lines;
+  return open;
 }
 
-float statementBalanceOf(std::int64_t closingCents) {
-  return roundToCents(toSingle(static_cast<double>(closingCents) / 100.0));
+std::string noteOf(const RowRecord& record) {
+  return joined(reasonText(record), record.row->checkNote);
+}
+
+ReportLine Reconciliation::lineAt(std::size_t at) const {
+  if (at < rows.size()) {
+    const RowRecord& record = rows[at];
+    const StatementRow& row = *record.row;
+    return {record.status, row.date, row.cents,       row.checkNumber,
+            row.bankId,    row.text, record.document, noteOf(record)};
+  }
+  const OutstandingDocument& open = outstanding[at - rows.size()];
+  const float number = open.entry.docNumber;
+  const std::int64_t cents = centsOf(open.entry.amount);
+  return {Status::Outstanding,
+          std::nullopt,
+          number > DepositBase ? cents : -cents,
+          0,
+          {},
+          open.payee,
+          static_cast<std::int64_t>(number),
+          outstandingNote(number)};
 }
 
 int exitStatusOf(const Reconciliation& reconciliation) {
-  for (const ReportLine& line : reconciliation.lines) {
-    if (needsTheUser(line.status)) {
-      return 3;
-    }
-  }
-  return 0;
+  return std::ranges::any_of(reconciliation.rows,
+                             [](const RowRecord& record) { return needsTheUser(record.status); })
+             ? 3
+             : 0;
 }
 
 std::string_view formatName(Format format) {

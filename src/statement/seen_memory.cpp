@@ -36,6 +36,32 @@ bool mayBeTheRow(const SeenRow& earlier, const StatementRow& row) {
   return row.checkNumber == 0 || !earlierCheck || earlier.document == row.checkNumber;
 }
 
+// A row the memory knows is decided here, once: seen, or left for the user.
+void decideRecalled(RowRecord& record) {
+  switch (record.recall) {
+    case Recall::Seen:
+      record.status = Status::Seen;
+      record.reason.rule = Rule::AppliedBefore;
+      record.document = record.earlier->document;
+      break;
+    case Recall::SeenUnderOtherKey:
+      record.status = Status::Seen;
+      record.reason.rule = Rule::AppliedUnderOtherKey;
+      record.document = record.earlier->document;
+      break;
+    case Recall::OtherCents:
+      record.status = Status::Mismatch;
+      record.reason.rule = Rule::KeyAppliedWithOtherCents;
+      break;
+    case Recall::Uncertain:
+      record.status = Status::Ambiguous;
+      record.reason.rule = Rule::MaybeAnotherAccount;
+      break;
+    case Recall::New:
+      break;
+  }
+}
+
 }  // namespace
 
 bool mayBeOneAccount(std::string_view one, std::string_view other) {
@@ -50,9 +76,8 @@ bool mayBeOneAccount(std::string_view one, std::string_view other) {
   return first.size() <= second.size() ? second.ends_with(first) : first.ends_with(second);
 }
 
-std::vector<RowRecall> recallRows(std::string_view account, std::span<const StatementRow> rows,
-                                  std::span<const std::string> keys,
-                                  std::span<const SeenRow> memory) {
+void recallRows(std::string_view account, std::span<RowRecord> records,
+                std::span<const SeenRow> memory) {
   // By key: a row of this account's id first, then one of an id that may be this account's,
   // then any other.
   std::map<std::string_view, const SeenRow*> byKey;
@@ -65,7 +90,10 @@ std::vector<RowRecall> recallRows(std::string_view account, std::span<const Stat
       at->second = &row;
     }
   }
-  const std::set<std::string_view> keysHere(keys.begin(), keys.end());
+  std::set<std::string_view> keysHere;
+  for (const RowRecord& record : records) {
+    keysHere.insert(record.key);
+  }
   // The rows of the memory that this statement no longer names, by day and cents: a row of
   // the statement that is new by its key may be one of them under an id the bank changed, or
   // a key of another format.
@@ -75,32 +103,30 @@ std::vector<RowRecall> recallRows(std::string_view account, std::span<const Stat
       unnamed.emplace(dayAndCents(row.date, row.cents), &row);
     }
   }
-  std::vector<RowRecall> recalls(rows.size());
-  for (std::size_t at = 0; at < rows.size(); ++at) {
-    RowRecall& recall = recalls[at];
-    const StatementRow& row = rows[at];
-    if (const auto found = byKey.find(keys[at]); found != byKey.end()) {
-      recall.earlier = *found->second;
-      recall.recall = rank(*found->second) == 2           ? Recall::Uncertain
+  for (RowRecord& record : records) {
+    const StatementRow& row = *record.row;
+    if (const auto found = byKey.find(record.key); found != byKey.end()) {
+      record.earlier = found->second;
+      record.recall = rank(*found->second) == 2           ? Recall::Uncertain
                       : found->second->cents == row.cents ? Recall::Seen
                                                           : Recall::OtherCents;
-      continue;
-    }
-    const auto [first, last] = unnamed.equal_range(dayAndCents(row.date, row.cents));
-    auto claimed = last;
-    for (auto candidate = first; candidate != last; ++candidate) {
-      if (mayBeTheRow(*candidate->second, row) &&
-          (claimed == last || rank(*candidate->second) < rank(*claimed->second))) {
-        claimed = candidate;
+    } else {
+      const auto [first, last] = unnamed.equal_range(dayAndCents(row.date, row.cents));
+      auto claimed = last;
+      for (auto candidate = first; candidate != last; ++candidate) {
+        if (mayBeTheRow(*candidate->second, row) &&
+            (claimed == last || rank(*candidate->second) < rank(*claimed->second))) {
+          claimed = candidate;
+        }
+      }
+      if (claimed != last) {
+        record.recall = rank(*claimed->second) == 2 ? Recall::Uncertain : Recall::SeenUnderOtherKey;
+        record.earlier = claimed->second;
+        unnamed.erase(claimed);
       }
     }
-    if (claimed != last) {
-      recall.recall = rank(*claimed->second) == 2 ? Recall::Uncertain : Recall::SeenUnderOtherKey;
-      recall.earlier = *claimed->second;
-      unnamed.erase(claimed);
-    }
+    decideRecalled(record);
   }
-  return recalls;
 }
 
 }  // namespace tally::statement

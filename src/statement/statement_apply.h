@@ -4,17 +4,13 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/register_model.h"
-#include "statement/matching.h"
-#include "statement/seen_memory.h"
-#include "statement/statement_rows.h"
+#include "statement/row_record.h"
 
 namespace tally::statement {
 
@@ -27,26 +23,17 @@ struct AppliedStatement {
   std::vector<RegisterEntry> entries;
   // As the balance file gives it back.
   float balance = 0;
-  // For each row: the document it cleared or booked, numbered as the archive numbers it
-  // (without ClearedOffset); for a row seen before, the document the memory names.
-  std::vector<std::optional<std::int64_t>> documents;
   // The rows the memory is to learn.
   std::vector<SeenRow> learnt;
   // Whether anything is to be written: a document cleared, a row booked, a row learnt.
   bool changed = false;
 };
 
-struct StatementRows {
-  std::string_view account;
-  std::span<const StatementRow> rows;
-  std::span<const std::string> keys;
-  std::span<const RowRecall> recalls;
-  std::span<const RowMatch> matches;
-  // The day of the apply, which the memory keeps with each row.
-  std::chrono::year_month_day appliedOn{};
-};
-
+// Clears and books what the records decided, and gives each record that cleared or booked
+// a document that document (numbered as the archive numbers it). `appliedOn` is the day of
+// the apply, which the memory keeps with each row.
 AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float balance,
-                                const StatementRows& statement);
+                                std::string_view account, std::span<RowRecord> records,
+                                std::chrono::year_month_day appliedOn);
 
 }  // namespace tally::statement

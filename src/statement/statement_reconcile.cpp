@@ -1,3 +1,5 @@
+// The statement command on a folder: its files read, the statement matched and applied, the report
+// written.
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,7 +23,7 @@
 #include "statement/applied_documents.h"
 #include "statement/matching.h"
 #include "statement/reconciliation.h"
-#include "statement/row_keys.h"
+#include "statement/row_record.h"
 #include "statement/seen_memory.h"
 #include "statement/statement_apply.h"
 #include "statement/statement_command.h"
@@ -179,12 +181,6 @@ std::vector<bool> allCleared(std::span<const RegisterEntry> entries) {
   return cleared;
 }
 
-std::chrono::year_month_day dayOf(CalendarDate date) {
-  return std::chrono::year_month_day{std::chrono::year(date.year),
-                                     std::chrono::month(static_cast<unsigned>(date.month)),
-                                     std::chrono::day(static_cast<unsigned>(date.day))};
-}
-
 StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
                        const StatementOptions& options, const OutputStyle& style,
                        const StatementFile& file, const CommandSurroundings& surroundings) {
@@ -211,27 +207,22 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
                     " cannot be read: every cleared document counts as cleared by hand\n";
   }
 
-  const std::vector<std::string> keys = rowKeys(account.rows);
-  const std::vector<RowRecall> recalls = recallRows(account.id, account.rows, keys, memory.rows);
-  std::vector<bool> takesPart(recalls.size());
-  for (std::size_t at = 0; at < recalls.size(); ++at) {
-    takesPart[at] = recalls[at].recall == Recall::New;
-  }
-  const std::vector<RowMatch> matches =
-      matchRows(account.rows, takesPart, entries,
-                MatchOptions{options.windowDays, options.bookAll,
-                             archives.unreadable.empty()
-                                 ? clearedByHand(entries, memory.rows, archives.documents)
-                                 : allCleared(entries)});
-  const AppliedStatement applied = applyStatement(
-      entries, balance,
-      {account.id, account.rows, keys, recalls, matches, dayOf(surroundings.clock.today())});
+  std::vector<RowRecord> records = recordsOf(account.rows);
+  recallRows(account.id, records, memory.rows);
+  matchRows(records, entries,
+            MatchOptions{options.windowDays, options.bookAll,
+                         archives.unreadable.empty()
+                             ? clearedByHand(entries, memory.rows, archives.documents)
+                             : allCleared(entries)});
+  const AppliedStatement applied =
+      applyStatement(entries, balance, account.id, records, surroundings.clock.today().chrono());
 
   Reconciliation reconciliation;
   reconciliation.statementName = options.statementPath;
   reconciliation.accountId = account.id;
   reconciliation.format = file.format;
-  reconciliation.lines = reportLines({account.rows, recalls, matches, entries}, applied);
+  reconciliation.rows = records;
+  reconciliation.outstanding = outstandingDocuments(applied.entries);
   reconciliation.closingCents = account.closingCents;
   reconciliation.closingDate = account.closingDate;
   reconciliation.totals = classify(applied.entries);
@@ -256,8 +247,8 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
     reconciliation.written = true;
     run.applied = true;
   }
-  for (const RowMatch& match : matches) {
-    if (match.noRoom) {
+  for (const RowRecord& record : records) {
+    if (record.noRoom) {
       run.messages += std::string(CommandPrefix) + "the register is full (" +
                       std::to_string(MaxEntries) + " entries): rows are left unbooked\n";
       break;

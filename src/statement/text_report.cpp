@@ -1,8 +1,10 @@
+// The statement command's report for a person.
 #include <array>
 #include <cstdio>
 
+#include "core/calendar.h"
+#include "core/cents.h"
 #include "core/number_formats.h"
-#include "statement/row_keys.h"
 #include "statement/statement_reports.h"
 #include "statement/text_escape.h"
 
@@ -53,7 +55,7 @@ std::string lineText(const ReportLine& line, bool withStatus) {
   if (withStatus) {
     text += padded(std::string(statusWord(line.status)), 10);
   }
-  text += line.date ? isoDate(*line.date) : std::string(10, ' ');
+  text += line.date ? isoText(*line.date) : std::string(10, ' ');
   text += rightAligned(centsText(line.cents), 13);
   text += "  ";
   text += padded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 12);
@@ -65,17 +67,18 @@ std::string lineText(const ReportLine& line, bool withStatus) {
 }
 
 void section(Writer& out, std::string_view title, const Reconciliation& reconciliation,
-             bool (*belongs)(LineStatus), bool withStatus, bool withNotes) {
+             bool (*belongs)(Status), bool withStatus, bool withNotes) {
   std::size_t count = 0;
-  for (const ReportLine& line : reconciliation.lines) {
-    count += belongs(line.status) ? 1 : 0;
+  for (std::size_t at = 0; at < reconciliation.lineCount(); ++at) {
+    count += belongs(reconciliation.statusAt(at)) ? 1 : 0;
   }
   out.line();
   out.line(out.coloured(Bold, std::string(title) + " (" + std::to_string(count) + ")"));
-  for (const ReportLine& line : reconciliation.lines) {
-    if (!belongs(line.status)) {
+  for (std::size_t at = 0; at < reconciliation.lineCount(); ++at) {
+    if (!belongs(reconciliation.statusAt(at))) {
       continue;
     }
+    const ReportLine line = reconciliation.lineAt(at);
     out.line(lineText(line, withStatus));
     if (withNotes && !line.note.empty()) {
       out.line(out.coloured(withStatus ? Yellow : std::string_view(),
@@ -85,17 +88,14 @@ void section(Writer& out, std::string_view title, const Reconciliation& reconcil
 }
 
 std::string isoOrEmpty(const std::optional<std::chrono::year_month_day>& date) {
-  return date ? " (" + isoDate(*date) + ")" : "";
+  return date ? " (" + isoText(*date) + ")" : "";
 }
 
 }  // namespace
 
 std::string textReport(const Reconciliation& reconciliation, const ReportStyle& style) {
   Writer out(style);
-  std::size_t statementRows = 0;
-  for (const ReportLine& line : reconciliation.lines) {
-    statementRows += line.status == LineStatus::Outstanding ? 0 : 1;
-  }
+  const std::size_t statementRows = reconciliation.rows.size();
   out.line("tallymate statement: " + escapeControls(reconciliation.statementName) + " (" +
            std::string(formatName(reconciliation.format)) + ")" +
            (reconciliation.accountId.empty()
@@ -111,18 +111,18 @@ std::string textReport(const Reconciliation& reconciliation, const ReportStyle& 
   }
 
   section(
-      out, "MATCHED", reconciliation,
-      [](LineStatus status) { return status == LineStatus::Matched; }, false, true);
-  section(
-      out, "BOOKED", reconciliation, [](LineStatus status) { return status == LineStatus::Booked; },
+      out, "MATCHED", reconciliation, [](Status status) { return status == Status::Matched; },
       false, true);
+  section(
+      out, "BOOKED", reconciliation, [](Status status) { return status == Status::Booked; }, false,
+      true);
   section(out, "NEEDS YOU", reconciliation, needsTheUser, true, true);
   section(
       out, "OUTSTANDING", reconciliation,
-      [](LineStatus status) { return status == LineStatus::Outstanding; }, false, false);
+      [](Status status) { return status == Status::Outstanding; }, false, false);
   section(
-      out, "SEEN", reconciliation, [](LineStatus status) { return status == LineStatus::Seen; },
-      false, true);
+      out, "SEEN", reconciliation, [](Status status) { return status == Status::Seen; }, false,
+      true);
 
   out.line();
   const StatementTotals& totals = reconciliation.totals;
@@ -133,7 +133,7 @@ std::string textReport(const Reconciliation& reconciliation, const ReportStyle& 
     out.line(std::string(OutstandingDepositsLabel) + moneyText(totals.outstandingDeposits));
     return out.take();
   }
-  const float statementBalance = statementBalanceOf(*reconciliation.closingCents);
+  const float statementBalance = typedAmount(*reconciliation.closingCents);
   const float outstanding = outstandingBalance(totals, statementBalance);
   const float error = balanceError(outstanding, reconciliation.balance);
   out.line("The statement's closing balance" + isoOrEmpty(reconciliation.closingDate) + " is " +
