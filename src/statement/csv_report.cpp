@@ -8,18 +8,26 @@
 namespace tally::statement {
 
 std::string csvReport(const Reconciliation& reconciliation, const ReportStyle& style) {
-  const auto shown = [&](std::string_view text) {
-    return style.escapeControls ? escapeControls(text) : std::string(text);
+  // The bank's texts as they are, or escaped into `escaped`.
+  const auto shown = [&](std::string_view text, std::string& escaped) -> std::string_view {
+    if (!style.escapeControls) {
+      return text;
+    }
+    escaped = escapeControls(text);
+    return escaped;
   };
+  std::string ref;
+  std::string text;
+  std::string note;
   std::string out;
   csv::appendRow(out, {"status", "date", "amount", "check", "ref", "text", "document", "note"});
   for (std::size_t at = 0; at < reconciliation.lineCount(); ++at) {
     const ReportLine line = reconciliation.lineAt(at);
     csv::appendRow(
-        out,
-        {statusWord(line.status), line.date ? isoText(*line.date) : "", centsText(line.cents),
-         line.checkNumber != 0 ? std::to_string(line.checkNumber) : "", shown(line.ref),
-         shown(line.text), line.document ? std::to_string(*line.document) : "", shown(line.note)});
+        out, {statusWord(line.status), line.date ? isoText(*line.date) : "", centsText(line.cents),
+              line.checkNumber != 0 ? std::to_string(line.checkNumber) : "", shown(line.ref, ref),
+              shown(line.text, text), line.document ? std::to_string(*line.document) : "",
+              shown(line.note, note)});
   }
   return out;
 }

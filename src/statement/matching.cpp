@@ -14,10 +14,10 @@ namespace {
 
 using std::chrono::sys_days;
 
-// Whether the entry is an open document of the kind.
-bool isOpen(const RegisterEntry& entry, DocumentKind kind) {
+// The kind of an open document; nothing for a cleared one.
+std::optional<DocumentKind> openKindOf(const RegisterEntry& entry) {
   const DocumentNumber number = decodeDocumentNumber(entry.docNumber);
-  return !number.cleared && number.kind == kind;
+  return number.cleared ? std::nullopt : std::optional(number.kind);
 }
 
 long daysApart(CalendarDate one, std::chrono::year_month_day other) {
@@ -36,7 +36,12 @@ class Matcher {
         taken_(entries.size(), false),
         disputed_(entries.size(), false),
         amounts_(records.size()),
-        byHand_(entries.size(), false) {
+        byHand_(entries.size(), false),
+        openKinds_(entries.size()),
+        withdrawalDays_(entries.size()) {
+    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+      openKinds_[entry] = openKindOf(entries[entry]);
+    }
     for (std::size_t entry = 0; entry < entries.size() && entry < options.clearedByHand.size();
          ++entry) {
       byHand_[entry] = options.clearedByHand[entry] && isCleared(entries[entry]);
@@ -61,6 +66,19 @@ class Matcher {
 
  private:
   const StatementRow& rowAt(std::size_t row) const { return *records_[row].row; }
+
+  bool isOpen(std::size_t entry, DocumentKind kind) const { return openKinds_[entry] == kind; }
+
+  // The date of an open withdrawal nearest to `near`. The rows of a statement come day by day,
+  // so each document keeps the date it last gave, for the day it gave it.
+  std::optional<CalendarDate> withdrawalDateNear(std::size_t entry,
+                                                 std::chrono::year_month_day near) {
+    WithdrawalDay& known = withdrawalDays_[entry];
+    if (!known.asked || known.near != near) {
+      known = {true, near, withdrawalDate(entries_[entry].docNumber, near)};
+    }
+    return known.date;
+  }
 
   // The row is a debit of the document's amount: what a check or a withdrawal takes out. A
   // debit never clears a deposit (not even a deposit's negative correction), nor a credit a
@@ -211,14 +229,14 @@ class Matcher {
   };
 
   // The open withdrawals of the row's amount within the window, nearest first.
-  std::vector<Candidate> withdrawalCandidates(std::size_t row) const {
+  std::vector<Candidate> withdrawalCandidates(std::size_t row) {
     std::vector<Candidate> candidates;
     for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
       if (taken_[entry] || !sameOutgoing(row, entry) ||
-          !isOpen(entries_[entry], DocumentKind::AutomaticWithdrawal)) {
+          !isOpen(entry, DocumentKind::AutomaticWithdrawal)) {
         continue;
       }
-      const auto date = withdrawalDate(entries_[entry].docNumber, rowAt(row).date);
+      const auto date = withdrawalDateNear(entry, rowAt(row).date);
       if (!date) {
         continue;
       }
@@ -353,8 +371,7 @@ class Matcher {
       }
       std::optional<std::size_t> lowest;
       for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-        if (!taken_[entry] && isOpen(entries_[entry], DocumentKind::Deposit) &&
-            sameIncoming(row, entry) &&
+        if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit) &&
             (!lowest || entries_[entry].docNumber < entries_[*lowest].docNumber)) {
           lowest = entry;
         }
@@ -373,8 +390,7 @@ class Matcher {
       }
       std::vector<std::size_t> checks;
       for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-        if (!taken_[entry] && isOpen(entries_[entry], DocumentKind::Check) &&
-            sameOutgoing(row, entry)) {
+        if (!taken_[entry] && sameOutgoing(row, entry) && isOpen(entry, DocumentKind::Check)) {
           checks.push_back(entry);
         }
       }
@@ -440,6 +456,14 @@ class Matcher {
   std::vector<float> amounts_;
   // Documents cleared by hand.
   std::vector<bool> byHand_;
+  // The kind of each open document of the register.
+  std::vector<std::optional<DocumentKind>> openKinds_;
+  struct WithdrawalDay {
+    bool asked = false;
+    std::chrono::year_month_day near{};
+    std::optional<CalendarDate> date;
+  };
+  std::vector<WithdrawalDay> withdrawalDays_;
   int room_ = 0;
 };
 

@@ -41,9 +41,9 @@ std::string firstNumber(const Reason& reason) {
 std::string reasonText(const RowRecord& record) {
   const StatementRow& row = *record.row;
   const Reason& reason = record.reason;
-  const std::string check = "check " + std::to_string(row.checkNumber);
+  const auto check = [&] { return "check " + std::to_string(row.checkNumber); };
   const bool one = reason.documents.size() == 1;
-  const std::string numbers = joinedNumbers(reason.documents);
+  const auto numbers = [&] { return joinedNumbers(reason.documents); };
   switch (reason.rule) {
     case Rule::None:
       break;
@@ -63,43 +63,43 @@ std::string reasonText(const RowRecord& record) {
              "? This download's account id need not be that one: nothing is done with it "
              "(check the statement, and clear or enter by hand what is right)";
     case Rule::CheckByNumber:
-      return check;
+      return check();
     case Rule::CheckClearedByHand:
-      return check + ", cleared by hand already: only remembered";
+      return check() + ", cleared by hand already: only remembered";
     case Rule::CheckOfOtherAmount:
-      return check + " is in the register for " + numberText(reason.registerAmount) +
+      return check() + " is in the register for " + numberText(reason.registerAmount) +
              ", the bank paid " + centsText(-row.cents) +
              ": find which is right; never cleared by this command (clear it by hand with "
              "Remove Returned Documents)";
     case Rule::CheckTakenByAnotherRow:
-      return check +
+      return check() +
              " is already matched to another row of this statement: if the bank paid two "
              "checks " +
              std::to_string(row.checkNumber) + ", enter the other one with Enter Checks";
     case Rule::CheckAlreadyCleared:
-      return check +
+      return check() +
              " is already cleared in the register: if this is another check, enter it with "
              "Enter Checks and run the command again";
     case Rule::NoOpenCheck:
-      return "no open " + check +
+      return "no open " + check() +
              " in the register: enter it with Enter Checks, then run the command again";
     case Rule::MayBeClearedByHand:
-      return "cleared by hand already? " + numbers + (one ? " has" : " have") +
+      return "cleared by hand already? " + numbers() + (one ? " has" : " have") +
              " this amount and no applied statement row: if it is this row, nothing is to be "
              "done; else clear or enter the right document by hand";
     case Rule::PossibleCheck:
       return "the bank gave no check number, and open check" + std::string(one ? " " : "s ") +
-             numbers + (one ? " has" : " have") +
+             numbers() + (one ? " has" : " have") +
              " this amount: if it is that check, clear it by hand with Remove Returned "
              "Documents; never cleared by this command";
     case Rule::WithdrawalByDate:
       return "withdrawal of " + withdrawalDateText(reason.documents.front()) + ", " +
              daysText(reason.days) + " from the bank date";
     case Rule::WithdrawalTie:
-      return one ? "withdrawal " + numbers +
+      return one ? "withdrawal " + numbers() +
                        " is as near to another row of this statement: clear the right one by "
                        "hand with Remove Returned Documents"
-                 : "withdrawals " + numbers +
+                 : "withdrawals " + numbers() +
                        " are as near to it (or to another row of this statement): clear the "
                        "right one by hand with Remove Returned Documents";
     case Rule::DepositByAmount:
