@@ -9,13 +9,13 @@
 
 #include "core/calendar.h"
 #include "core/statement_totals.h"
+#include "statement/apply.h"
+#include "statement/findings.h"
 #include "statement/matching.h"
-#include "statement/reconciliation.h"
+#include "statement/recall.h"
+#include "statement/reports.h"
 #include "statement/row_record.h"
-#include "statement/seen_memory.h"
-#include "statement/statement_apply.h"
 #include "statement/statement_reader.h"
-#include "statement/statement_reports.h"
 
 namespace tally::bench {
 namespace {
@@ -108,7 +108,7 @@ double secondsSince(steady_clock::time_point start) {
 // What the command does between reading the files and writing them: read the statement,
 // key and recall its rows, match, apply, and write both reports.
 std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntry>& entries,
-                          const std::vector<statement::SeenRow>& memory, Phases& phases) {
+                          const std::vector<statement::AppliedRow>& memory, Phases& phases) {
   auto start = steady_clock::now();
   const statement::StatementFile file = statement::readStatement("bench.ofx", ofx, nullptr);
   phases.read += secondsSince(start);
@@ -118,29 +118,29 @@ std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntr
   statement::recallRows(account.id, records, memory);
   statement::matchRows(records, entries, {4, true});
   const auto applied = statement::applyStatement(entries, 1000, account.id, records, {});
-  statement::Reconciliation reconciliation;
-  reconciliation.statementName = "bench.ofx";
-  reconciliation.accountId = account.id;
-  reconciliation.format = file.format;
-  reconciliation.rows = records;
-  reconciliation.outstanding = statement::outstandingDocuments(applied.entries);
-  reconciliation.closingCents = account.closingCents;
-  reconciliation.totals = classify(applied.entries);
-  reconciliation.balance = applied.balance;
+  statement::Findings findings;
+  findings.statementName = "bench.ofx";
+  findings.accountId = account.id;
+  findings.format = file.format;
+  findings.rows = records;
+  findings.outstanding = statement::outstandingDocuments(applied.entries);
+  findings.closingCents = account.closingCents;
+  findings.totals = classify(applied.entries);
+  findings.balance = applied.balance;
   phases.match += secondsSince(start);
   start = steady_clock::now();
-  const std::string text = statement::textReport(reconciliation, {});
+  const std::string text = statement::textReport(findings, {});
   phases.textReport += secondsSince(start);
   start = steady_clock::now();
-  const std::string csv = statement::csvReport(reconciliation, {});
+  const std::string csv = statement::csvReport(findings, {});
   phases.csvReport += secondsSince(start);
-  return text.size() + csv.size() + applied.learnt.size();
+  return text.size() + csv.size() + applied.newlyApplied.size();
 }
 
 void ReconcileFiftyThousandRows(benchmark::State& state) {
   const std::string ofx = ofxStatement();
   // A memory that knows every other row already, as after an overlapping download.
-  std::vector<statement::SeenRow> memory;
+  std::vector<statement::AppliedRow> memory;
   for (int row = 0; row < StatementRows; row += 2) {
     memory.push_back({"111", "id:T" + std::to_string(row), dayOfYear(row / 137), 0, 0, {}, {}, {}});
   }

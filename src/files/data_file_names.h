@@ -11,6 +11,6 @@ inline constexpr std::string_view AutoPayeeFileName = "autochk.dat";
 inline constexpr std::string_view AccountNameFileName = "account.dat";
 inline constexpr std::string_view AccountHelpFileName = "accthelp.mnu";
 // The bank statements already read, kept by the statement command.
-inline constexpr std::string_view StatementSeenFileName = "statement.seen";
+inline constexpr std::string_view AppliedRowsFileName = "statement.seen";
 
 }  // namespace tally

@@ -15,7 +15,7 @@ using std::chrono::days;
 using std::chrono::sys_days;
 
 // Whether the row of the memory may name this document (numbered as the archive numbers it).
-bool mayName(const SeenRow& row, std::int64_t number, const RegisterEntry& entry) {
+bool mayName(const AppliedRow& row, std::int64_t number, const RegisterEntry& entry) {
   if (row.document == 0 || row.document != number) {
     return false;
   }
@@ -36,7 +36,7 @@ std::int64_t archiveNumberOf(float docNumber) {
 }
 
 std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
-                                std::span<const SeenRow> memory,
+                                std::span<const AppliedRow> memory,
                                 std::span<const ArchivedDocument> archived) {
   std::vector<bool> byHand(entries.size(), false);
   for (std::size_t at = 0; at < entries.size(); ++at) {
@@ -45,13 +45,13 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
   std::vector<bool> archiveTaken(archived.size(), false);
   // Rows that know the account code first, so that a row of an earlier line does not take
   // the document a row that knows it names.
-  std::vector<const SeenRow*> rows;
-  for (const SeenRow& row : memory) {
+  std::vector<const AppliedRow*> rows;
+  for (const AppliedRow& row : memory) {
     if (row.accountCode) {
       rows.push_back(&row);
     }
   }
-  for (const SeenRow& row : memory) {
+  for (const AppliedRow& row : memory) {
     if (!row.accountCode) {
       rows.push_back(&row);
     }
@@ -63,7 +63,7 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
       clearedNumbers.insert(archiveNumberOf(entry.docNumber));
     }
   }
-  for (const SeenRow* row : rows) {
+  for (const AppliedRow* row : rows) {
     if (!clearedNumbers.contains(row->document)) {
       continue;
     }

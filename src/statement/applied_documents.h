@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/register_model.h"
-#include "files/statement_seen.h"
+#include "files/applied_rows.h"
 
 namespace tally::statement {
 
@@ -29,7 +29,7 @@ std::int64_t archiveNumberOf(float docNumber);
 // certain. Where the rows of the memory may name a document that went to an archive since,
 // the like documents of the register count as cleared by hand, so that nothing is booked twice.
 std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
-                                std::span<const SeenRow> memory,
+                                std::span<const AppliedRow> memory,
                                 std::span<const ArchivedDocument> archived);
 
 }  // namespace tally::statement

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/statement_seen.h"
+#include "files/applied_rows.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
@@ -96,7 +96,7 @@ struct RowRecord {
   std::string key;
   Recall recall = Recall::New;
   // The applied row it was recalled as (for every recall but New).
-  const SeenRow* earlier = nullptr;
+  const AppliedRow* earlier = nullptr;
   Status status = Status::Enter;
   Reason reason;
   // Matched: the entry (index into the register, 0 for entry 1) to clear.

@@ -5,7 +5,7 @@
 #include "core/calendar.h"
 #include "core/cents.h"
 #include "core/number_formats.h"
-#include "statement/statement_reports.h"
+#include "statement/reports.h"
 #include "statement/text_escape.h"
 
 namespace tally::statement {
@@ -66,19 +66,19 @@ std::string lineText(const ReportLine& line, bool withStatus) {
   return text;
 }
 
-void section(Writer& out, std::string_view title, const Reconciliation& reconciliation,
-             bool (*belongs)(Status), bool withStatus, bool withNotes) {
+void section(Writer& out, std::string_view title, const Findings& findings, bool (*belongs)(Status),
+             bool withStatus, bool withNotes) {
   std::size_t count = 0;
-  for (std::size_t at = 0; at < reconciliation.lineCount(); ++at) {
-    count += belongs(reconciliation.statusAt(at)) ? 1 : 0;
+  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
+    count += belongs(findings.statusAt(at)) ? 1 : 0;
   }
   out.line();
   out.line(out.coloured(Bold, std::string(title) + " (" + std::to_string(count) + ")"));
-  for (std::size_t at = 0; at < reconciliation.lineCount(); ++at) {
-    if (!belongs(reconciliation.statusAt(at))) {
+  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
+    if (!belongs(findings.statusAt(at))) {
       continue;
     }
-    const ReportLine line = reconciliation.lineAt(at);
+    const ReportLine line = findings.lineAt(at);
     out.line(lineText(line, withStatus));
     if (withNotes && !line.note.empty()) {
       out.line(out.coloured(withStatus ? Yellow : std::string_view(),
@@ -93,52 +93,49 @@ std::string isoOrEmpty(const std::optional<std::chrono::year_month_day>& date) {
 
 }  // namespace
 
-std::string textReport(const Reconciliation& reconciliation, const ReportStyle& style) {
+std::string textReport(const Findings& findings, const ReportStyle& style) {
   Writer out(style);
-  const std::size_t statementRows = reconciliation.rows.size();
-  out.line("tallymate statement: " + escapeControls(reconciliation.statementName) + " (" +
-           std::string(formatName(reconciliation.format)) + ")" +
-           (reconciliation.accountId.empty()
-                ? std::string()
-                : ", account " + escapeControls(reconciliation.accountId)) +
+  const std::size_t statementRows = findings.rows.size();
+  out.line("tallymate statement: " + escapeControls(findings.statementName) + " (" +
+           std::string(formatName(findings.format)) + ")" +
+           (findings.accountId.empty() ? std::string()
+                                       : ", account " + escapeControls(findings.accountId)) +
            ", " + std::to_string(statementRows) + (statementRows == 1 ? " row" : " rows"));
-  if (!reconciliation.applyAsked) {
+  if (!findings.applyAsked) {
     out.line("Nothing is written: run it again with --apply to clear and book what is certain.");
-  } else if (reconciliation.written) {
+  } else if (findings.written) {
     out.line("Applied: checkreg, balance and statement.seen are written.");
   } else {
     out.line("Applied: nothing new to clear or book; nothing is written.");
   }
 
   section(
-      out, "MATCHED", reconciliation, [](Status status) { return status == Status::Matched; },
-      false, true);
-  section(
-      out, "BOOKED", reconciliation, [](Status status) { return status == Status::Booked; }, false,
+      out, "MATCHED", findings, [](Status status) { return status == Status::Matched; }, false,
       true);
-  section(out, "NEEDS YOU", reconciliation, needsTheUser, true, true);
   section(
-      out, "OUTSTANDING", reconciliation,
-      [](Status status) { return status == Status::Outstanding; }, false, false);
+      out, "BOOKED", findings, [](Status status) { return status == Status::Booked; }, false, true);
+  section(out, "NEEDS YOU", findings, needsTheUser, true, true);
   section(
-      out, "SEEN", reconciliation, [](Status status) { return status == Status::Seen; }, false,
-      true);
+      out, "OUTSTANDING", findings, [](Status status) { return status == Status::Outstanding; },
+      false, false);
+  section(
+      out, "SEEN", findings, [](Status status) { return status == Status::Seen; }, false, true);
 
   out.line();
-  const StatementTotals& totals = reconciliation.totals;
-  if (!reconciliation.closingCents) {
+  const StatementTotals& totals = findings.totals;
+  if (!findings.closingCents) {
     out.line("The statement gives no closing balance: type the bank's balance into Balance");
     out.line("Statement. Its outstanding totals will be:");
     out.line(std::string(OutstandingChecksLabel) + moneyText(totals.outstandingChecks));
     out.line(std::string(OutstandingDepositsLabel) + moneyText(totals.outstandingDeposits));
     return out.take();
   }
-  const float statementBalance = typedAmount(*reconciliation.closingCents);
+  const float statementBalance = typedAmount(*findings.closingCents);
   const float outstanding = outstandingBalance(totals, statementBalance);
-  const float error = balanceError(outstanding, reconciliation.balance);
-  out.line("The statement's closing balance" + isoOrEmpty(reconciliation.closingDate) + " is " +
-           centsText(*reconciliation.closingCents) + ". Balance Statement" +
-           (reconciliation.applyAsked ? " now shows:" : " will show, once this is applied:"));
+  const float error = balanceError(outstanding, findings.balance);
+  out.line("The statement's closing balance" + isoOrEmpty(findings.closingDate) + " is " +
+           centsText(*findings.closingCents) + ". Balance Statement" +
+           (findings.applyAsked ? " now shows:" : " will show, once this is applied:"));
   out.line(std::string(StatementBalanceLabel) + moneyText(statementBalance));
   out.line(std::string(OutstandingChecksLabel) + moneyText(totals.outstandingChecks));
   out.line(std::string(OutstandingDepositsLabel) + moneyText(totals.outstandingDeposits));

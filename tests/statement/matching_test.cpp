@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/cents.h"
-#include "statement/reconciliation.h"
+#include "statement/findings.h"
 #include "support/case_name.h"
 #include "support/statement_rows.h"
 

@@ -1,5 +1,5 @@
 // The lines of the reports, and the words of each reason.
-#include "statement/reconciliation.h"
+#include "statement/findings.h"
 
 #include <algorithm>
 
@@ -188,7 +188,7 @@ std::string noteOf(const RowRecord& record) {
   return joined(reasonText(record), record.row->checkNote);
 }
 
-ReportLine Reconciliation::lineAt(std::size_t at) const {
+ReportLine Findings::lineAt(std::size_t at) const {
   if (at < rows.size()) {
     const RowRecord& record = rows[at];
     const StatementRow& row = *record.row;
@@ -208,8 +208,8 @@ ReportLine Reconciliation::lineAt(std::size_t at) const {
           outstandingNote(number)};
 }
 
-int exitStatusOf(const Reconciliation& reconciliation) {
-  return std::ranges::any_of(reconciliation.rows,
+int exitStatusOf(const Findings& findings) {
+  return std::ranges::any_of(findings.rows,
                              [](const RowRecord& record) { return needsTheUser(record.status); })
              ? 3
              : 0;

@@ -1,4 +1,4 @@
-#include "statement/seen_memory.h"
+#include "statement/recall.h"
 
 #include <map>
 #include <set>
@@ -30,7 +30,7 @@ DayAndCents dayAndCents(std::chrono::year_month_day date, std::int64_t cents) {
 
 // Whether a row of the memory may be this row of the statement under another key: a check
 // number the statement gives is not another check's.
-bool mayBeTheRow(const SeenRow& earlier, const StatementRow& row) {
+bool mayBeTheRow(const AppliedRow& earlier, const StatementRow& row) {
   const bool earlierCheck =
       earlier.document > 0 && static_cast<float>(earlier.document) < CheckNumberLimit;
   return row.checkNumber == 0 || !earlierCheck || earlier.document == row.checkNumber;
@@ -77,14 +77,14 @@ bool mayBeOneAccount(std::string_view one, std::string_view other) {
 }
 
 void recallRows(std::string_view account, std::span<RowRecord> records,
-                std::span<const SeenRow> memory) {
+                std::span<const AppliedRow> memory) {
   // By key: a row of this account's id first, then one of an id that may be this account's,
   // then any other.
-  std::map<std::string_view, const SeenRow*> byKey;
-  const auto rank = [&](const SeenRow& row) {
+  std::map<std::string_view, const AppliedRow*> byKey;
+  const auto rank = [&](const AppliedRow& row) {
     return row.account == account ? 0 : mayBeOneAccount(row.account, account) ? 1 : 2;
   };
-  for (const SeenRow& row : memory) {
+  for (const AppliedRow& row : memory) {
     const auto [at, added] = byKey.emplace(row.key, &row);
     if (!added && rank(row) < rank(*at->second)) {
       at->second = &row;
@@ -97,8 +97,8 @@ void recallRows(std::string_view account, std::span<RowRecord> records,
   // The rows of the memory that this statement no longer names, by day and cents: a row of
   // the statement that is new by its key may be one of them under an id the bank changed, or
   // a key of another format.
-  std::multimap<DayAndCents, const SeenRow*> unnamed;
-  for (const SeenRow& row : memory) {
+  std::multimap<DayAndCents, const AppliedRow*> unnamed;
+  for (const AppliedRow& row : memory) {
     if (!keysHere.contains(row.key)) {
       unnamed.emplace(dayAndCents(row.date, row.cents), &row);
     }

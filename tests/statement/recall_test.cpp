@@ -1,12 +1,13 @@
 // The memory of applied statement rows: the keys that name rows from one download to the
 // next, and how a new download's rows are recalled.
+#include "statement/recall.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "statement/row_keys.h"
-#include "statement/seen_memory.h"
 #include "statement/text_escape.h"
 #include "support/case_name.h"
 #include "support/statement_rows.h"
@@ -14,9 +15,9 @@
 namespace tally::test {
 namespace {
 
+using statement::AppliedRow;
 using statement::Recall;
 using statement::RowKind;
-using statement::SeenRow;
 
 TEST(RowKeys, TheBankIdOrAKeyMadeOfTheRowAndItsPlaceAmongIdenticalRows) {
   const auto rows = statementRows({{.cents = -2000, .id = "FIT1"},
@@ -49,7 +50,7 @@ TEST(Escapes, ControlCharactersAreShownNotObeyed) {
 // The records of the rows, recalled from the memory.
 std::vector<statement::RowRecord> recallRows(std::string_view account,
                                              const std::vector<statement::StatementRow>& rows,
-                                             const std::vector<SeenRow>& memory) {
+                                             const std::vector<AppliedRow>& memory) {
   std::vector<statement::RowRecord> records = statement::recordsOf(rows);
   statement::recallRows(account, records, memory);
   return records;
@@ -64,8 +65,9 @@ std::vector<Recall> recalled(const std::vector<statement::RowRecord>& records) {
 }
 
 TEST(Recall, KeyAndCentsSeenKeyWithOtherCentsReported) {
-  const std::vector<SeenRow> memory = {{"111", "id:A", day("2026-12-05"), -2000, 101, {}, {}, {}},
-                                       {"111", "id:B", day("2026-12-05"), -3000, 102, {}, {}, {}}};
+  const std::vector<AppliedRow> memory = {
+      {"111", "id:A", day("2026-12-05"), -2000, 101, {}, {}, {}},
+      {"111", "id:B", day("2026-12-05"), -3000, 102, {}, {}, {}}};
   const auto rows = statementRows(
       {{.cents = -2000, .id = "A"}, {.cents = -3100, .id = "B"}, {.cents = -5000, .id = "D"}});
   const auto recalls = recallRows("111", rows, memory);
@@ -95,7 +97,7 @@ class RecallAcross : public ::testing::TestWithParam<AcrossCase> {};
 
 TEST_P(RecallAcross, AccountIdsAndFormats) {
   // Applied from an OFX download of the account "1234": a fee and check 101.
-  const std::vector<SeenRow> memory = {
+  const std::vector<AppliedRow> memory = {
       {"1234", "id:FEE7", day("2026-12-31"), -500, 125009, 500, 48, day("2027-01-02")},
       {"1234", "id:CHK101", day("2026-12-02"), -2000, 101, 2000, 7, day("2027-01-02")}};
   const auto rows = statementRows({GetParam().row});
@@ -139,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A bank that gives a row a new id in a later download: the row of that day and amount that
 // this download no longer names is the one, once; a second such row is new.
 TEST(Recall, ARowWhoseIdTheBankChangedIsRecalledOnce) {
-  const std::vector<SeenRow> memory = {
+  const std::vector<AppliedRow> memory = {
       {"111", "id:OLD", day("2026-12-05"), -2000, 120526, {}, {}, {}}};
   const auto rows = statementRows({{.cents = -2000, .id = "NEW1"}, {.cents = -2000, .id = "NEW2"}});
   const auto recalls = recallRows("111", rows, memory);

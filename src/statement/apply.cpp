@@ -1,4 +1,4 @@
-#include "statement/statement_apply.h"
+#include "statement/apply.h"
 
 #include <cmath>
 
@@ -57,12 +57,12 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
     const StatementRow& row = *record.row;
     if (record.recall == Recall::SeenUnderOtherKey) {
       // Known from now on by the id the bank gives it now, naming the same document.
-      SeenRow known = *record.earlier;
+      AppliedRow known = *record.earlier;
       known.account = std::string(account);
       known.key = record.key;
       known.date = row.date;
       known.cents = row.cents;
-      applied.learnt.push_back(std::move(known));
+      applied.newlyApplied.push_back(std::move(known));
       continue;
     }
     if (!record.isNew()) {
@@ -88,11 +88,12 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
       continue;
     }
     record.document = record.booking == Booking::Nothing ? std::nullopt : document;
-    applied.learnt.push_back({std::string(account), record.key, row.date, row.cents,
-                              document.value_or(0), centsOf(registerAmount(centsOf(named.amount))),
-                              static_cast<int>(std::lround(named.accountCode)), appliedOn});
+    applied.newlyApplied.push_back({std::string(account), record.key, row.date, row.cents,
+                                    document.value_or(0),
+                                    centsOf(registerAmount(centsOf(named.amount))),
+                                    static_cast<int>(std::lround(named.accountCode)), appliedOn});
   }
-  applied.changed = !applied.learnt.empty();
+  applied.changed = !applied.newlyApplied.empty();
   // Written, sorted and read back, as Sort Check File does it.
   const auto files = registerFileUpdates(balance, changed);
   for (const FileUpdate& file : files) {

@@ -1,4 +1,4 @@
-// Which rows of a statement the memory of applied rows (files/statement_seen.h) already knows.
+// The recall: which rows of a statement the applied rows (files/applied_rows.h) already know.
 #pragma once
 
 #include <chrono>
@@ -9,14 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "files/statement_seen.h"
+#include "files/applied_rows.h"
 #include "statement/row_record.h"
 
 namespace tally::statement {
 
-inline constexpr std::string_view SeenFileName = StatementSeenFileName;
-using tally::SeenFile;
-using tally::SeenRow;
+using tally::AppliedRow;
 
 // Whether two ids the banks give may name one account: equal once their masks (X, *, #,
 // blanks and the like) are left out, or one the end of the other; an empty id (QIF, CSV) may
@@ -30,6 +28,6 @@ bool mayBeOneAccount(std::string_view one, std::string_view other);
 // download of another format (by its day and cents where the key differs), is seen; under an
 // id that need not be this account's, uncertain. The records point into `memory`.
 void recallRows(std::string_view account, std::span<RowRecord> records,
-                std::span<const SeenRow> memory);
+                std::span<const AppliedRow> memory);
 
 }  // namespace tally::statement

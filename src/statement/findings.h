@@ -50,7 +50,7 @@ struct ReportLine {
   std::string note;
 };
 
-struct Reconciliation {
+struct Findings {
   std::string statementName;
   std::string accountId;
   Format format = Format::Csv;
@@ -77,7 +77,7 @@ struct Reconciliation {
 std::string noteOf(const RowRecord& record);
 
 // 0 when every row is matched, booked or seen; 3 when one is left for the user.
-int exitStatusOf(const Reconciliation& reconciliation);
+int exitStatusOf(const Findings& findings);
 
 // The name of a format, as the report says it.
 std::string_view formatName(Format format);

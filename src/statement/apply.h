@@ -24,8 +24,8 @@ struct AppliedStatement {
   // As the balance file gives it back.
   float balance = 0;
   // The rows the memory is to learn.
-  std::vector<SeenRow> learnt;
-  // Whether anything is to be written: a document cleared, a row booked, a row learnt.
+  std::vector<AppliedRow> newlyApplied;
+  // Whether anything is to be written: a document cleared, a row booked, a row newlyApplied.
   bool changed = false;
 };
 
