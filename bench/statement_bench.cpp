@@ -99,7 +99,23 @@ struct Phases {
   double match = 0;
   double textReport = 0;
   double csvReport = 0;
+  // What the records of the rows hold, themselves and on the heap, a row.
+  double recordBytesPerRow = 0;
 };
+
+// The bytes a text holds on the heap beside its object.
+std::size_t heapBytes(const std::string& text) {
+  return text.capacity() >= sizeof(std::string) ? text.capacity() + 1 : 0;
+}
+
+double recordBytesPerRow(const std::vector<statement::RowRecord>& records) {
+  std::size_t bytes = 0;
+  for (const statement::RowRecord& record : records) {
+    bytes +=
+        sizeof record + heapBytes(record.key) + record.reason.documents.capacity() * sizeof(float);
+  }
+  return records.empty() ? 0 : static_cast<double>(bytes) / static_cast<double>(records.size());
+}
 
 double secondsSince(steady_clock::time_point start) {
   return duration<double>(steady_clock::now() - start).count();
@@ -128,6 +144,7 @@ std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntr
   findings.totals = classify(applied.entries);
   findings.balance = applied.balance;
   phases.match += secondsSince(start);
+  phases.recordBytesPerRow = recordBytesPerRow(records);
   start = steady_clock::now();
   const std::string text = statement::textReport(findings, {});
   phases.textReport += secondsSince(start);
@@ -157,6 +174,7 @@ void ReconcileFiftyThousandRows(benchmark::State& state) {
   state.counters["match_apply_ms"] = phases.match * 1000 / runs;
   state.counters["text_report_ms"] = phases.textReport * 1000 / runs;
   state.counters["csv_report_ms"] = phases.csvReport * 1000 / runs;
+  state.counters["record_bytes_per_row"] = phases.recordBytesPerRow;
   state.counters["file_MB"] = static_cast<double>(ofx.size()) / (1024.0 * 1024.0);
   state.counters["peak_rss_MB"] = peakMegabytes();
   state.counters["rss_growth_MB"] = peakMegabytes() - before;

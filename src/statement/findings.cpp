@@ -17,7 +17,11 @@ std::string joined(std::string first, const std::string& second) {
   if (first.empty()) {
     return second;
   }
-  return second.empty() ? first : first + "; " + second;
+  if (!second.empty()) {
+    first += "; ";
+    first += second;
+  }
+  return first;
 }
 
 // "101", "101 and 102", "101, 102 and 103".
