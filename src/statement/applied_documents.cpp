@@ -1,3 +1,4 @@
+// Which cleared documents the applied rows name, and which were cleared by hand.
 #include "statement/applied_documents.h"
 
 #include <cmath>

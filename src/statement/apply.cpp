@@ -1,3 +1,4 @@
+// Applying a matched statement to a copy of the register, as the program itself would book it.
 #include "statement/apply.h"
 
 #include <cmath>

@@ -1,14 +1,6 @@
 // The statement command on a folder: its files read, the statement matched and applied, the report
 // written.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <set>
-#include <sstream>
+#include <algorithm>
 #include <thread>
 
 #include "base/command_line.h"

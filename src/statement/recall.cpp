@@ -1,3 +1,4 @@
+// The recall of a statement's rows from the applied rows, by key and by day and cents.
 #include "statement/recall.h"
 
 #include <map>
