@@ -26,45 +26,58 @@ class Writer {
     out_ += text;
     out_ += '\n';
   }
-  std::string coloured(std::string_view colour, std::string_view text) const {
+  std::string coloured(std::string_view colour, std::string text) const {
     if (!style_.colour || colour.empty()) {
-      return std::string(text);
+      return text;
     }
-    return std::string(colour) + std::string(text) + std::string(Reset);
+    return std::string(colour) + text + std::string(Reset);
+  }
+  // A line of the bank's text or the program's words on it, its control characters escaped.
+  void escapedLine(std::string_view colour, std::size_t indent, std::string_view text) {
+    const bool colours = style_.colour && !colour.empty();
+    if (colours) {
+      out_ += colour;
+    }
+    out_.append(indent, ' ');
+    appendEscaped(out_, text);
+    if (colours) {
+      out_ += Reset;
+    }
+    out_ += '\n';
+  }
+  void rowLine(const ReportLine& line, bool withStatus) {
+    out_ += "  ";
+    if (withStatus) {
+      appendPadded(statusWord(line.status), 10);
+    }
+    if (line.date) {
+      out_ += isoText(*line.date);
+    } else {
+      out_.append(10, ' ');
+    }
+    const std::string cents = centsText(line.cents);
+    out_.append(cents.size() < 13 ? 13 - cents.size() : 0, ' ');
+    out_ += cents;
+    out_ += "  ";
+    appendPadded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 12);
+    appendEscaped(out_, line.text);
+    if (line.document) {
+      out_ += "  -> ";
+      out_ += std::to_string(*line.document);
+    }
+    out_ += '\n';
   }
   std::string take() { return std::move(out_); }
 
  private:
+  void appendPadded(std::string_view text, std::size_t width) {
+    out_ += text;
+    out_.append(text.size() < width ? width - text.size() : 0, ' ');
+  }
+
   const ReportStyle& style_;
   std::string out_;
 };
-
-std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) {
-    text.append(width - text.size(), ' ');
-  }
-  return text;
-}
-
-std::string rightAligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string lineText(const ReportLine& line, bool withStatus) {
-  std::string text = "  ";
-  if (withStatus) {
-    text += padded(std::string(statusWord(line.status)), 10);
-  }
-  text += line.date ? isoText(*line.date) : std::string(10, ' ');
-  text += rightAligned(centsText(line.cents), 13);
-  text += "  ";
-  text += padded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 12);
-  text += escapeControls(line.text);
-  if (line.document) {
-    text += "  -> " + std::to_string(*line.document);
-  }
-  return text;
-}
 
 void section(Writer& out, std::string_view title, const Findings& findings, bool (*belongs)(Status),
              bool withStatus, bool withNotes) {
@@ -79,10 +92,9 @@ void section(Writer& out, std::string_view title, const Findings& findings, bool
       continue;
     }
     const ReportLine line = findings.lineAt(at);
-    out.line(lineText(line, withStatus));
+    out.rowLine(line, withStatus);
     if (withNotes && !line.note.empty()) {
-      out.line(out.coloured(withStatus ? Yellow : std::string_view(),
-                            std::string(14, ' ') + escapeControls(line.note)));
+      out.escapedLine(withStatus ? Yellow : std::string_view(), 14, line.note);
     }
   }
 }
