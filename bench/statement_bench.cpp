@@ -124,14 +124,14 @@ double secondsSince(steady_clock::time_point start) {
 // What the command does between reading the files and writing them: read the statement,
 // key and recall its rows, match, apply, and write both reports.
 std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntry>& entries,
-                          const std::vector<statement::AppliedRow>& memory, Phases& phases) {
+                          const std::vector<statement::AppliedRow>& appliedRows, Phases& phases) {
   auto start = steady_clock::now();
   const statement::StatementFile file = statement::readStatement("bench.ofx", ofx, nullptr);
   phases.read += secondsSince(start);
   start = steady_clock::now();
   const statement::AccountStatement& account = file.accounts.front();
   std::vector<statement::RowRecord> records = statement::recordsOf(account.rows);
-  statement::recallRows(account.id, records, memory);
+  statement::recallRows(account.id, records, appliedRows);
   statement::matchRows(records, entries, {4, true});
   const auto applied = statement::applyStatement(entries, 1000, account.id, records, {});
   statement::Findings findings;
@@ -156,17 +156,18 @@ std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntr
 
 void ReconcileFiftyThousandRows(benchmark::State& state) {
   const std::string ofx = ofxStatement();
-  // A memory that knows every other row already, as after an overlapping download.
-  std::vector<statement::AppliedRow> memory;
+  // Applied rows that know every other row already, as after an overlapping download.
+  std::vector<statement::AppliedRow> appliedRows;
   for (int row = 0; row < StatementRows; row += 2) {
-    memory.push_back({"111", "id:T" + std::to_string(row), dayOfYear(row / 137), 0, 0, {}, {}, {}});
+    appliedRows.push_back(
+        {"111", "id:T" + std::to_string(row), dayOfYear(row / 137), 0, 0, {}, {}, {}});
   }
   const std::vector<RegisterEntry> entries = fullRegister();
   const double before = peakMegabytes();
   std::size_t produced = 0;
   Phases phases;
   for (auto _ : state) {
-    produced = reconcileOnce(ofx, entries, memory, phases);
+    produced = reconcileOnce(ofx, entries, appliedRows, phases);
     benchmark::DoNotOptimize(produced);
   }
   const double runs = static_cast<double>(state.iterations());

@@ -15,7 +15,7 @@ namespace {
 using std::chrono::days;
 using std::chrono::sys_days;
 
-// Whether the row of the memory may name this document (numbered as the archive numbers it).
+// Whether the applied row may name this document (numbered as the archive numbers it).
 bool mayName(const AppliedRow& row, std::int64_t number, const RegisterEntry& entry) {
   if (row.document == 0 || row.document != number) {
     return false;
@@ -37,7 +37,7 @@ std::int64_t archiveNumberOf(float docNumber) {
 }
 
 std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
-                                std::span<const AppliedRow> memory,
+                                std::span<const AppliedRow> appliedRows,
                                 std::span<const ArchivedDocument> archived) {
   std::vector<bool> byHand(entries.size(), false);
   for (std::size_t at = 0; at < entries.size(); ++at) {
@@ -47,12 +47,12 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
   // Rows that know the account code first, so that a row of an earlier line does not take
   // the document a row that knows it names.
   std::vector<const AppliedRow*> rows;
-  for (const AppliedRow& row : memory) {
+  for (const AppliedRow& row : appliedRows) {
     if (row.accountCode) {
       rows.push_back(&row);
     }
   }
-  for (const AppliedRow& row : memory) {
+  for (const AppliedRow& row : appliedRows) {
     if (!row.accountCode) {
       rows.push_back(&row);
     }

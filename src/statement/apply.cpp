@@ -69,7 +69,7 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
     if (!record.isNew()) {
       continue;
     }
-    // The document the row names, as the memory keeps it: 0 for none.
+    // The document the row names, as statement.seen keeps it: 0 for none.
     std::optional<std::int64_t> document;
     RegisterEntry named{0, 0, 0, {}};
     if (record.status == Status::Matched && record.entry) {

@@ -1,6 +1,6 @@
 // What applying a matched statement makes of the register: matched documents cleared, booked
 // rows appended as Remove Returned Documents and Enter Automatic Withdrawals book them, the
-// register then in the order Sort Check File leaves it, and the rows for the memory.
+// register then in the order Sort Check File leaves it, and the rows it newly applied.
 #pragma once
 
 #include <chrono>
@@ -23,7 +23,7 @@ struct AppliedStatement {
   std::vector<RegisterEntry> entries;
   // As the balance file gives it back.
   float balance = 0;
-  // The rows the memory is to learn.
+  // The rows statement.seen is to add.
   std::vector<AppliedRow> newlyApplied;
   // Whether anything is to be written: a document cleared, a row booked, a row newlyApplied.
   bool changed = false;
@@ -31,7 +31,7 @@ struct AppliedStatement {
 
 // Clears and books what the records decided, and gives each record that cleared or booked
 // a document that document (numbered as the archive numbers it). `appliedOn` is the day of
-// the apply, which the memory keeps with each row.
+// the apply, which statement.seen keeps with each row.
 AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float balance,
                                 std::string_view account, std::span<RowRecord> records,
                                 std::chrono::year_month_day appliedOn);

@@ -29,7 +29,7 @@ DayAndCents dayAndCents(std::chrono::year_month_day date, std::int64_t cents) {
           static_cast<unsigned>(date.day()), cents};
 }
 
-// Whether a row of the memory may be this row of the statement under another key: a check
+// Whether an applied row may be this row of the statement under another key: a check
 // number the statement gives is not another check's.
 bool mayBeTheRow(const AppliedRow& earlier, const StatementRow& row) {
   const bool earlierCheck =
@@ -37,7 +37,7 @@ bool mayBeTheRow(const AppliedRow& earlier, const StatementRow& row) {
   return row.checkNumber == 0 || !earlierCheck || earlier.document == row.checkNumber;
 }
 
-// A row the memory knows is decided here, once: seen, or left for the user.
+// A row the applied rows know is decided here, once: seen, or left for the user.
 void decideRecalled(RowRecord& record) {
   switch (record.recall) {
     case Recall::Seen:
@@ -78,14 +78,14 @@ bool mayBeOneAccount(std::string_view one, std::string_view other) {
 }
 
 void recallRows(std::string_view account, std::span<RowRecord> records,
-                std::span<const AppliedRow> memory) {
+                std::span<const AppliedRow> appliedRows) {
   // By key: a row of this account's id first, then one of an id that may be this account's,
   // then any other.
   std::map<std::string_view, const AppliedRow*> byKey;
   const auto rank = [&](const AppliedRow& row) {
     return row.account == account ? 0 : mayBeOneAccount(row.account, account) ? 1 : 2;
   };
-  for (const AppliedRow& row : memory) {
+  for (const AppliedRow& row : appliedRows) {
     const auto [at, added] = byKey.emplace(row.key, &row);
     if (!added && rank(row) < rank(*at->second)) {
       at->second = &row;
@@ -95,11 +95,11 @@ void recallRows(std::string_view account, std::span<RowRecord> records,
   for (const RowRecord& record : records) {
     keysHere.insert(record.key);
   }
-  // The rows of the memory that this statement no longer names, by day and cents: a row of
+  // The applied rows that this statement no longer names, by day and cents: a row of
   // the statement that is new by its key may be one of them under an id the bank changed, or
   // a key of another format.
   std::multimap<DayAndCents, const AppliedRow*> unnamed;
-  for (const AppliedRow& row : memory) {
+  for (const AppliedRow& row : appliedRows) {
     if (!keysHere.contains(row.key)) {
       unnamed.emplace(dayAndCents(row.date, row.cents), &row);
     }

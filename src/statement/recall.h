@@ -22,12 +22,12 @@ using tally::AppliedRow;
 bool mayBeOneAccount(std::string_view one, std::string_view other);
 
 // Fills in the recall of each record of one account's statement, and decides the rows the
-// memory knows: seen, or (its key with other cents, or under an account id that need not be
-// this one) left for the user. The memory of a folder is of the folder's one account, whatever
-// id a download gave it: a row known under another id that may be this account's, or from a
-// download of another format (by its day and cents where the key differs), is seen; under an
-// id that need not be this account's, uncertain. The records point into `memory`.
+// applied rows know: seen, or (its key with other cents, or under an account id that need not be
+// this one) left for the user. The applied rows of a folder are of the folder's one account,
+// whatever id a download gave it: a row known under another id that may be this account's, or from
+// a download of another format (by its day and cents where the key differs), is seen; under an id
+// that need not be this account's, uncertain. The records point into `appliedRows`.
 void recallRows(std::string_view account, std::span<RowRecord> records,
-                std::span<const AppliedRow> memory);
+                std::span<const AppliedRow> appliedRows);
 
 }  // namespace tally::statement
