@@ -150,8 +150,8 @@ void addRuler(SheetPage& page, float height) {
           PlacedText{x + 1, y - 9, SheetFont::Helvetica, 6, std::to_string(half / 2)});
     }
   }
-  page.texts.push_back(PlacedText{RulerLeft + RulerLength + 6, y, SheetFont::Helvetica, 6,
-                                  "6 in = 152.4 mm when nothing scaled the page"});
+  page.texts.push_back(PlacedText{RulerLeft, y - 17, SheetFont::Helvetica, 6,
+                                  "6 inches (152.4 mm) from 0 to 6 when nothing scaled the page"});
 }
 
 }  // namespace
@@ -214,8 +214,8 @@ SheetDocument testPageDocument(const ChecksConfig& config) {
     addBox(page, 0, top, layout.pageWidth, top + layout.checkHeight, 1);
     const float band = top + layout.checkHeight - MicrClearBand;
     page.lines.push_back(PlacedLine{0, band, layout.pageWidth, band, 0.5F});
-    page.texts.push_back(PlacedText{layout.pageWidth / 2 - 40, top + layout.checkHeight / 2 + 12,
-                                    SheetFont::HelveticaBold, 36, "VOID"});
+    page.texts.push_back(
+        PlacedText{layout.pageWidth - 190, band - 12, SheetFont::HelveticaBold, 36, "VOID"});
     page.texts.push_back(PlacedText{layout.pageWidth - 150, band + 10, SheetFont::Helvetica, 6,
                                     "MICR band: nothing printed here"});
     for (const LayoutField& field : layout.fields) {
