@@ -130,12 +130,12 @@ CheckStockLayout wallet() {
 std::string fieldLine(std::string_view keyword, const LayoutField& f) {
   std::string line(keyword);
   line += " ";
-  line += nameIn(FieldNames, f.kind);
+  line += fieldKindName(f.kind);
   for (const float value : {f.x, f.y, f.width}) {
     line += " " + numberWord(value);
   }
   line += " ";
-  line += nameIn(FontNames, f.font);
+  line += sheetFontName(f.font);
   line += " " + numberWord(f.size);
   line += f.alignment == FieldAlignment::Left ? " left" : " right";
   if (f.kind == FieldKind::Address) {
@@ -337,6 +337,10 @@ float ascentOf(SheetFont font, float size) {
 float descentOf(SheetFont font, float size) {
   const bool courier = font == SheetFont::Courier || font == SheetFont::CourierBold;
   return size * (courier ? 0.16F : 0.21F);
+}
+
+std::string_view sheetFontName(SheetFont font) {
+  return nameIn(FontNames, font);
 }
 
 std::string_view fieldKindName(FieldKind kind) {

@@ -58,6 +58,8 @@ float lineSpacing(const LayoutField& field);
 float ascentOf(SheetFont font, float size);
 float descentOf(SheetFont font, float size);
 
+// The font's PDF name, as a layout file gives it: "Helvetica-Bold".
+std::string_view sheetFontName(SheetFont font);
 // The name a layout file gives the field: "date", "payee" ...
 std::string_view fieldKindName(FieldKind kind);
 

@@ -20,22 +20,9 @@ void noteError(HPDF_STATUS, HPDF_STATUS, void* failed) {
   *static_cast<bool*>(failed) = true;
 }
 
-const char* fontName(SheetFont font) {
-  switch (font) {
-    case SheetFont::Helvetica:
-      return "Helvetica";
-    case SheetFont::HelveticaBold:
-      return "Helvetica-Bold";
-    case SheetFont::Courier:
-      return "Courier";
-    case SheetFont::CourierBold:
-      return "Courier-Bold";
-  }
-  return "Helvetica";
-}
-
 HPDF_Font fontOf(HPDF_Doc pdf, SheetFont font) {
-  return HPDF_GetFont(pdf, fontName(font), "WinAnsiEncoding");
+  // The names are literals, each ended by its terminating zero.
+  return HPDF_GetFont(pdf, sheetFontName(font).data(), "WinAnsiEncoding");
 }
 
 void drawPage(HPDF_Doc pdf, const SheetDocument& document, const SheetPage& sheet) {

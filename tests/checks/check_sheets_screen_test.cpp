@@ -146,5 +146,26 @@ TEST_F(CheckSheetsScreen, ASetupWithAProblemWritesAndBooksNothing) {
   EXPECT_EQ(f.console.pauseSnapshots()[0].beeps, 1);
 }
 
+TEST(CheckSheetsStartup, TheStartUpNoticeNamesAProblemOfTheSetup) {
+  SessionFixture f;
+  f.files.put("checks.conf", "stock = voucher-top\noffset = 100 0\n");
+  f.console.type(" ");
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::Startup) << "waits on the notice";
+  EXPECT_EQ(f.trimmedRow(6),
+            "          checks.conf, line 2: offset is DX DY, each a number of points from -7");
+  expectColours(f, 6, 10, 79, WhiteOnRed);
+  EXPECT_EQ(f.trimmedRow(7), "         No check is written or booked until it is mended.");
+  EXPECT_EQ(f.console.beeps(), 1);
+}
+
+TEST(CheckSheetsStartup, AGoodSetupGoesWithoutANotice) {
+  SessionFixture f;
+  f.files.put("checks.conf", "stock = wallet-3up\n");
+  f.console.type(" ");
+  f.runUntilKeysEnd(Screen::Startup);
+  EXPECT_NE(f.row(7).find("Do you want bold printing"), std::string::npos);
+  EXPECT_EQ(f.console.beeps(), 0);
+}
+
 }  // namespace
 }  // namespace tally::test
