@@ -57,6 +57,7 @@ bool CheckSheets::add(const CheckContent& check) {
   }
   // A page's stubs tell of its first check.
   placeCheck(page_, config_, nextPosition_, check, bold_, firstOnSheet);
+  written_ = false;
   lastNumber_ = check.number;
   ++nextPosition_;
   if (nextPosition_ >= config_.layout.checkTops.size()) {
@@ -72,7 +73,8 @@ bool CheckSheets::finish() {
   }
   open_ = false;
   nextPosition_ = 0;
-  if (!writeSheet()) {
+  // A write after a check that failed is tried once more.
+  if (!written_ && !writeSheet()) {
     return false;
   }
   if (config_.output == SheetOutput::File) {

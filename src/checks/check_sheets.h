@@ -49,6 +49,8 @@ class CheckSheets {
   SheetPage page_;
   float firstNumber_ = 0;
   float lastNumber_ = 0;
+  // Whether its file holds every check set on it.
+  bool written_ = false;
 };
 
 }  // namespace tally

@@ -3,11 +3,13 @@
 // refuses every check at its writing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "checks/check_printer_steps.h"
+#include "support/faulty_session_fixture.h"
 #include "support/memory_file_layer.h"
 #include "support/recording_runner.h"
 #include "support/screen_asserts.h"
@@ -16,6 +18,21 @@
 
 namespace tally::test {
 namespace {
+
+// The first check number and the run date, then a check for each amount: typed for the other
+// payee BOB, or "stored" for the first payee of the list; then X.
+void typeChecks(VirtualConsole& console, std::initializer_list<std::string_view> amounts) {
+  console.typeLines({"7001", "Jan 31"});
+  for (const std::string_view amount : amounts) {
+    if (amount == "stored") {
+      console.typeLine("1");
+    } else {
+      console.typeLines({"q", "BOB", "1 ELM ST", "SPRINGFIELD", "RENT", amount, "5"});
+    }
+    console.type("Y");
+  }
+  console.typeLine("X");
+}
 
 class CheckSheetsScreen : public testing::Test {
  protected:
@@ -26,19 +43,8 @@ class CheckSheetsScreen : public testing::Test {
     f.session.balance = 20000;
   }
 
-  // The first check number and the run date, then a check for each amount: typed for the
-  // other payee BOB, or "stored" for the first payee of the list.
   void typeChecks(std::initializer_list<std::string_view> amounts) {
-    f.console.typeLines({"7001", "Jan 31"});
-    for (const std::string_view amount : amounts) {
-      if (amount == "stored") {
-        f.console.typeLine("1");
-      } else {
-        f.console.typeLines({"q", "BOB", "1 ELM ST", "SPRINGFIELD", "RENT", amount, "5"});
-      }
-      f.console.type("Y");
-    }
-    f.console.typeLine("X");
+    test::typeChecks(f.console, amounts);
   }
 
   Screen run() { return runCheckPrinter(f.session, f.console, spooler); }
@@ -144,6 +150,24 @@ TEST_F(CheckSheetsScreen, ASetupWithAProblemWritesAndBooksNothing) {
     expectColours(pause.screen, 12, 20, 46, WhiteOnRed);
   }
   EXPECT_EQ(f.console.pauseSnapshots()[0].beeps, 1);
+}
+
+TEST(CheckSheetsFaults, ASheetThatCannotBeWrittenIsSaidLostAndTheCheckStaysBooked) {
+  FaultySessionFixture f;
+  f.session.AutoPayees[1] = AutoPayee{"ACME HARDWARE", "", "", "", 45.5f, 5};
+  f.disk.put("checks.conf", "output = file\n");
+  f.files.refuseRenamesOnto("checks-", EIO);
+  RecordingRunner spooler;
+  typeChecks(f.console, {"stored"});
+  EXPECT_EQ(runCheckPrinter(f.session, f.console, spooler), Screen::MainMenu);
+  EXPECT_EQ(f.session.Register.entryCount(), 1);
+  EXPECT_EQ(f.disk.contents("checks-7001.pdf"), "<missing>");
+  // Said after the check, and again when the run ends and the last try fails too.
+  int lost = 0;
+  for (const PauseSnapshot& pause : f.console.pauseSnapshots()) {
+    lost += textAt(pause.screen, 22, 10, PrintJobLostMessage.size()) == PrintJobLostMessage;
+  }
+  EXPECT_EQ(lost, 2);
 }
 
 TEST(CheckSheetsStartup, TheStartUpNoticeNamesAProblemOfTheSetup) {
