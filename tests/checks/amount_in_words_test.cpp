@@ -1,13 +1,13 @@
 // The amount of a check in words: the word tables, the cents, the "** " rule, and the amounts
 // that cannot be written at all.
-#include "checks/amount_in_words.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
+
+#include "checks/amount_in_words.h"
 
 namespace tally::test {
 namespace {

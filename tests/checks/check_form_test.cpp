@@ -1,11 +1,10 @@
 // One check on the printer: its 17 lines, the double-strike prefix, the "*" fill and the
 // printer's break of very long fields.
-#include "checks/check_form.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "checks/check_form.h"
 #include "devices/printer.h"
 #include "devices/string_printer_sink.h"
 
