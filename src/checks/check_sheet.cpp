@@ -216,8 +216,8 @@ SheetDocument testPageDocument(const ChecksConfig& config) {
     page.lines.push_back(PlacedLine{0, band, layout.pageWidth, band, 0.5F});
     page.texts.push_back(
         PlacedText{layout.pageWidth - 190, band - 12, SheetFont::HelveticaBold, 36, "VOID"});
-    page.texts.push_back(PlacedText{layout.pageWidth - 150, band + 10, SheetFont::Helvetica, 6,
-                                    "MICR band: nothing printed here"});
+    page.texts.push_back(PlacedText{layout.pageWidth - 150, band - 2, SheetFont::Helvetica, 6,
+                                    "below: the MICR band, nothing printed"});
     for (const LayoutField& field : layout.fields) {
       addFieldBox(page, field, config.offsetX, top + config.offsetY);
     }
