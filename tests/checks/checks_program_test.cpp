@@ -197,5 +197,14 @@ TEST_F(ChecksProgram, TheTestPageGoesToLpWhenTheSetupPrints) {
   EXPECT_TRUE(hasWord(pdfWords(work_ / "checks-test.pdf"), "VOID"));
 }
 
+TEST_F(ChecksProgram, WithoutLpTheTestPageIsKeptAndTheFailureSaid) {
+  conf("output = print\n");
+  const ProgramRun page = runProgramIn(work_, {"env", "PATH=" + (folder_ / "empty").string(),
+                                               TALLYMATE_BINARY, "checks", "test-page"});
+  EXPECT_EQ(page.status, 1);
+  EXPECT_EQ(page.errors, "checks-test.pdf: written, but lp did not take it\n");
+  EXPECT_TRUE(hasWord(pdfWords(work_ / "checks-test.pdf"), "VOID"));
+}
+
 }  // namespace
 }  // namespace tally::test
