@@ -23,7 +23,7 @@ const std::map<std::string, std::set<std::string>> Below = {
     {"console", {"base"}},
     {"core", {"base"}},
     {"files", {"core", "base"}},
-    {"devices", {"files", "core", "base"}},
+    {"devices", {"core", "base"}},
     {"ui", {"console", "files", "core", "base"}},
     {"export", {"devices", "files", "core", "base"}},
     {"statement", {"devices", "files", "core", "base"}},

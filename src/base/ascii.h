@@ -3,12 +3,26 @@
 
 namespace tally::ascii {
 
-constexpr bool isDigit(char ch) {
+// An int, so that a reader's -1 for the end of its text is no digit either.
+constexpr bool isDigit(int ch) {
   return ch >= '0' && ch <= '9';
 }
 
+constexpr bool isUpper(char ch) {
+  return ch >= 'A' && ch <= 'Z';
+}
+
+constexpr bool isLetter(char ch) {
+  return isUpper(ch) || (ch >= 'a' && ch <= 'z');
+}
+
 constexpr bool isLetterOrDigit(char ch) {
-  return isDigit(ch) || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+  return isDigit(ch) || isLetter(ch);
+}
+
+// A blank, a tab or a line end: what is trimmed around a field of a text file.
+constexpr bool isBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
 }
 
 // A C0 control character or DEL.
@@ -32,7 +46,11 @@ constexpr int hexDigitValue(int ch) {
 }
 
 constexpr char toLower(char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+  return isUpper(ch) ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+constexpr char toUpper(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
 }  // namespace tally::ascii

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/utf8.h"
 
@@ -90,6 +91,23 @@ constexpr std::optional<unsigned char> fromUnicode(char32_t codePoint) {
 // The UTF-8 text a terminal is sent for a byte of the screen.
 inline void appendCharacter(std::string& out, unsigned char byte) {
   utf8::append(out, toUnicode(byte));
+}
+
+// Code page 437 text as UTF-8, each byte as the screen shows it: the control bytes too, as
+// their glyphs, so that the text holds the characters the user saw and no control character.
+inline std::string toUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    appendCharacter(out, static_cast<unsigned char>(ch));
+  }
+  return out;
+}
+
+// A byte whose glyph is empty and shows only its background: the blank, 0x00 and 0xFF (the
+// no-break blank).
+constexpr bool isBlankGlyph(unsigned char byte) {
+  return byte == ' ' || byte == 0x00 || byte == 0xFF;
 }
 
 }  // namespace tally::cp437

@@ -44,12 +44,8 @@ std::size_t characterLength(unsigned char ch) {
 
 }  // namespace
 
-bool isBlank(unsigned char ch) {
-  return ch == ' ' || ch == 0x00 || ch == 0xFF;
-}
-
 bool looksSame(const Cell& a, const Cell& b) {
-  if (isBlank(a.ch) && isBlank(b.ch)) {
+  if (cp437::isBlankGlyph(a.ch) && cp437::isBlankGlyph(b.ch)) {
     return a.bg == b.bg;
   }
   return a == b;
@@ -147,7 +143,7 @@ std::size_t Presenter::rewriteCost(const Grid& wanted, int row, int fromColumn,
 
 void Presenter::writeCell(std::string& out, const Cell& cell) {
   // A blank shows only its background: the colours already set serve for it when they have it.
-  if (isBlank(cell.ch) && styleKnown_ && !style_.blink) {
+  if (cp437::isBlankGlyph(cell.ch) && styleKnown_ && !style_.blink) {
     setStyle(out, Style{style_.fg, cell.bg, false});
   } else {
     setStyle(out, styleOf(cell));

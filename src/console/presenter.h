@@ -12,8 +12,6 @@
 
 namespace tally {
 
-// Characters that show nothing but their background.
-bool isBlank(unsigned char ch);
 // Whether two cells look the same on a terminal: blanks differ only by their background.
 bool looksSame(const Cell& a, const Cell& b);
 

@@ -24,10 +24,10 @@ RegisterEntry& Register::append(RegisterEntry entry) {
   return added;
 }
 
-RegisterEntry& Register::appendNumbered(float base, float accountCode, float amount,
+RegisterEntry& Register::appendNumbered(DocumentKind kind, float accountCode, float amount,
                                         std::string_view payee) {
-  const float number = base + static_cast<float>(count_ + 1);
-  return append(RegisterEntry{number, accountCode, amount, std::string(payee)});
+  return append(
+      RegisterEntry{numberedDocument(kind, count_ + 1), accountCode, amount, std::string(payee)});
 }
 
 RegisterEntry& Register::beginTyped() {

@@ -27,9 +27,9 @@ class Register {
   // Adds an entry at entryCount + 1 and returns it. The caller has refused the entry when
   // the register is full.
   RegisterEntry& append(RegisterEntry entry);
-  // Adds an entry numbered by its kind's base plus its own number, as deposits, service
-  // charges and automatic deposits are.
-  RegisterEntry& appendNumbered(float base, float accountCode, float amount,
+  // Adds a deposit, a service charge or an automatic deposit, numbered by its kind's base
+  // plus its own number.
+  RegisterEntry& appendNumbered(DocumentKind kind, float accountCode, float amount,
                                 std::string_view payee);
 
   // The entry being typed on an entry screen counts from its first question on: it is the

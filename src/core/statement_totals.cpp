@@ -15,15 +15,21 @@ void addTo(float& total, float amount) {
 StatementTotals classify(std::span<const RegisterEntry> entries) {
   StatementTotals totals;
   for (const RegisterEntry& entry : entries) {
-    const float number = entry.docNumber;
-    if (number < OpenDocumentsBound) {
-      addTo(totals.outstandingChecks, entry.amount);
-    } else if (number > DepositBase && number < OpenDepositsBound) {
-      addTo(totals.outstandingDeposits, entry.amount);
-    } else if (number > ClearedOffset && number < ClearedWithdrawalsBound) {
-      addTo(totals.monthWithdrawals, entry.amount);
-    } else if (number > AutoDepositBase) {
-      addTo(totals.monthDeposits, entry.amount);
+    switch (statementTotalOf(entry.docNumber)) {
+      case StatementTotal::OutstandingChecks:
+        addTo(totals.outstandingChecks, entry.amount);
+        break;
+      case StatementTotal::OutstandingDeposits:
+        addTo(totals.outstandingDeposits, entry.amount);
+        break;
+      case StatementTotal::MonthWithdrawals:
+        addTo(totals.monthWithdrawals, entry.amount);
+        break;
+      case StatementTotal::MonthDeposits:
+        addTo(totals.monthDeposits, entry.amount);
+        break;
+      case StatementTotal::None:
+        break;
     }
   }
   return totals;

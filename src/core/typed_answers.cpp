@@ -15,11 +15,6 @@ namespace tally {
 
 namespace {
 
-// A digit where the reader stands; -1 (the end of the text) is none.
-bool isDigitAt(int c) {
-  return c >= '0' && c <= '9';
-}
-
 // Reads the number at the start of a text the way the numeric value of a text does, skipping
 // blanks, tabs and line feeds wherever they stand.
 class NumberReader {
@@ -110,14 +105,14 @@ class NumberReader {
         droppedNonZero = true;
       }
     };
-    while (isDigitAt(peek())) {
+    while (ascii::isDigit(peek())) {
       takeDigit(peek(), true);
       advance();
     }
     if (peek() == '.') {
       seenPoint = true;
       advance();
-      while (isDigitAt(peek())) {
+      while (ascii::isDigit(peek())) {
         takeDigit(peek(), false);
         advance();
       }
@@ -163,7 +158,7 @@ class NumberReader {
       advance();
     }
     long long exponent = 0;
-    while (isDigitAt(peek())) {
+    while (ascii::isDigit(peek())) {
       if (exponent < ExponentDigitsLimit) {
         exponent = exponent * 10 + (peek() - '0');
       }

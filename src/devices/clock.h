@@ -1,16 +1,9 @@
 // Today's date, from the system clock or, in tests, a fixed one.
 #pragma once
 
-#include <compare>
+#include "core/calendar.h"
 
 namespace tally {
-
-struct CalendarDate {
-  int year = 2000;
-  int month = 1;  // 1 to 12
-  int day = 1;    // 1 to 31
-  friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
-};
 
 class Clock {
  public:

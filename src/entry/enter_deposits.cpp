@@ -26,7 +26,7 @@ void drawDepositScreen(Console& console) {
 }
 
 void bookDeposit(Session& session, float amount) {
-  session.Register.appendNumbered(DepositBase, DepositAccount, amount, DepositMarker);
+  session.Register.appendNumbered(DocumentKind::Deposit, DepositAccount, amount, DepositMarker);
   session.balance += amount;
 }
 

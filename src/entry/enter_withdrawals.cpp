@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/amounts.h"
+#include "core/calendar.h"
 #include "core/number_formats.h"
 #include "entry/entry_rules.h"
 #include "entry/entry_screens.h"
-#include "entry/withdrawal_date.h"
 #include "ui/screen_ops.h"
 
 namespace tally {

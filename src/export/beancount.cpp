@@ -1,12 +1,11 @@
 #include "export/beancount.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 
 #include "base/ascii.h"
 #include "base/utf8.h"
-#include "export/calendar.h"
+#include "core/calendar.h"
+#include "core/cents.h"
 
 namespace tally {
 
@@ -43,19 +42,11 @@ std::string quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::string amountText(long long cents) {
-  const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(cents));
-  char text[48];
-  std::snprintf(text, sizeof text, "%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100,
-                magnitude % 100);
-  return text;
-}
-
 void appendPosting(std::string& out, std::string_view account, long long cents) {
   out += Indent;
   out += account;
   out += "  ";
-  out += amountText(cents);
+  out += centsText(cents);
   out += " ";
   out += Currency;
   out += "\n";
@@ -75,7 +66,7 @@ std::string beancountComponent(std::string_view utf8Name) {
       words += '-';
     }
     for (const char ch : letters) {
-      words += wordStart && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+      words += wordStart ? ascii::toUpper(ch) : ch;
       wordStart = false;
     }
   };
@@ -107,7 +98,7 @@ std::string beancountText(const ExportBook& book) {
     accounts.insert(accountOf(document));
   }
 
-  const std::string opened = isoDate(book.openingDate);
+  const std::string opened = isoText(book.openingDate);
   std::string out =
       "; The register of a tallymate folder: its monthly archives, its open and cleared\n"
       "; documents, and an opening balance for what the folder no longer holds.\n"
@@ -128,7 +119,7 @@ std::string beancountText(const ExportBook& book) {
   for (const Document& document : book.documents) {
     const std::string payee =
         document.payee.empty() ? std::string(kindName(document.kind)) : document.payee;
-    out += "\n" + isoDate(document.date);
+    out += "\n" + isoText(document.date);
     out += document.status == DocumentStatus::Cleared ? " * " : " ! ";
     out += quoted(payee) + " " +
            quoted(std::string(kindName(document.kind)) + " " + document.number) + "\n";
@@ -141,8 +132,8 @@ std::string beancountText(const ExportBook& book) {
   }
 
   // Checked at the start of its day, so the day after the last document.
-  out += "\n" + isoDate(nextDay(last)) + " balance " + std::string(Checking) + "  " +
-         amountText(book.balanceCents) + " " + std::string(Currency) + "\n";
+  out += "\n" + isoText(nextDay(last)) + " balance " + std::string(Checking) + "  " +
+         centsText(book.balanceCents) + " " + std::string(Currency) + "\n";
   return out;
 }
 

@@ -10,17 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "export/calendar.h"
+#include "core/calendar.h"
+#include "core/document_number.h"
 #include "export/folder_reader.h"
 
 namespace tally {
 
-enum class DocumentKind { Check, Deposit, AutomaticWithdrawal, ServiceCharge, AutomaticDeposit };
 enum class DocumentStatus { Cleared, Pending };
 
-// "check", "deposit", "automatic withdrawal", "service charge", "automatic deposit".
+// "check", "deposit", "automatic withdrawal", "service charge", "automatic deposit", "other".
 std::string_view kindName(DocumentKind kind);
-bool isIncome(DocumentKind kind);
 
 inline constexpr std::string_view CheckingAccount = "Assets:Checking";
 inline constexpr std::string_view OpeningAccount = "Equity:Opening Balances";
@@ -81,8 +80,5 @@ CalendarDate bookingDate(std::optional<CalendarDate> ownDate,
 
 // `today` is the day the export runs.
 ExportBook buildBook(const RegisterFolder& folder, CalendarDate today);
-
-// An amount in cents by the program's rounding: floor(amount * 100 + 0.5).
-long long toCents(float amount);
 
 }  // namespace tally

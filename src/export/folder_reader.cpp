@@ -54,7 +54,7 @@ std::vector<SourceRecord> readRecords(std::string_view file, std::string_view co
 std::optional<std::string> readIfPresent(FileLayer& files, const std::string& name) {
   FileRead file = files.read(name);
   if (file.troubled()) {
-    throw InputError(name + ": cannot be read");
+    throw InputError(name + ": cannot be read: " + file.reason());
   }
   if (file.isMissing()) {
     return std::nullopt;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/register_model.h"
-#include "export/calendar.h"
 #include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"

@@ -1,8 +1,8 @@
 #include "export/journal.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <set>
+
+#include "core/cents.h"
 
 namespace tally {
 
@@ -55,11 +55,8 @@ std::string description(const Document& document) {
 }  // namespace
 
 std::string dollarText(long long cents) {
-  const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(cents));
-  char text[48];
-  std::snprintf(text, sizeof text, "%s$%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100,
-                magnitude % 100);
-  return text;
+  const std::string text = centsText(cents);
+  return text.starts_with('-') ? "-$" + text.substr(1) : "$" + text;
 }
 
 std::string journalText(const ExportBook& book) {
@@ -81,13 +78,13 @@ std::string journalText(const ExportBook& book) {
     out += "payee " + payee + "\n";
   }
 
-  out += "\n" + isoDate(book.openingDate) + " * " + std::string(OpeningPayee) + "\n";
+  out += "\n" + isoText(book.openingDate) + " * " + std::string(OpeningPayee) + "\n";
   out += std::string(Indent) + "; source: balance\n";
   appendPosting(out, CheckingAccount, book.openingCents);
   appendPosting(out, OpeningAccount, -book.openingCents);
 
   for (const Document& document : book.documents) {
-    out += "\n" + isoDate(document.date);
+    out += "\n" + isoText(document.date);
     out += document.status == DocumentStatus::Cleared ? " * (" : " ! (";
     out += document.number + ") " + description(document) + "\n";
     out += std::string(Indent) + "; source: " + document.sourceFile + "\n";

@@ -24,4 +24,20 @@ bool isMonthArchiveName(std::string_view name) {
   return isArchiveName(name) && isMonthYear(name.substr(ArchivePrefix.size(), MonthYearLength));
 }
 
+std::optional<CalendarDate> archiveMonthEnd(std::string_view archiveName) {
+  if (!isArchiveName(archiveName)) {
+    return std::nullopt;
+  }
+  const std::string_view monthYear = archiveName.substr(ArchivePrefix.size(), MonthYearLength);
+  if (!std::all_of(monthYear.begin(), monthYear.end(), ascii::isDigit)) {
+    return std::nullopt;
+  }
+  const int month = (monthYear[0] - '0') * 10 + (monthYear[1] - '0');
+  const int year = fullYear((monthYear[2] - '0') * 10 + (monthYear[3] - '0'));
+  if (!realDate(year, month, 1)) {
+    return std::nullopt;
+  }
+  return monthEnd(year, month);
+}
+
 }  // namespace tally

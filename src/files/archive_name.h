@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/calendar.h"
 
 namespace tally {
 
@@ -22,5 +25,9 @@ std::string archiveName(std::string_view monthYear);
 bool isArchiveName(std::string_view name);
 // An archive name the program itself can write: its four characters are a month answer.
 bool isMonthArchiveName(std::string_view name);
+
+// The last day of the month an archive name stands for; nothing when its four characters are
+// not a month (CHKab12.ACV, CHK1326.ACV).
+std::optional<CalendarDate> archiveMonthEnd(std::string_view archiveName);
 
 }  // namespace tally

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii.h"
 #include "core/typed_answers.h"
 
 namespace tally {
@@ -50,7 +51,7 @@ bool isNumberText(std::string_view text) {
   std::size_t at = 0;
   const auto digits = [&] {
     const std::size_t start = at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    while (at < text.size() && ascii::isDigit(text[at])) {
       ++at;
     }
     return at > start;

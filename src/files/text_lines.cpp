@@ -1,3 +1,4 @@
+// Lines of a text by the one rule of the data files.
 #include "files/text_lines.h"
 
 namespace tally {
@@ -6,19 +7,27 @@ std::string_view beforeEndOfFile(std::string_view contents) {
   return contents.substr(0, contents.find(EndOfFileMark));
 }
 
+std::optional<std::string_view> LineCursor::next() {
+  if (position_ >= text_.size()) {
+    return std::nullopt;
+  }
+  const std::string_view rest = text_.substr(position_);
+  const std::size_t end = rest.find_first_of("\r\n");
+  ++number_;
+  if (end == std::string_view::npos) {
+    position_ = text_.size();
+    return rest;
+  }
+  const bool crLf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+  position_ += end + (crLf ? 2 : 1);
+  return rest.substr(0, end);
+}
+
 std::vector<std::string_view> splitLines(std::string_view contents) {
-  contents = beforeEndOfFile(contents);
+  LineCursor cursor(beforeEndOfFile(contents));
   std::vector<std::string_view> lines;
-  while (!contents.empty()) {
-    const std::size_t end = contents.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      lines.push_back(contents);
-      break;
-    }
-    lines.push_back(contents.substr(0, end));
-    const bool crLf =
-        contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n';
-    contents.remove_prefix(end + (crLf ? 2 : 1));
+  while (const auto line = cursor.next()) {
+    lines.push_back(*line);
   }
   return lines;
 }

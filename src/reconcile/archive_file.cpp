@@ -41,8 +41,9 @@ std::optional<std::string> earlierLines(FileLayer& files, const std::string& nam
 std::string clearedEntryLines(const Session& session) {
   std::string lines;
   for (RegisterEntry entry : session.Register.entries()) {
-    if (isCleared(entry)) {
-      entry.docNumber -= ClearedOffset;
+    const DocumentNumber document = decodeDocumentNumber(entry.docNumber);
+    if (document.cleared) {
+      entry.docNumber = document.archiveNumber;
       lines += registerLine(entry);
     }
   }
@@ -52,7 +53,8 @@ std::string clearedEntryLines(const Session& session) {
 // The entries that stay in the register, in their order.
 std::vector<RegisterEntry> openEntries(const Session& session) {
   std::vector<RegisterEntry> open;
-  std::ranges::remove_copy_if(session.Register.entries(), std::back_inserter(open), isCleared);
+  std::ranges::remove_copy_if(session.Register.entries(), std::back_inserter(open),
+                              [](const RegisterEntry& entry) { return isCleared(entry); });
   return open;
 }
 
@@ -83,7 +85,7 @@ CommitResult archiveClearedEntries(Session& session, const std::string& name) {
   // the archived entries, and so must the register in memory, or a later save would put them
   // back beside their archive.
   if (result != CommitResult::Refused) {
-    session.Register.removeIf(isCleared);
+    session.Register.removeIf([](const RegisterEntry& entry) { return isCleared(entry); });
   }
   return result;
 }

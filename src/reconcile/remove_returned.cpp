@@ -59,12 +59,14 @@ std::optional<Screen> offerToEnter(Session& session, Console& console, float num
     blankAt(console, QuestionRow, MessageColumn);
     return std::nullopt;
   }
-  if (number < CheckNumberLimit) {
+  // A number of the cleared range is no document that can be entered.
+  const DocumentNumber document = decodeDocumentNumber(number);
+  if (!document.cleared && document.kind == DocumentKind::Check) {
     session.returnContext = ReturnContext::ReturnedCheck;
     session.entry.withdrawalHelp = false;
     return Screen::EnterChecks;
   }
-  if (number < DepositBase) {
+  if (!document.cleared && document.kind == DocumentKind::AutomaticWithdrawal) {
     session.returnContext = ReturnContext::ReturnedWithdrawal;
     session.entry.withdrawalHelp = false;
     return Screen::EnterWithdrawals;
@@ -91,7 +93,7 @@ std::optional<Screen> documentPasses(Session& session, Console& console) {
       return std::nullopt;
     }
     if (RegisterEntry* entry = findOpenDocument(session, state.returnedDocNumber)) {
-      entry->docNumber += ClearedOffset;
+      entry->docNumber = clearedNumber(entry->docNumber);
       showLastLocated(console, state.returnedDocNumber);
       continue;
     }
@@ -121,7 +123,7 @@ void bookServiceCharge(Session& session, Console& console) {
     return;
   }
   // Entries taken from the statement are created cleared: their bases carry ClearedOffset.
-  session.Register.appendNumbered(ServiceChargeBase, ServiceChargeAccount, serviceCharge,
+  session.Register.appendNumbered(DocumentKind::ServiceCharge, ServiceChargeAccount, serviceCharge,
                                   "{{ SERVICE }}");
   session.balance -= serviceCharge;
 }
@@ -140,7 +142,8 @@ void bookAutomaticDeposits(Session& session, Console& console) {
       refuseFullRegister(console);
       return;
     }
-    session.Register.appendNumbered(AutoDepositBase, DepositAccount, autoDeposit, AutoDepositPayee);
+    session.Register.appendNumbered(DocumentKind::AutomaticDeposit, DepositAccount, autoDeposit,
+                                    AutoDepositPayee);
     session.balance += autoDeposit;
     writeAt(console, 13, 41, moneyText(autoDeposit));
     console.place(QuestionRow, 20);

@@ -12,8 +12,10 @@ inline constexpr int SummaryAccountSlots = 50;
 inline constexpr int FoundSlots = 200;
 
 struct SummaryState {
-  // True while the Return Summary screens are in use: a failed archive read is then reported
-  // as an unavailable archive. Leaving for the main menu sets it back.
+  // Chooses what a failed read does: while set, a failure to read the archive shows " That
+  // File, ... is NOT Available " and leads back to the Return Summary menu; while clear, a
+  // failure is skipped without a word, as everywhere else. The menu sets it each time it is
+  // shown, and leaving for the main menu clears it.
   bool archiveOpenFlag = false;
   float selectedAccount = 0;
   std::string summaryFileName;

@@ -1,8 +1,9 @@
+#include "base/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "base/cp437.h"
 #include "base/cp437_literal.h"
 
 namespace {
@@ -75,6 +76,25 @@ TEST(Cp437, Utf8HasOneToFourBytes) {
     append(out, codePoint);
     EXPECT_EQ(out, utf8);
   }
+}
+
+// A text of the data files as UTF-8 shows each byte as the screen does: a control byte as its
+// glyph, never as a control character (the statement command's report kept them as they were).
+TEST(Cp437, TextBecomesTheUtf8OfWhatTheScreenShows) {
+  EXPECT_EQ(tally::cp437::toUtf8("Caf\x82 \x9c" "5"), "Caf\u00E9 \u00A35");
+  EXPECT_EQ(tally::cp437::toUtf8("a\tb\x01"), "a\u25CBb\u263A");
+  EXPECT_EQ(tally::cp437::toUtf8(std::string_view("\0\x7f", 2)), " \u2302");
+  EXPECT_EQ(tally::cp437::toUtf8(""), "");
+}
+
+TEST(Cp437, OnlyTheBlankTheNulAndTheNoBreakBlankShowNoGlyph) {
+  int blanks = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    blanks += tally::cp437::isBlankGlyph(static_cast<unsigned char>(byte)) ? 1 : 0;
+  }
+  EXPECT_EQ(blanks, 3);
+  EXPECT_TRUE(tally::cp437::isBlankGlyph(0xFF));
+  EXPECT_TRUE(tally::cp437::isBlankGlyph(0x00));
 }
 
 }  // namespace

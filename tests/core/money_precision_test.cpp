@@ -4,25 +4,16 @@
 // cents are held up to $131,072.00. The README and the manual page give these figures.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "core/amounts.h"
+#include "core/cents.h"
 #include "core/number_formats.h"
 #include "core/typed_answers.h"
 #include "support/case_name.h"
 
 namespace tally {
 namespace {
-
-// An amount typed as `cents` / 100, as the entry screens keep it.
-float typedAmount(long cents) {
-  return roundToCents(static_cast<float>(static_cast<double>(cents) / 100.0));
-}
-
-long centsOf(float amount) {
-  return std::lround(static_cast<double>(amount) * 100.0);
-}
 
 // Saved as the files write it and read back as the program reads it.
 float throughTheFiles(float amount) {
@@ -32,29 +23,29 @@ float throughTheFiles(float amount) {
 // Every cent of the top thousand dollars, where single precision is coarsest, and a prime
 // stride through all the rest.
 TEST(MoneyPrecision, CentsUpTo99999Dollars99AreKept) {
-  const auto check = [](long cents) {
+  const auto check = [](std::int64_t cents) {
     const float amount = typedAmount(cents);
     ASSERT_EQ(centsOf(amount), cents);
     ASSERT_EQ(centsOf(throughTheFiles(amount)), cents) << numberText(amount);
     ASSERT_EQ(moneyText(amount).find('%'), std::string::npos) << moneyText(amount);
   };
-  for (long cents = 9'900'000; cents <= 9'999'999; ++cents) {
+  for (std::int64_t cents = 9'900'000; cents <= 9'999'999; ++cents) {
     check(cents);
   }
-  for (long cents = 0; cents < 9'900'000; cents += 97) {
+  for (std::int64_t cents = 0; cents < 9'900'000; cents += 97) {
     check(cents);
   }
 }
 
 struct LargeAmount {
   const char* name;
-  long cents;
+  std::int64_t cents;
   // The number text of the files.
   std::string saved;
   // On the screen, in the money format.
   std::string shown;
   // The cents that come back after a save and a load.
-  long readBack;
+  std::int64_t readBack;
 };
 
 class LargeAmounts : public testing::TestWithParam<LargeAmount> {};

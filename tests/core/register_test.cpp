@@ -1,11 +1,11 @@
 // The register type: entries numbered from 1, the entry being typed and its give-back, and
 // the ways entries leave it.
+#include "core/register.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
-
-#include "core/register.h"
 
 namespace tally {
 namespace {
@@ -14,8 +14,9 @@ TEST(Register, NumbersItsEntriesFromOneAndNumbersKindsByTheirPlace) {
   Register book;
   EXPECT_TRUE(book.empty());
   book.append({101, 5, 12.5f, "ACME"});
-  EXPECT_EQ(book.appendNumbered(DepositBase, DepositAccount, 20, "<< DEPOSIT >>").docNumber,
-            150002);
+  EXPECT_EQ(
+      book.appendNumbered(DocumentKind::Deposit, DepositAccount, 20, "<< DEPOSIT >>").docNumber,
+      150002);
   EXPECT_EQ(book.entryCount(), 2);
   EXPECT_EQ(book[1].payee, "ACME");
   EXPECT_EQ(book.entries().back().docNumber, 150002);
@@ -50,7 +51,7 @@ TEST(Register, RemovedEntriesLeaveTheRestInOrderAndTheirPlacesBlank) {
   for (float number : {500101.0f, 102.0f, 500103.0f, 104.0f}) {
     book.append({number, 5, 1, "P"});
   }
-  book.removeIf(isCleared);
+  book.removeIf([](const RegisterEntry& entry) { return isCleared(entry); });
   ASSERT_EQ(book.entryCount(), 2);
   EXPECT_EQ(book[1].docNumber, 102);
   EXPECT_EQ(book[2].docNumber, 104);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "entry/withdrawal_date.h"
+#include "core/calendar.h"
 #include "support/screen_asserts.h"
 #include "support/session_fixture.h"
 #include "ui/screen_messages.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/calendar.h"
 #include "devices/clock.h"
-#include "export/calendar.h"
 #include "support/export_folders.h"
 #include "support/program_run.h"
 #include "support/temporary_folder.h"
@@ -44,7 +44,7 @@ std::vector<Row> readBack(const std::filesystem::path& folder, const std::string
 
 // Today as the program's clock gives it, YYYY-MM-DD.
 std::string today() {
-  return isoDate(SystemClock().today());
+  return isoText(SystemClock().today());
 }
 
 TEST(ExportCsv, APythonReaderGetsEveryDocumentBack) {

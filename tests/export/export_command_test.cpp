@@ -266,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "no checkreg, balance or archive file in this folder"}),
     CaseName{});
 
+// The error says why the file could not be read.
 TEST(ExportCommand, AnUnreadableFileIsAnError) {
   const TemporaryFolder folder("export-unreadable");
   writeFiles(folder.path(), {{"balance", "10\r\n"}});
@@ -273,7 +274,7 @@ TEST(ExportCommand, AnUnreadableFileIsAnError) {
   const ProgramRun run = runExport(folder.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "");
-  EXPECT_EQ(run.errors, "tallymate export: checkreg: cannot be read\n");
+  EXPECT_EQ(run.errors, "tallymate export: checkreg: cannot be read: it is a folder\n");
 }
 
 TEST(ExportCommand, AnArchiveNotNamedForAMonthIsLeftOutAndSaidSo) {

@@ -1,10 +1,10 @@
+#include "files/line_sort.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "devices/shell.h"
-#include "files/line_sort.h"
 #include "files/register_line.h"
 #include "support/case_name.h"
 #include "support/faulty_file_layer.h"
@@ -97,13 +97,6 @@ TEST(SortFileLines, AFullDiskLeavesTheFileAsItWas) {
   faulty.setDiskSpace(3);
   EXPECT_EQ(sortFileLines(faulty, "checkreg"), CommitResult::Refused);
   EXPECT_EQ(files.contents("checkreg"), "b\r\na\r\n");
-}
-
-TEST(ReadTextFile, GivesTheFileAsItIs) {
-  MemoryFileLayer files;
-  files.put("accthelp.mnu", "1 Rent\r\n2 Food\r\n\x1a");
-  EXPECT_EQ(readTextFile(files, "accthelp.mnu").contentsIfFound(), "1 Rent\r\n2 Food\r\n\x1a");
-  EXPECT_TRUE(readTextFile(files, "missing").isMissing());
 }
 
 }  // namespace
