@@ -47,7 +47,7 @@ void checkFile(const StatementFile& file, std::string_view contents) {
       require((row.kind == RowKind::Check) == (row.checkNumber != 0),
               "a check without a number, or a number on another kind");
       require(row.checkNumber == 0 || row.cents < 0, "a check that brings money in");
-      require(row.checkNumber == 0 || row.checkNote.empty(), "a check with a note against it");
+      require(row.checkNumber == 0 || row.note.empty(), "a check with a note against it");
       require(tally::utf8::isValid(row.text) && tally::utf8::isValid(row.bankId),
               "a text that is not UTF-8");
     }

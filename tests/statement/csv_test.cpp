@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
             "1/5/2024,CHECK 101,45.10,,101,754.90\r\n"
             "1/5/2024,ATM,20.00,,,800.00\r\n"
             "1/4/2024,\"The \"\"Shop\"\"\",$5.00,,,820.00\r\n",
-            {"L5 2024-01-04 -5.00 debit The \"Shop\"", "L3 2024-01-05 -45.10 check 101 CHECK 101",
-             "L4 2024-01-05 -20.00 debit ATM", "L2 2024-01-06 1200.00 credit PAYROLL, ACME"},
+            {"L5 2024-01-04 -5.00 debit The \"Shop\"", "L4 2024-01-05 -20.00 debit ATM",
+             "L3 2024-01-05 -45.10 check 101 CHECK 101",
+             "L2 2024-01-06 1200.00 credit PAYROLL, ACME"},
             " checking closing 1954.90 on 2024-01-06"},
         CsvCase{"semicolons_comma_decimal_mark_trailing_separator",
                 "separator ;\ndecimal-mark ,\nfields date, _, description, amount, balance\n"
@@ -92,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StatementCsv, WithoutRulesItIsRefused) {
   EXPECT_EQ(readError("bank.csv", "2024-01-01,x,1.00\n"),
-            "bank.csv: not an OFX, QIF, CAMT.053 or MT940 statement, and a CSV statement needs "
-            "its rules file");
+            "bank.csv: not an OFX, QIF, CAMT.053 or MT940 statement, and no rules file "
+            "bank.csv.rules to read it as CSV (--rules names one)");
 }
 
 struct RulesRefusal {
@@ -115,11 +116,11 @@ const std::string Fields = "fields date, description, amount\n";
 INSTANTIATE_TEST_SUITE_P(
     Statement, CsvRefusals,
     ::testing::Values(
-        RulesRefusal{"unknown_directive", "# hledger has more\n" + Fields + "account1 assets\n", "",
-                     "bank.rules, line 3: unknown directive \"account1\""},
+        RulesRefusal{"unknown_directive", "# hledger has more\n" + Fields + "include more\n", "",
+                     "bank.rules, line 3: unknown directive \"include\""},
         RulesRefusal{"unknown_field", "fields date, payee, amount\n", "",
                      "bank.rules, line 1: fields: \"payee\" is not one of date, description, "
-                     "amount, amount-in, amount-out, check, balance, ref or _"},
+                     "amount, amount-in, amount-out, check (or code), balance, ref or _"},
         RulesRefusal{"field_twice", "fields date, amount, amount\n", "",
                      "bank.rules, line 1: fields: \"amount\" is named twice"},
         RulesRefusal{"no_amount_field", "fields date, description\n", "",
