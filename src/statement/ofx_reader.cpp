@@ -373,7 +373,7 @@ StatementFile OfxReader::read(Format format) {
     closeTop();
   }
   if (!sawOfx_) {
-    fail(0, "a damaged OFX file: it begins as OFX does, but no <OFX> element follows");
+    fail(0, "a damaged OFX file: an OFX header, but no <OFX> element after it");
   }
   if (statements_ == 0) {
     fail(0, "the file holds no bank or credit card statement");
