@@ -206,6 +206,15 @@ class BlockReader {
       fail(line, "a pattern for one field (" + quotedForMessage(pattern, 20) +
                      ") is not read here: a pattern is matched against the row's text");
     }
+    // A back-reference is no part of an extended regular expression, and the one thing in
+    // the library's dialect that can take time without bound.
+    for (std::size_t at = 0; at + 1 < pattern.size(); ++at) {
+      if (pattern[at] == '\\' && pattern[at + 1] >= '1' && pattern[at + 1] <= '9') {
+        fail(line, quotedForMessage(pattern) + " has a back-reference (\\" + pattern[at + 1] +
+                       "), which a pattern here cannot have");
+      }
+      at += pattern[at] == '\\' ? 1 : 0;
+    }
     std::string error;
     std::optional<TextPattern> compiled = TextPattern::compile(pattern, error);
     if (!compiled) {

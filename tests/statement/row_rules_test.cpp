@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BlockRefusal{"no_regular_expression", "if fee(\n  kind fee\n",
                      "bank.rules, line 2: \"fee(\" is no regular expression: "},
+        BlockRefusal{"a_back_reference", "if (fee)\\1\n  kind fee\n",
+                     "bank.rules, line 2: \"(fee)\\1\" has a back-reference (\\1), which a "
+                     "pattern here cannot have"},
         BlockRefusal{"unknown_kind", "if fee\n  kind charge\n",
                      "bank.rules, line 3: kind takes fee, interest, debit or credit, not "
                      "\"charge\""},
