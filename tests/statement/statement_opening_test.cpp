@@ -48,6 +48,16 @@ struct OpeningCase {
   std::string error;
 };
 
+// Each run ends at once with status 1, its one line on the standard error and no report.
+void expectRefusals(const std::filesystem::path& folder, const std::vector<OpeningCase>& cases) {
+  for (const OpeningCase& c : cases) {
+    const ProgramRun run = runStatement(folder, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.errors, "tallymate statement: " + c.error + "\n") << c.name;
+    EXPECT_EQ(run.output, "") << c.name;
+  }
+}
+
 TEST(StatementOpening, NoRegularFileIsWaitedOnOrRead) {
   const TemporaryFolder folder("statement-fifo");
   FolderFiles files = Register;
@@ -60,27 +70,20 @@ TEST(StatementOpening, NoRegularFileIsWaitedOnOrRead) {
   }
   std::filesystem::create_directory(folder.path() / "folder.rules");
   const std::string fifo = "it is a FIFO (a named pipe), not a regular file";
-  for (const OpeningCase& c : std::vector<OpeningCase>{
-           {"statement", {"fifo.ofx"}, "fifo.ofx: cannot be read: " + fifo},
-           {"statement_applied", {"--apply", "fifo.ofx"}, "fifo.ofx: cannot be read: " + fifo},
-           {"device",
-            {"/dev/null"},
-            "/dev/null: cannot be read: it is a device, not a regular "
-            "file"},
-           {"csv_rules_beside_it",
-            {"bank.csv"},
-            "bank.csv: its rules file bank.csv.rules cannot be read: " + fifo},
-           {"rules_of_an_ofx",
-            {"--rules", "fifo.rules", "bank.ofx"},
-            "bank.ofx: its rules file fifo.rules cannot be read: " + fifo},
-           {"rules_that_are_a_folder",
-            {"--rules", "folder.rules", "bank.ofx"},
-            "bank.ofx: its rules file folder.rules cannot be read: it is a folder"}}) {
-    const ProgramRun run = runStatement(folder.path(), c.arguments);
-    EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_EQ(run.errors, "tallymate statement: " + c.error + "\n") << c.name;
-    EXPECT_EQ(run.output, "") << c.name;
-  }
+  expectRefusals(
+      folder.path(),
+      {{"statement", {"fifo.ofx"}, "fifo.ofx: cannot be read: " + fifo},
+       {"statement_applied", {"--apply", "fifo.ofx"}, "fifo.ofx: cannot be read: " + fifo},
+       {"device", {"/dev/null"}, "/dev/null: cannot be read: it is a device, not a regular file"},
+       {"csv_rules_beside_it",
+        {"bank.csv"},
+        "bank.csv: its rules file bank.csv.rules cannot be read: " + fifo},
+       {"rules_of_an_ofx",
+        {"--rules", "fifo.rules", "bank.ofx"},
+        "bank.ofx: its rules file fifo.rules cannot be read: " + fifo},
+       {"rules_that_are_a_folder",
+        {"--rules", "folder.rules", "bank.ofx"},
+        "bank.ofx: its rules file folder.rules cannot be read: it is a folder"}});
   FolderFiles after = folderFiles(folder.path());
   for (const char* other : {"fifo.ofx", "bank.csv.rules", "fifo.rules", "folder.rules"}) {
     after.erase(other);
@@ -97,25 +100,20 @@ TEST(StatementOpening, AFileOfNoFormatNamesTheRulesFileItLacks) {
   files["broken.ofx"] = "\x1f\x8b" + December;
   writeFiles(folder.path(), files);
   const std::string none = "not an OFX, QIF, CAMT.053 or MT940 statement, and no rules file ";
-  for (const OpeningCase& c : std::vector<OpeningCase>{
-           {"beside_it",
-            {"bank.csv"},
-            "bank.csv: " + none +
-                "bank.csv.rules to read it as CSV "
-                "(--rules names one)"},
-           {"named",
-            {"--rules", "none.rules", "bank.csv"},
-            "bank.csv: " + none + "none.rules to read it as CSV"},
-           {"damaged_ofx",
-            {"cut.ofx"},
-            "cut.ofx: a damaged OFX file: an OFX header, but no <OFX> element after it"},
-           {"ofx_rules_missing",
-            {"--rules", "none.rules", "broken.ofx"},
-            "broken.ofx: its rules file none.rules cannot be read: No such file or directory"}}) {
-    const ProgramRun run = runStatement(folder.path(), c.arguments);
-    EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_EQ(run.errors, "tallymate statement: " + c.error + "\n") << c.name;
-  }
+  expectRefusals(
+      folder.path(),
+      {{"beside_it",
+        {"bank.csv"},
+        "bank.csv: " + none + "bank.csv.rules to read it as CSV (--rules names one)"},
+       {"named",
+        {"--rules", "none.rules", "bank.csv"},
+        "bank.csv: " + none + "none.rules to read it as CSV"},
+       {"damaged_ofx",
+        {"cut.ofx"},
+        "cut.ofx: a damaged OFX file: an OFX header, but no <OFX> element after it"},
+       {"ofx_rules_missing",
+        {"--rules", "none.rules", "broken.ofx"},
+        "broken.ofx: its rules file none.rules cannot be read: No such file or directory"}});
   const ProgramRun broken = runStatement(folder.path(), {"--report", "csv", "broken.ofx"});
   EXPECT_EQ(broken.status, 3) << broken.errors;
   EXPECT_NE(broken.output.find("matched,2026-12-02,-20.00,101"), std::string::npos);
