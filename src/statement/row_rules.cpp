@@ -141,6 +141,53 @@ std::optional<RowKind> kindNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// How many copies of a pattern's parts its intervals ({m,n}) may make, all multiplied: the
+// library writes out each copy when it compiles the pattern.
+constexpr long MostIntervalCopies = 1000;
+
+// Why a pattern is not taken, though the library would take it; empty when it is taken. A
+// back-reference is no part of an extended regular expression and can take time without
+// bound; intervals that multiply past MostIntervalCopies would take memory without bound.
+std::string patternFault(std::string_view pattern) {
+  long copies = 1;
+  bool inBracket = false;
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    const char ch = pattern[at];
+    if (inBracket) {
+      // "]" right after "[" or "[^" is a member, not the end.
+      const bool first =
+          pattern[at - 1] == '[' || (pattern[at - 1] == '^' && pattern[at - 2] == '[');
+      inBracket = ch != ']' || first;
+      continue;
+    }
+    if (ch == '\\' && at + 1 < pattern.size()) {
+      if (pattern[at + 1] >= '1' && pattern[at + 1] <= '9') {
+        return std::string("has a back-reference (\\") + pattern[at + 1] +
+               "), which a pattern here cannot have";
+      }
+      ++at;
+    } else if (ch == '[') {
+      inBracket = true;
+    } else if (ch == '{') {
+      long most = 0;
+      for (++at; at < pattern.size() && pattern[at] != '}'; ++at) {
+        const char digit = pattern[at];
+        if (digit >= '0' && digit <= '9') {
+          most = std::min(most * 10 + (digit - '0'), MostIntervalCopies + 1);
+        } else if (digit == ',') {
+          most = std::max(most, 1L);
+        }
+      }
+      copies *= std::max(most, 1L);
+      if (copies > MostIntervalCopies) {
+        return "repeats its parts more than " + std::to_string(MostIntervalCopies) +
+               " times in all";
+      }
+    }
+  }
+  return {};
+}
+
 class BlockReader {
  public:
   BlockReader(const RulesFile& file, IgnoredDirectives& ignored) : file_(file), ignored_(ignored) {}
@@ -206,14 +253,9 @@ class BlockReader {
       fail(line, "a pattern for one field (" + quotedForMessage(pattern, 20) +
                      ") is not read here: a pattern is matched against the row's text");
     }
-    // A back-reference is no part of an extended regular expression, and the one thing in
-    // the library's dialect that can take time without bound.
-    for (std::size_t at = 0; at + 1 < pattern.size(); ++at) {
-      if (pattern[at] == '\\' && pattern[at + 1] >= '1' && pattern[at + 1] <= '9') {
-        fail(line, quotedForMessage(pattern) + " has a back-reference (\\" + pattern[at + 1] +
-                       "), which a pattern here cannot have");
-      }
-      at += pattern[at] == '\\' ? 1 : 0;
+    const std::string fault = patternFault(pattern);
+    if (!fault.empty()) {
+      fail(line, quotedForMessage(pattern) + " " + fault);
     }
     std::string error;
     std::optional<TextPattern> compiled = TextPattern::compile(pattern, error);

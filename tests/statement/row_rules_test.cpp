@@ -52,34 +52,34 @@ const std::vector<std::string> Unruled = {
 
 INSTANTIATE_TEST_SUITE_P(
     Statement, IfBlocks,
-    ::testing::Values(BlockCase{"no_blocks", "", Unruled},
-                      BlockCase{"several_if_lines_are_any_and_a_fee_is_no_check",
-                                "if MONTHLY SERVICE FEE\nif returned item fee\n  kind fee\n"
-                                "if DIVIDEND\n\tkind interest\nif ^pending\n skip\n",
-                                {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE",
-                                 "L2 2024-01-03 -35.00 fee Returned Item Fee",
-                                 "L3 2024-01-04 0.42 interest DIVIDEND EARNED",
-                                 "L5 2024-01-06 -20.00 debit Grocer"}},
-                      BlockCase{"a_bare_if_takes_one_pattern_a_line",
-                                "if\nservice fee\nitem fee\n  kind fee\n",
-                                {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE",
-                                 "L2 2024-01-03 -35.00 fee Returned Item Fee", Unruled[2],
-                                 Unruled[3], Unruled[4]}},
-                      BlockCase{"an_ampersand_line_must_match_as_well",
-                                "if fee\n& ^monthly\n  kind fee\n",
-                                {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE", Unruled[1],
-                                 Unruled[2], Unruled[3], Unruled[4]}},
-                      BlockCase{"extended_expressions_and_the_later_kind_counts",
-                                "if (service|item) fee$\n  kind fee\nif ^Returned\n  kind debit\n",
-                                {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE", Unruled[1],
-                                 Unruled[2], Unruled[3], Unruled[4]}},
-                      BlockCase{"a_skipped_row_need_not_be_a_row",
-                                "if PENDING\n  skip\n",
-                                {Unruled[0], Unruled[1], Unruled[2], Unruled[4]}},
-                      BlockCase{
-                          "a_line_not_indented_ends_the_block",
-                          "if Grocer\n  kind fee\nskip 1\n",
-                          {Unruled[1], Unruled[2], Unruled[3], "L5 2024-01-06 -20.00 fee Grocer"}}),
+    ::testing::Values(
+        BlockCase{"no_blocks", "", Unruled},
+        BlockCase{
+            "several_if_lines_are_any_and_a_fee_is_no_check",
+            "if MONTHLY SERVICE FEE\nif returned item fee\n  kind fee\n"
+            "if DIVIDEND\n\tkind interest\nif ^pending\n skip\n",
+            {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE",
+             "L2 2024-01-03 -35.00 fee Returned Item Fee",
+             "L3 2024-01-04 0.42 interest DIVIDEND EARNED", "L5 2024-01-06 -20.00 debit Grocer"}},
+        BlockCase{
+            "a_bare_if_takes_one_pattern_a_line",
+            "if\nservice fee\nitem fee\n  kind fee\n",
+            {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE",
+             "L2 2024-01-03 -35.00 fee Returned Item Fee", Unruled[2], Unruled[3], Unruled[4]}},
+        BlockCase{"an_ampersand_line_must_match_as_well",
+                  "if fee\n& ^monthly\n  kind fee\n",
+                  {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE", Unruled[1], Unruled[2],
+                   Unruled[3], Unruled[4]}},
+        BlockCase{"extended_expressions_and_the_later_kind_counts",
+                  "if (service|item) fe{2}$\n  kind fee\nif ^Returned\n  kind debit\n",
+                  {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE", Unruled[1], Unruled[2],
+                   Unruled[3], Unruled[4]}},
+        BlockCase{"a_skipped_row_need_not_be_a_row",
+                  "if PENDING\n  skip\n",
+                  {Unruled[0], Unruled[1], Unruled[2], Unruled[4]}},
+        BlockCase{"a_line_not_indented_ends_the_block",
+                  "if Grocer\n  kind fee\nskip 1\n",
+                  {Unruled[1], Unruled[2], Unruled[3], "L5 2024-01-06 -20.00 fee Grocer"}}),
     tally::test::CaseName{});
 
 TEST(IfBlocks, AFilesOwnFeeCodeIsTakenAwayByCreditOrDebit) {
@@ -156,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlockRefusal{"a_back_reference", "if (fee)\\1\n  kind fee\n",
                      "bank.rules, line 2: \"(fee)\\1\" has a back-reference (\\1), which a "
                      "pattern here cannot have"},
+        BlockRefusal{"intervals_that_multiply", "if ((fee{10}){10}){11}\n  kind fee\n",
+                     "bank.rules, line 2: \"((fee{10}){10}){11}\" repeats its parts more than "
+                     "1000 times in all"},
         BlockRefusal{"unknown_kind", "if fee\n  kind charge\n",
                      "bank.rules, line 3: kind takes fee, interest, debit or credit, not "
                      "\"charge\""},
