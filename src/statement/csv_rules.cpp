@@ -116,18 +116,17 @@ CsvRules parseCsvRules(const RulesFile& file) {
       }
     } else if (directive == "fields") {
       rules.fields.clear();
-      const auto fieldsLine = value;
       bool amount = false;
       bool in = false;
       bool out = false;
       bool date = false;
       std::size_t start = 0;
-      while (start <= fieldsLine.size()) {
-        std::size_t comma = fieldsLine.find(',', start);
+      while (start <= value.size()) {
+        std::size_t comma = value.find(',', start);
         if (comma == std::string_view::npos) {
-          comma = fieldsLine.size();
+          comma = value.size();
         }
-        const std::string_view name = trimmedText(fieldsLine.substr(start, comma - start));
+        const std::string_view name = trimmedText(value.substr(start, comma - start));
         start = comma + 1;
         std::optional<CsvField> field;
         if (name.empty()) {
