@@ -120,8 +120,8 @@ std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntr
     takesPart[at] = recalls[at].recall == statement::Recall::New;
   }
   const auto matches = statement::matchRows(account.rows, takesPart, entries, {4, true});
-  const auto applied =
-      statement::applyStatement(entries, 1000, {account.id, account.rows, keys, recalls, matches});
+  const auto applied = statement::applyStatement(
+      entries, 1000, {account.id, account.rows, keys, recalls, matches, {}});
   statement::Reconciliation reconciliation;
   reconciliation.statementName = "bench.ofx";
   reconciliation.accountId = account.id;
@@ -145,7 +145,7 @@ void ReconcileFiftyThousandRows(benchmark::State& state) {
   // A memory that knows every other row already, as after an overlapping download.
   std::vector<statement::SeenRow> memory;
   for (int row = 0; row < StatementRows; row += 2) {
-    memory.push_back({"111", "id:T" + std::to_string(row), dayOfYear(row / 137), 0, 0});
+    memory.push_back({"111", "id:T" + std::to_string(row), dayOfYear(row / 137), 0, 0, {}, {}, {}});
   }
   const std::vector<RegisterEntry> entries = fullRegister();
   const double before = peakMegabytes();

@@ -102,10 +102,10 @@ class BookBuilder {
   BookBuilder(const RegisterFolder& folder, CalendarDate today) : folder_(folder), today_(today) {
     for (const SeenRow& row : folder.appliedRows) {
       if (row.document != 0 && row.date.ok()) {
-        bankDates_.emplace(std::pair{row.document, static_cast<long long>(row.cents)},
-                           CalendarDate{static_cast<int>(row.date.year()),
-                                        static_cast<int>(static_cast<unsigned>(row.date.month())),
-                                        static_cast<int>(static_cast<unsigned>(row.date.day()))});
+        bankDates_.push_back(
+            {&row, CalendarDate{static_cast<int>(row.date.year()),
+                                static_cast<int>(static_cast<unsigned>(row.date.month())),
+                                static_cast<int>(static_cast<unsigned>(row.date.day()))}});
       }
     }
   }
@@ -161,7 +161,8 @@ class BookBuilder {
     document.cents = isIncome(document.kind) ? cents : -cents;
     if (document.status == DocumentStatus::Cleared) {
       // The day the bank booked it, where a statement applied to the register tells it.
-      if (const auto bankDay = bankDate(classified.number, document.cents, monthEnd)) {
+      if (const auto bankDay =
+              bankDate(classified.number, document.cents, entry.accountCode, monthEnd)) {
         ownDate = bankDay;
       }
     }
@@ -177,20 +178,31 @@ class BookBuilder {
     book_.documents.push_back(std::move(document));
   }
 
-  // The bank's date of a cleared document, found by its number and its cents: the latest that
-  // is not after the archive's month (a number comes back month after month). Nothing
-  // without a statement row for it.
-  std::optional<CalendarDate> bankDate(double number, long long cents,
-                                       std::optional<CalendarDate> monthEnd) const {
-    std::optional<CalendarDate> latest;
-    const auto [first, last] =
-        bankDates_.equal_range(std::pair{static_cast<std::int64_t>(number), cents});
-    for (auto it = first; it != last; ++it) {
-      if ((!monthEnd || it->second <= *monthEnd) && (!latest || *latest < it->second)) {
-        latest = it->second;
+  // The bank's date of a cleared document, found by its number, its cents and (where the row
+  // of the memory keeps it) its account code: the latest that is not after the archive's
+  // month. A number comes back month after month, so each row dates one document only, the
+  // first that it may be, archives month by month and the register last. Nothing without a
+  // statement row for it.
+  std::optional<CalendarDate> bankDate(double number, long long cents, float accountCode,
+                                       std::optional<CalendarDate> monthEnd) {
+    BankDate* latest = nullptr;
+    for (BankDate& candidate : bankDates_) {
+      const SeenRow& row = *candidate.row;
+      if (candidate.taken || row.document != static_cast<std::int64_t>(number) ||
+          row.cents != cents ||
+          (row.accountCode && *row.accountCode != static_cast<int>(roundHalfToEven(accountCode)))) {
+        continue;
+      }
+      if ((!monthEnd || candidate.date <= *monthEnd) &&
+          (!latest || latest->date < candidate.date)) {
+        latest = &candidate;
       }
     }
-    return latest;
+    if (!latest) {
+      return std::nullopt;
+    }
+    latest->taken = true;
+    return latest->date;
   }
 
   // The account.dat name below Expenses or Income, "Code 17" where the file gives none, the
@@ -214,7 +226,12 @@ class BookBuilder {
   }
 
   const RegisterFolder& folder_;
-  std::multimap<std::pair<std::int64_t, long long>, CalendarDate> bankDates_;
+  struct BankDate {
+    const SeenRow* row;
+    CalendarDate date;
+    bool taken = false;
+  };
+  std::vector<BankDate> bankDates_;
   CalendarDate today_;
   ExportBook book_;
 };

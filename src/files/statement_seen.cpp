@@ -39,8 +39,8 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
 // Nothing when the line is no row of the memory; `reason` then says why.
 std::optional<SeenRow> parseSeenLine(std::string_view line, std::string& reason) {
   const std::vector<std::string_view> fields = tabFields(line);
-  if (fields.size() != 5) {
-    reason = "a line of the memory has five fields separated by tabs";
+  if (fields.size() != 5 && fields.size() != 8) {
+    reason = "a line of the memory has eight (or, written earlier, five) fields separated by tabs";
     return std::nullopt;
   }
   SeenRow row;
@@ -62,12 +62,32 @@ std::optional<SeenRow> parseSeenLine(std::string_view line, std::string& reason)
   row.date = *date;
   row.cents = *cents;
   row.document = *document;
+  if (fields.size() == 8) {
+    const auto documentCents = wholeNumber(fields[5]);
+    const auto accountCode = wholeNumber(fields[6]);
+    const auto appliedOn = parseIsoDate(fields[7]);
+    if (!documentCents || !accountCode || *accountCode < 0 || *accountCode > 99 || !appliedOn) {
+      reason =
+          "the document's amount, its account code or the day it was applied is not as the "
+          "program writes it";
+      return std::nullopt;
+    }
+    row.documentCents = *documentCents;
+    row.accountCode = static_cast<int>(*accountCode);
+    row.appliedOn = *appliedOn;
+  }
   return row;
 }
 
 std::string seenLine(const SeenRow& row) {
-  return escapeField(row.account) + "\t" + escapeField(row.key) + "\t" + isoDate(row.date) + "\t" +
-         std::to_string(row.cents) + "\t" + std::to_string(row.document) + "\n";
+  std::string line = escapeField(row.account) + "\t" + escapeField(row.key) + "\t" +
+                     isoDate(row.date) + "\t" + std::to_string(row.cents) + "\t" +
+                     std::to_string(row.document);
+  if (row.documentCents && row.accountCode && row.appliedOn) {
+    line += "\t" + std::to_string(*row.documentCents) + "\t" + std::to_string(*row.accountCode) +
+            "\t" + isoDate(*row.appliedOn);
+  }
+  return line + "\n";
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // row is cleared or booked twice and the export can date a document by the bank's date: one
 // line a row, written in the same commit as the register.
 //
-// The first line is "tallymate statement.seen 1"; then each line holds five fields separated
+// The first line is "tallymate statement.seen 1"; then each line holds eight fields separated
 // by tabs and ends with a line feed: the account's id, the row's key, its bank date as
-// YYYY-MM-DD, its signed cents (money out negative), and the number of the document it
-// cleared or booked as that document is archived (without ClearedOffset). Tabs, line ends,
-// backslashes and control characters inside the first two fields are escaped.
+// YYYY-MM-DD, its signed cents (money out negative), the number of the document it cleared or
+// booked as that document is archived (without ClearedOffset), that document's amount in
+// cents as the register holds it, its account code, and the day the row was applied. A
+// number is reused (a deposit's or a service charge's index, a withdrawal's date), so only
+// the number, amount and account code together, and the day, tell which document a row named.
+// Lines of five fields, written before the last three were kept, are read as well. Tabs, line
+// ends, backslashes and control characters inside the first two fields are escaped.
 #pragma once
 
 #include <chrono>
@@ -29,6 +33,10 @@ struct SeenRow {
   std::chrono::year_month_day date{};
   std::int64_t cents = 0;
   std::int64_t document = 0;
+  // Nothing on a line of five fields.
+  std::optional<std::int64_t> documentCents;
+  std::optional<int> accountCode;
+  std::optional<std::chrono::year_month_day> appliedOn;
   friend bool operator==(const SeenRow&, const SeenRow&) = default;
 };
 

@@ -86,9 +86,11 @@ class Matcher {
   std::vector<RowMatch> run() {
     checksByNumber();
     clearedByHand();
+    // Before the withdrawals: a debit that may be a check whose number the bank left out
+    // clears nothing, even where a withdrawal of its amount is near.
+    possibleChecks();
     withdrawalsByDate();
     depositsByNumber();
-    possibleChecks();
     bookTheRest();
     return std::move(matches_);
   }
@@ -96,13 +98,15 @@ class Matcher {
  private:
   bool isOpenDocument(std::size_t entry) const { return !isCleared(entries_[entry]); }
 
-  // The row takes money out as the document does (a check, a withdrawal).
+  // The row is a debit of the document's amount: what a check or a withdrawal takes out. A
+  // debit never clears a deposit (not even a deposit's negative correction), nor a credit a
+  // negative withdrawal, so that a wrong entry stays open where Balance Statement shows it.
   bool sameOutgoing(std::size_t row, std::size_t entry) const {
-    return entries_[entry].amount == amounts_[row];
+    return rows_[row].cents < 0 && entries_[entry].amount == amounts_[row];
   }
-  // The row brings money in as the document does (a deposit).
+  // The row is a credit of the document's amount: what a deposit brings in.
   bool sameIncoming(std::size_t row, std::size_t entry) const {
-    return entries_[entry].amount == -amounts_[row];
+    return rows_[row].cents > 0 && entries_[entry].amount == -amounts_[row];
   }
 
   void decide(std::size_t row, Decision decision, std::string note) {
@@ -392,7 +396,7 @@ class Matcher {
                      "one by hand with Remove Returned Documents");
   }
 
-  // Rule 3: which of several deposits of one amount is cleared changes no total, archive or
+  // Which of several deposits of one amount is cleared changes no total, archive or
   // summary, so the lowest number is.
   void depositsByNumber() {
     for (std::size_t row = 0; row < rows_.size(); ++row) {
@@ -413,7 +417,7 @@ class Matcher {
     }
   }
 
-  // Rule 4: a row without a check number whose amount is an open check's.
+  // A debit without a check number whose amount is an open check's.
   void possibleChecks() {
     for (std::size_t row = 0; row < rows_.size(); ++row) {
       if (!open_[row] || rows_[row].checkNumber != 0) {
@@ -440,7 +444,7 @@ class Matcher {
     }
   }
 
-  // Rule 5: fees and interest are booked; other rows with --book-all, else they are to be
+  // Last, fees and interest are booked; other rows with --book-all, else they are to be
   // entered.
   void bookTheRest() {
     for (std::size_t row = 0; row < rows_.size(); ++row) {

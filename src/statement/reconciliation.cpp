@@ -1,9 +1,8 @@
 #include "statement/reconciliation.h"
 
-#include <cmath>
-
 #include "base/cp437.h"
 #include "core/amounts.h"
+#include "statement/applied_documents.h"
 #include "statement/row_keys.h"
 
 namespace tally::statement {
@@ -30,12 +29,6 @@ LineStatus statusOf(Decision decision) {
   return LineStatus::Enter;
 }
 
-// The amount in whole cents, the nearest; 0 for one no cents can hold.
-std::int64_t centsOf(float amount) {
-  const double cents = std::round(static_cast<double>(amount) * 100.0);
-  return std::isfinite(cents) && std::fabs(cents) < 9e15 ? static_cast<std::int64_t>(cents) : 0;
-}
-
 std::string joined(std::string first, const std::string& second) {
   if (first.empty()) {
     return second;
@@ -56,6 +49,11 @@ std::string recallNote(const RowRecall& recall) {
              isoDate(earlier.date) +
              ": the bank changed the row, or reuses its id; nothing is done with it (check "
              "the statement, and clear or enter by hand what is right)";
+    case Recall::Uncertain:
+      return "applied before as a row of the account " + earlier.account + " on " +
+             isoDate(earlier.date) +
+             "? This download's account id need not be that one: nothing is done with it "
+             "(check the statement, and clear or enter by hand what is right)";
     case Recall::New:
       break;
   }
@@ -128,6 +126,10 @@ std::vector<ReportLine> reportLines(const ReconciledRows& statement,
       line.status = LineStatus::Mismatch;
       line.document.reset();
       line.note = recallNote(recall);
+    } else if (recall.recall == Recall::Uncertain) {
+      line.status = LineStatus::Ambiguous;
+      line.document.reset();
+      line.note = recallNote(recall);
     } else {
       const RowMatch& match = statement.matches[at];
       line.status = statusOf(match.decision);
@@ -148,7 +150,7 @@ std::vector<ReportLine> reportLines(const ReconciledRows& statement,
     }
     ReportLine line;
     line.status = LineStatus::Outstanding;
-    line.cents = entry.docNumber > DepositBase ? centsOf(entry.amount) : -centsOf(entry.amount);
+    line.cents = entry.docNumber > DepositBase ? heldCents(entry.amount) : -heldCents(entry.amount);
     line.text = payeeText(entry.payee);
     line.document = static_cast<std::int64_t>(entry.docNumber);
     line.note = entry.docNumber < CheckNumberLimit    ? "check not yet paid by the bank"

@@ -9,8 +9,13 @@ std::vector<std::string> rowKeys(std::span<const StatementRow> rows) {
   keys.reserve(rows.size());
   // The made key without its place, and how many rows have had it so far.
   std::map<std::string, int> places;
+  // A bank id names a row only where the file gives it to no other row.
+  std::map<std::string_view, int> idUses;
   for (const StatementRow& row : rows) {
-    if (!row.bankId.empty()) {
+    ++idUses[row.bankId];
+  }
+  for (const StatementRow& row : rows) {
+    if (!row.bankId.empty() && idUses[row.bankId] == 1) {
       keys.push_back("id:" + row.bankId);
       continue;
     }

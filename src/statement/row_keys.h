@@ -15,7 +15,8 @@
 
 namespace tally::statement {
 
-// "id:" and the bank's id; or "made:" and the date, the cents, the check number, the text
+// "id:" and the bank's id; or, where the bank gives none or gives one to more than one row of
+// the file (then it names neither), "made:" and the date, the cents, the check number, the text
 // and the row's place (1 on) among the rows of its day that say all the same, joined by "|".
 // A download is taken to cover whole days, so the same rows get the same places again, and
 // two identical rows of one day stay two.

@@ -28,6 +28,9 @@ enum class Recall {
   SeenUnderOtherKey,
   // Its key was applied before with other cents.
   OtherCents,
+  // It may have been applied before under an account id that need not be this account's (its
+  // key, or its day and cents where it has no key the memory knows): it is never applied.
+  Uncertain,
 };
 struct RowRecall {
   Recall recall = Recall::New;
@@ -35,7 +38,15 @@ struct RowRecall {
   std::optional<SeenRow> earlier;
 };
 
-// For each row of one account's statement, with its key.
+// Whether two ids the banks give may name one account: equal once their masks (X, *, #,
+// blanks and the like) are left out, or one the end of the other; an empty id (QIF, CSV) may
+// be any.
+bool mayBeOneAccount(std::string_view one, std::string_view other);
+
+// For each row of one account's statement, with its key. The memory of a folder is of the
+// folder's one account, whatever id a download gave it: a row known under another id that
+// may be this account's, or from a download of another format (by its day and cents where
+// the key differs), is seen; under an id that need not be this account's, uncertain.
 std::vector<RowRecall> recallRows(std::string_view account, std::span<const StatementRow> rows,
                                   std::span<const std::string> keys,
                                   std::span<const SeenRow> memory);

@@ -1,10 +1,13 @@
 #include "statement/statement_apply.h"
 
+#include <cmath>
+
 #include "core/amounts.h"
 #include "files/data_file_names.h"
 #include "files/field_reader.h"
 #include "files/line_sort.h"
 #include "files/register_files.h"
+#include "statement/applied_documents.h"
 
 namespace tally::statement {
 
@@ -21,7 +24,8 @@ float typedAmount(std::int64_t cents) {
   return roundToCents(toSingle(static_cast<double>(cents) / 100.0));
 }
 
-// Books one row at the end of the register and returns the new entry's number.
+// Books one row at the end of the register and returns the new entry's number (0 when it
+// books nothing).
 float book(std::vector<RegisterEntry>& entries, float& balance, const StatementRow& row,
            Booking booking) {
   const auto index = static_cast<float>(entries.size() + 1);
@@ -63,30 +67,42 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
     const RowMatch& match = statement.matches[at];
     const RowRecall& recall = statement.recalls[at];
     std::optional<std::int64_t> document;
-    if (recall.earlier && recall.recall != Recall::OtherCents) {
+    if (recall.recall == Recall::Seen || recall.recall == Recall::SeenUnderOtherKey) {
       applied.documents[at] = recall.earlier->document;
       if (recall.recall == Recall::SeenUnderOtherKey) {
-        // Known from now on by the id the bank gives it now.
-        applied.learnt.push_back({std::string(statement.account), statement.keys[at], row.date,
-                                  row.cents, recall.earlier->document});
+        // Known from now on by the id the bank gives it now, naming the same document.
+        SeenRow known = *recall.earlier;
+        known.account = std::string(statement.account);
+        known.key = statement.keys[at];
+        known.date = row.date;
+        known.cents = row.cents;
+        applied.learnt.push_back(std::move(known));
       }
       continue;
     }
+    // The document the row names, as the memory keeps it: 0 for none.
+    RegisterEntry named{0, 0, 0, {}};
     if (match.decision == Decision::Matched && match.entry) {
       RegisterEntry& entry = changed[*match.entry];
       document = archiveNumber(entry.docNumber);
       if (!match.clearedBefore) {
         entry.docNumber += ClearedOffset;
       }
+      named = entry;
     } else if (match.decision == Decision::Booked) {
       const float number = book(changed, balance, row, match.booking);
       document = number == 0 ? 0 : archiveNumber(number);
+      if (number != 0) {
+        named = changed.back();
+      }
     } else {
       continue;
     }
     applied.documents[at] = match.booking == Booking::Nothing ? std::nullopt : document;
-    applied.learnt.push_back({std::string(statement.account), statement.keys[at], row.date,
-                              row.cents, document.value_or(0)});
+    applied.learnt.push_back(
+        {std::string(statement.account), statement.keys[at], row.date, row.cents,
+         document.value_or(0), heldCents(registerAmount(heldCents(named.amount))),
+         static_cast<int>(std::lround(named.accountCode)), statement.appliedOn});
   }
   applied.changed = !applied.learnt.empty();
   // Written, sorted and read back, as Sort Check File does it.

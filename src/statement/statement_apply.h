@@ -3,6 +3,7 @@
 // register then in the order Sort Check File leaves it, and the rows for the memory.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -41,6 +42,8 @@ struct StatementRows {
   std::span<const std::string> keys;
   std::span<const RowRecall> recalls;
   std::span<const RowMatch> matches;
+  // The day of the apply, which the memory keeps with each row.
+  std::chrono::year_month_day appliedOn{};
 };
 
 AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float balance,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +43,9 @@ int runStatement(std::span<char* const> arguments) {
   if (options.help) {
     return writeStandardOutput(statementHelp()) ? 0 : 1;
   }
+  // A reader of the report that goes away (| head) fails the write; it never ends the command
+  // between an apply and its report.
+  std::signal(SIGPIPE, SIG_IGN);
   const StatementRun run =
       reconcileStatement(".", options, OutputStyle{isatty(STDOUT_FILENO) != 0});
   // The messages quote file names and the bank's texts: nothing in them may steer a terminal.
@@ -53,6 +57,12 @@ int runStatement(std::span<char* const> arguments) {
   }
   writeStandardError(messages);
   if (!run.report.empty() && !writeStandardOutput(run.report)) {
+    if (run.applied) {
+      writeStandardError(std::string(CommandPrefix) +
+                         "the statement is applied (checkreg, balance and statement.seen are "
+                         "written), but its report cannot be written to standard output\n");
+      return AppliedWithoutReportStatus;
+    }
     writeStandardError(std::string(CommandPrefix) + "standard output cannot be written\n");
     return 1;
   }

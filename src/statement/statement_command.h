@@ -3,18 +3,25 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
+#include "devices/clock.h"
 #include "files/file_layer.h"
 #include "statement/statement_options.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
 
+// The status when --apply wrote its files and the report could not be written after.
+inline constexpr int AppliedWithoutReportStatus = 4;
+
 struct StatementRun {
   // 0 all settled, 3 rows left for the user, 1 an error (nothing written).
   int status = 1;
+  // --apply wrote checkreg, balance and statement.seen.
+  bool applied = false;
   // The report, for the standard output.
   std::string report;
   // Warnings and errors, for the standard error.
@@ -35,10 +42,19 @@ StatementRun reconcileStatement(const std::filesystem::path& folder,
 StatementRun reconcileStatementFile(const std::filesystem::path& folder,
                                     const StatementOptions& options, const OutputStyle& style,
                                     const StatementFile& file);
+// What the command takes from around it besides the folder's files.
+struct CommandSurroundings {
+  // The day of an apply, which the memory keeps.
+  const Clock& clock;
+  // A short wait, while a save of the running program stands in the folder.
+  std::function<void()> pauseBriefly;
+};
+
 // The same through a file layer of that folder (the folder is claimed by its path).
 StatementRun reconcileStatementFile(FileLayer& files, const std::filesystem::path& folder,
                                     const StatementOptions& options, const OutputStyle& style,
-                                    const StatementFile& file);
+                                    const StatementFile& file,
+                                    const CommandSurroundings& surroundings);
 
 // The command; `arguments` are those after the word "statement". Returns the exit status.
 int runStatement(std::span<char* const> arguments);

@@ -43,7 +43,8 @@ constexpr std::string_view HelpText =
     "applied once is remembered in statement.seen and never applied again.\n"
     "\n"
     "Exit status: 0 when every row is matched, booked or seen; 3 when rows are left for\n"
-    "you; 1 on an error (nothing written); 2 on a usage error.\n";
+    "you; 1 on an error (nothing written) or a save not finished; 4 when the apply was\n"
+    "made but the report could not be written; 2 on a usage error.\n";
 
 // 0 to 14 written in digits, nothing else.
 std::optional<int> windowDays(std::string_view text) {

@@ -7,14 +7,18 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "base/command_line.h"
+#include "files/archive_name.h"
 #include "files/data_file.h"
+#include "files/data_file_names.h"
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
 #include "files/folder_lock.h"
 #include "files/register_files.h"
 #include "statement/account_choice.h"
+#include "statement/applied_documents.h"
 #include "statement/matching.h"
 #include "statement/reconciliation.h"
 #include "statement/row_keys.h"
@@ -36,27 +40,34 @@ std::string troubleText(const UnreadableFile& file) {
   return file.name + " cannot be read: " + file.reason();
 }
 
-// The register of the folder, read only once any interrupted commit is finished; with
-// --apply under the folder's claim, which `claim` then holds.
-StoredRegister readRegister(FileLayer& files, const std::filesystem::path& folder, bool apply,
-                            FolderClaim& claim) {
-  if (apply) {
-    claim = claimFolder(folder);
-    if (const std::string refusal = claimRefusal(claim); !refusal.empty()) {
-      throw Refusal{refusal.substr(0, refusal.size() - 1)};
-    }
-    if (claim.outcome != FolderClaim::Outcome::Claimed) {
-      throw Refusal{"this folder cannot be written: --apply writes checkreg, balance and " +
-                    std::string(SeenFileName)};
-    }
-    if (!recoverInterruptedCommit(files).finished) {
-      throw Refusal{"an interrupted save of the register cannot be finished (" +
-                    std::string(CommitMarkerName) + "): nothing is written"};
-    }
-  } else if (files.inspect(std::string(CommitMarkerName)).kind != FileInfo::Kind::Missing) {
-    throw Refusal{"a save of the register was interrupted (" + std::string(CommitMarkerName) +
-                  "): run tallymate, or this command with --apply, to finish it first"};
+// A commit of the running program takes a moment; one that a kill or a failure interrupted
+// stays. Without --apply the folder is not claimed, so a save of the program may begin or end
+// while it is read: its marker is waited out for a while, and a read that a save changed is
+// made again.
+constexpr int MarkerWaits = 40;
+constexpr int ReadAttempts = 3;
+
+// What tells that a save changed the files being read.
+std::vector<FileInfo> folderState(FileLayer& files) {
+  std::vector<FileInfo> state;
+  for (const std::string_view name :
+       {RegisterFileName, BalanceFileName, SeenFileName, std::string_view(CommitMarkerName)}) {
+    state.push_back(files.inspect(std::string(name)));
   }
+  return state;
+}
+
+bool sameState(const std::vector<FileInfo>& before, const std::vector<FileInfo>& after) {
+  return std::ranges::equal(before, after, [](const FileInfo& one, const FileInfo& other) {
+    return one.kind == other.kind && one.size == other.size && one.modified == other.modified;
+  });
+}
+
+bool markerStands(FileLayer& files) {
+  return files.inspect(std::string(CommitMarkerName)).kind != FileInfo::Kind::Missing;
+}
+
+StoredRegister readStoredRegister(FileLayer& files) {
   StoredRegister stored = readRegisterFiles(files);
   if (!stored.readable()) {
     std::string message;
@@ -87,25 +98,96 @@ Memory readMemory(FileLayer& files) {
   return {std::move(contents), std::move(seen.rows)};
 }
 
-// The cleared documents of the register that no applied statement row names.
-std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
-                                std::span<const SeenRow> memory) {
-  std::set<std::int64_t> applied;
-  for (const SeenRow& row : memory) {
-    applied.insert(row.document);
+struct FolderData {
+  StoredRegister stored;
+  Memory memory;
+};
+
+// The register and the memory of the folder, read only once any interrupted commit is
+// finished; with --apply under the folder's claim, which `claim` then holds.
+FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, bool apply,
+                      FolderClaim& claim, const std::function<void()>& pauseBriefly) {
+  if (apply) {
+    claim = claimFolder(folder);
+    if (const std::string refusal = claimRefusal(claim); !refusal.empty()) {
+      throw Refusal{refusal.substr(0, refusal.size() - 1)};
+    }
+    if (claim.outcome != FolderClaim::Outcome::Claimed) {
+      throw Refusal{"this folder cannot be written: --apply writes checkreg, balance and " +
+                    std::string(SeenFileName)};
+    }
+    if (!recoverInterruptedCommit(files).finished) {
+      throw Refusal{"an interrupted save of the register cannot be finished (" +
+                    std::string(CommitMarkerName) + "): nothing is written"};
+    }
+    StoredRegister stored = readStoredRegister(files);
+    return {std::move(stored), readMemory(files)};
   }
-  std::vector<bool> byHand(entries.size(), false);
+  for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
+    for (int wait = 0; wait < MarkerWaits && markerStands(files); ++wait) {
+      pauseBriefly();
+    }
+    if (markerStands(files)) {
+      throw Refusal{"a save of the register was interrupted (" + std::string(CommitMarkerName) +
+                    "): run tallymate, or this command with --apply, to finish it first"};
+    }
+    const std::vector<FileInfo> before = folderState(files);
+    StoredRegister stored = readStoredRegister(files);
+    Memory memory = readMemory(files);
+    if (sameState(before, folderState(files))) {
+      return {std::move(stored), std::move(memory)};
+    }
+  }
+  throw Refusal{
+      "the register's files changed while they were read (tallymate saving?): run "
+      "the command again"};
+}
+
+// The documents of the folder's archives, and the archives that could not be read.
+struct Archives {
+  std::vector<ArchivedDocument> documents;
+  std::vector<std::string> unreadable;
+};
+
+Archives readArchives(FileLayer& files) {
+  Archives archives;
+  for (const std::string& name : files.regularFilesBeside(std::string(RegisterFileName))) {
+    if (!isArchiveName(name)) {
+      continue;
+    }
+    const FileInfo info = files.inspect(name);
+    const FileRead file = files.read(name);
+    if (!file.found()) {
+      archives.unreadable.push_back(name);
+      continue;
+    }
+    const auto written = std::chrono::floor<std::chrono::days>(
+        std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(info.modified)));
+    for (const RegisterEntry& entry : readRegisterRecords(file.contents()).entries) {
+      archives.documents.push_back({entry, written});
+    }
+  }
+  return archives;
+}
+
+// Every cleared document of the register counts as cleared by hand.
+std::vector<bool> allCleared(std::span<const RegisterEntry> entries) {
+  std::vector<bool> cleared(entries.size());
   for (std::size_t at = 0; at < entries.size(); ++at) {
-    byHand[at] =
-        isCleared(entries[at]) &&
-        !applied.contains(static_cast<std::int64_t>(entries[at].docNumber - ClearedOffset));
+    cleared[at] = isCleared(entries[at]);
   }
-  return byHand;
+  return cleared;
+}
+
+std::chrono::year_month_day dayOf(CalendarDate date) {
+  return std::chrono::year_month_day{std::chrono::year(date.year),
+                                     std::chrono::month(static_cast<unsigned>(date.month)),
+                                     std::chrono::day(static_cast<unsigned>(date.day))};
 }
 
 StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
                        const StatementOptions& options, const OutputStyle& style,
-                       const StatementFile& file) {
+                       const StatementFile& file, const CommandSurroundings& surroundings) {
   StatementRun run;
   for (const std::string& warning : file.warnings) {
     run.messages += std::string(CommandPrefix) + "warning: " + warning + "\n";
@@ -117,10 +199,17 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
   const AccountStatement& account = *std::get<const AccountStatement*>(chosen);
 
   FolderClaim claim;
-  const StoredRegister stored = readRegister(files, folder, options.apply, claim);
+  const FolderData data =
+      readFolder(files, folder, options.apply, claim, surroundings.pauseBriefly);
+  const StoredRegister& stored = data.stored;
+  const Memory& memory = data.memory;
   const std::vector<RegisterEntry> entries = stored.entries.value_or(std::vector<RegisterEntry>{});
   const float balance = stored.balance.value_or(0);
-  const Memory memory = readMemory(files);
+  const Archives archives = readArchives(files);
+  for (const std::string& name : archives.unreadable) {
+    run.messages += std::string(CommandPrefix) + "warning: " + name +
+                    " cannot be read: every cleared document counts as cleared by hand\n";
+  }
 
   const std::vector<std::string> keys = rowKeys(account.rows);
   const std::vector<RowRecall> recalls = recallRows(account.id, account.rows, keys, memory.rows);
@@ -128,11 +217,15 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
   for (std::size_t at = 0; at < recalls.size(); ++at) {
     takesPart[at] = recalls[at].recall == Recall::New;
   }
-  const std::vector<RowMatch> matches = matchRows(
-      account.rows, takesPart, entries,
-      MatchOptions{options.windowDays, options.bookAll, clearedByHand(entries, memory.rows)});
-  const AppliedStatement applied =
-      applyStatement(entries, balance, {account.id, account.rows, keys, recalls, matches});
+  const std::vector<RowMatch> matches =
+      matchRows(account.rows, takesPart, entries,
+                MatchOptions{options.windowDays, options.bookAll,
+                             archives.unreadable.empty()
+                                 ? clearedByHand(entries, memory.rows, archives.documents)
+                                 : allCleared(entries)});
+  const AppliedStatement applied = applyStatement(
+      entries, balance,
+      {account.id, account.rows, keys, recalls, matches, dayOf(surroundings.clock.today())});
 
   Reconciliation reconciliation;
   reconciliation.statementName = options.statementPath;
@@ -149,11 +242,19 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
     const auto registerFiles = registerFileUpdates(applied.balance, applied.entries);
     std::vector<FileUpdate> updates(registerFiles.begin(), registerFiles.end());
     updates.push_back({std::string(SeenFileName), seenFileWith(memory.contents, applied.learnt)});
-    if (commitFiles(files, updates) == CommitResult::Refused) {
-      throw Refusal{"checkreg, balance and " + std::string(SeenFileName) +
-                    " could not be written: nothing is changed"};
+    switch (commitFiles(files, updates)) {
+      case CommitResult::Refused:
+        throw Refusal{"checkreg, balance and " + std::string(SeenFileName) +
+                      " could not be written: nothing is changed"};
+      case CommitResult::Pending:
+        // Some files may be new and others old until the commit is finished: no report of
+        // an apply that is not whole.
+        throw Refusal{"not all written; start tallymate here or run this again to finish"};
+      case CommitResult::Done:
+        break;
     }
     reconciliation.written = true;
+    run.applied = true;
   }
   for (const RowMatch& match : matches) {
     if (match.noRoom) {
@@ -184,14 +285,18 @@ StatementRun reconcileStatementFile(const std::filesystem::path& folder,
                                     const StatementOptions& options, const OutputStyle& style,
                                     const StatementFile& file) {
   DiskFileLayer files(folder);
-  return reconcileStatementFile(files, folder, options, style, file);
+  const SystemClock clock;
+  return reconcileStatementFile(
+      files, folder, options, style, file,
+      {clock, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }});
 }
 
 StatementRun reconcileStatementFile(FileLayer& files, const std::filesystem::path& folder,
                                     const StatementOptions& options, const OutputStyle& style,
-                                    const StatementFile& file) {
+                                    const StatementFile& file,
+                                    const CommandSurroundings& surroundings) {
   try {
-    return reconcile(files, folder, options, style, file);
+    return reconcile(files, folder, options, style, file, surroundings);
   } catch (const Refusal& refusal) {
     return refused(refusal);
   }

@@ -107,14 +107,14 @@ TEST(ExportBook, ClearedDocumentsTakeTheBankDateOfTheStatementApplied) {
     return std::chrono::year_month_day{std::chrono::year(year), std::chrono::month(month),
                                        std::chrono::day(dayOfMonth)};
   };
-  folder.appliedRows = {{"1", "id:a", day(2026, 11, 27), -2000, 101},
-                        {"1", "id:b", day(2026, 11, 28), -750, 112526},
-                        {"1", "id:c", day(2026, 12, 9), -1250, 102},
-                        {"1", "id:d", day(2026, 12, 20), -500, 125005},
-                        {"1", "id:e", day(2026, 12, 2), -900, 103},
-                        {"1", "id:f", day(2026, 12, 3), -401, 104},
+  folder.appliedRows = {{"1", "id:a", day(2026, 11, 27), -2000, 101, {}, {}, {}},
+                        {"1", "id:b", day(2026, 11, 28), -750, 112526, {}, {}, {}},
+                        {"1", "id:c", day(2026, 12, 9), -1250, 102, {}, {}, {}},
+                        {"1", "id:d", day(2026, 12, 20), -500, 125005, {}, {}, {}},
+                        {"1", "id:e", day(2026, 12, 2), -900, 103, {}, {}, {}},
+                        {"1", "id:f", day(2026, 12, 3), -401, 104, {}, {}, {}},
                         // Check 101 of a later month, of the same amount.
-                        {"1", "id:g", day(2026, 12, 4), -2000, 101}};
+                        {"1", "id:g", day(2026, 12, 4), -2000, 101, {}, {}, {}}};
   const ExportBook book = buildBook(folder, {2026, 12, 26});
   std::vector<std::string> dates;
   for (const Document& document : book.documents) {
@@ -123,6 +123,32 @@ TEST(ExportBook, ClearedDocumentsTakeTheBankDateOfTheStatementApplied) {
   EXPECT_EQ(dates,
             (std::vector<std::string>{"101 2026-11-27", "112526 2026-11-28", "102 2026-12-09",
                                       "125005 2026-12-20", "103 2026-12-26", "104 2026-12-26"}));
+}
+
+// A number comes back: February's applied service charge 125003 and March's, booked by hand
+// at the same index, and two withdrawals of one date, one booked by the statement and one
+// cleared by hand. Each applied row dates one document, the one it names: the first of its
+// number, amount and account code, archives month by month.
+TEST(ExportBook, EachAppliedRowDatesOneDocumentOnly) {
+  RegisterFolder folder;
+  folder.archives = {{"CHK0227.ACV", {2027, 2, 28}, {{{125003, 48, 5, "{{ SERVICE }}"}, 1}}},
+                     {"CHK0327.ACV", {2027, 3, 31}, {{{125003, 48, 5, "{{ SERVICE }}"}, 1}}}};
+  folder.registerRecords = {{{532727, 12, 30, "^ AUTO WITHDRAWAL ^"}, 1},
+                            {{532727, 49, 30, "^ AUTO WITHDRAWAL ^"}, 2}};
+  const auto day = [](int year, unsigned month, unsigned dayOfMonth) {
+    return std::chrono::year_month_day{std::chrono::year(year), std::chrono::month(month),
+                                       std::chrono::day(dayOfMonth)};
+  };
+  folder.appliedRows = {{"1", "id:fee", day(2027, 2, 27), -500, 125003, 500, 48, day(2027, 3, 2)},
+                        {"1", "id:gym", day(2027, 3, 28), -3000, 32727, 3000, 49, day(2027, 4, 2)}};
+  const ExportBook book = buildBook(folder, {2027, 4, 10});
+  std::vector<std::string> dates;
+  for (const Document& document : book.documents) {
+    dates.push_back(document.number + " " + std::to_string(document.accountCode) + " " +
+                    isoDate(document.date));
+  }
+  EXPECT_EQ(dates, (std::vector<std::string>{"125003 48 2027-02-27", "032727 12 2027-03-27",
+                                             "032727 49 2027-03-28", "125003 48 2027-03-31"}));
 }
 
 }  // namespace

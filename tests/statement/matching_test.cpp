@@ -1,12 +1,13 @@
 // Matching statement rows to the open documents of the register, one to one: every rule, the
 // ties it leaves open, amounts off by a cent, and rows that say the same thing twice.
+#include "statement/matching.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "statement/matching.h"
 #include "support/case_name.h"
 #include "support/statement_rows.h"
 
@@ -137,12 +138,29 @@ const std::vector<MatchCase> Cases = {
      {{.date = "2026-11-02", .cents = 10000, .kind = Credit}},
      {{Decision::Matched, 0}}},
     {"DepositOffByACent", {{150001, 100}}, {{.cents = 9999, .kind = Credit}}, {{Decision::Enter}}},
-    // Rule 4: a debit that lost its check number.
+    // A debit that lost its check number.
     {"DebitOfAnOpenCheckAmountIsPossible", {{105, 12}}, {{.cents = -1200}}, {{Decision::Possible}}},
     {"CheckMatchedByNumberIsNoLongerPossible",
      {{105, 12}},
      {{.cents = -1200, .check = 105}, {.cents = -1200}},
      {{Decision::Matched, 0}, {Decision::Enter}}},
+    {"PossibleCheckClearsNoWithdrawalNearIt",
+     {{105, 12}, {120526, 12}},
+     {{.cents = -1200}},
+     {{Decision::Possible}}},
+    // One way only: a debit clears what takes money out, a credit what brings it in.
+    {"DebitClearsNoNegativeDepositCorrection",
+     {{150001, 50}, {150002, -50}},
+     {{.cents = -5000}},
+     {{Decision::Enter}}},
+    {"CreditClearsNoNegativeWithdrawal",
+     {{120526, -30}},
+     {{.cents = 3000, .kind = Credit}},
+     {{Decision::Enter}}},
+    {"CreditClearsNoNegativeCheck",
+     {{105, -12}},
+     {{.cents = 1200, .kind = Credit}},
+     {{Decision::Enter}}},
     // Rules 1 to 4 take fees and interest too; rule 5 books the rest.
     {"FeeEnteredAsAWithdrawalMatchesIt",
      {{120526, 5}},

@@ -8,12 +8,14 @@
 #include "statement/row_keys.h"
 #include "statement/seen_memory.h"
 #include "statement/text_escape.h"
+#include "support/case_name.h"
 #include "support/statement_rows.h"
 
 namespace tally::test {
 namespace {
 
 using statement::Recall;
+using statement::RowKind;
 using statement::SeenRow;
 
 TEST(RowKeys, TheBankIdOrAKeyMadeOfTheRowAndItsPlaceAmongIdenticalRows) {
@@ -26,6 +28,16 @@ TEST(RowKeys, TheBankIdOrAKeyMadeOfTheRowAndItsPlaceAmongIdenticalRows) {
             (std::vector<std::string>{
                 "id:FIT1", "made:2026-12-05|-2000|0|ATM|1", "made:2026-12-05|-2000|0|ATM|2",
                 "made:2026-12-06|-2000|0|ATM|1", "made:2026-12-05|-2000|12|ATM|1"}));
+}
+
+// A bank id that the file gives two rows names neither: both are keyed as rows without one.
+TEST(RowKeys, AnIdTheFileRepeatsIsNoId) {
+  const auto rows = statementRows({{.cents = -2000, .check = 101, .id = "DUP", .text = "CHECK"},
+                                   {.cents = -2000, .check = 102, .id = "DUP", .text = "CHECK"},
+                                   {.cents = -2000, .id = "ONE"}});
+  EXPECT_EQ(statement::rowKeys(rows),
+            (std::vector<std::string>{"made:2026-12-05|-2000|101|CHECK|1",
+                                      "made:2026-12-05|-2000|102|CHECK|1", "id:ONE"}));
 }
 
 TEST(Escapes, ControlCharactersAreShownNotObeyed) {
@@ -42,25 +54,79 @@ std::vector<Recall> recalled(const std::vector<statement::RowRecall>& recalls) {
   return kinds;
 }
 
-TEST(Recall, KeyAndCentsSeenKeyWithOtherCentsReportedOtherAccountsApart) {
-  const std::vector<SeenRow> memory = {{"111", "id:A", day("2026-12-05"), -2000, 101},
-                                       {"111", "id:B", day("2026-12-05"), -3000, 102},
-                                       {"222", "id:C", day("2026-12-05"), -4000, 103}};
-  const auto rows = statementRows({{.cents = -2000, .id = "A"},
-                                   {.cents = -3100, .id = "B"},
-                                   {.cents = -4000, .id = "C"},
-                                   {.cents = -5000, .id = "D"}});
+TEST(Recall, KeyAndCentsSeenKeyWithOtherCentsReported) {
+  const std::vector<SeenRow> memory = {{"111", "id:A", day("2026-12-05"), -2000, 101, {}, {}, {}},
+                                       {"111", "id:B", day("2026-12-05"), -3000, 102, {}, {}, {}}};
+  const auto rows = statementRows(
+      {{.cents = -2000, .id = "A"}, {.cents = -3100, .id = "B"}, {.cents = -5000, .id = "D"}});
   const auto keys = statement::rowKeys(rows);
   const auto recalls = statement::recallRows("111", rows, keys, memory);
   EXPECT_EQ(recalled(recalls),
-            (std::vector<Recall>{Recall::Seen, Recall::OtherCents, Recall::New, Recall::New}));
+            (std::vector<Recall>{Recall::Seen, Recall::OtherCents, Recall::New}));
   EXPECT_EQ(recalls[0].earlier->document, 101);
 }
+
+// The memory of a folder is of its one account: a row it knows under the same account masked
+// another way, or from a download of another format (no id, another text), is seen; under an
+// id that need not be this account's, it is uncertain, never applied.
+struct AcrossCase {
+  std::string name;
+  std::string accountNow;
+  BankRow row;
+  Recall expected;
+};
+
+class RecallAcross : public ::testing::TestWithParam<AcrossCase> {};
+
+TEST_P(RecallAcross, AccountIdsAndFormats) {
+  // Applied from an OFX download of the account "1234": a fee and check 101.
+  const std::vector<SeenRow> memory = {
+      {"1234", "id:FEE7", day("2026-12-31"), -500, 125009, 500, 48, day("2027-01-02")},
+      {"1234", "id:CHK101", day("2026-12-02"), -2000, 101, 2000, 7, day("2027-01-02")}};
+  const auto rows = statementRows({GetParam().row});
+  const auto recalls =
+      statement::recallRows(GetParam().accountNow, rows, statement::rowKeys(rows), memory);
+  EXPECT_EQ(recalled(recalls), std::vector<Recall>{GetParam().expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memory, RecallAcross,
+    ::testing::Values(
+        AcrossCase{"TheSameIdMasked",
+                   "XXXX1234",
+                   {.date = "2026-12-31", .cents = -500, .kind = RowKind::Fee, .id = "FEE7"},
+                   Recall::Seen},
+        AcrossCase{"AnotherIdOfTheSameKey",
+                   "5678",
+                   {.date = "2026-12-31", .cents = -500, .kind = RowKind::Fee, .id = "FEE7"},
+                   Recall::Uncertain},
+        AcrossCase{"QifOfTheSameDays",
+                   "",
+                   {.date = "2026-12-31", .cents = -500, .text = "SERVICE CHARGE"},
+                   Recall::SeenUnderOtherKey},
+        AcrossCase{"QifCheckOfTheSameDay",
+                   "",
+                   {.date = "2026-12-02", .cents = -2000, .check = 101, .text = "CHECK"},
+                   Recall::SeenUnderOtherKey},
+        AcrossCase{"AnotherCheckOfThatDayAndAmount",
+                   "",
+                   {.date = "2026-12-02", .cents = -2000, .check = 102, .text = "CHECK"},
+                   Recall::New},
+        AcrossCase{"MaskedDownloadOfTheSameDays",
+                   "****1234",
+                   {.date = "2026-12-02", .cents = -2000, .check = 101, .id = "OTHER"},
+                   Recall::SeenUnderOtherKey},
+        AcrossCase{"AnotherAccountsDownloadOfTheSameDay",
+                   "9999",
+                   {.date = "2026-12-31", .cents = -500, .id = "X"},
+                   Recall::Uncertain}),
+    CaseName{});
 
 // A bank that gives a row a new id in a later download: the row of that day and amount that
 // this download no longer names is the one, once; a second such row is new.
 TEST(Recall, ARowWhoseIdTheBankChangedIsRecalledOnce) {
-  const std::vector<SeenRow> memory = {{"111", "id:OLD", day("2026-12-05"), -2000, 120526}};
+  const std::vector<SeenRow> memory = {
+      {"111", "id:OLD", day("2026-12-05"), -2000, 120526, {}, {}, {}}};
   const auto rows = statementRows({{.cents = -2000, .id = "NEW1"}, {.cents = -2000, .id = "NEW2"}});
   const auto recalls = statement::recallRows("111", rows, statement::rowKeys(rows), memory);
   EXPECT_EQ(recalled(recalls), (std::vector<Recall>{Recall::SeenUnderOtherKey, Recall::New}));

@@ -15,9 +15,9 @@ namespace {
 
 TEST(SeenFile, RowsComeBackWhateverTheirTextsHold) {
   const std::vector<SeenRow> rows = {
-      {"111", "id:A\tB\nC\\D\r\x1b[2J\x7f", day("2026-12-05"), -2000, 101},
-      {"", "made:2026-12-05|0|0|text|1", day("2000-02-29"), 0, 0},
-      {"acct\n2", "id:", day("2026-12-31"), 9223372036854775807, 125007}};
+      {"111", "id:A\tB\nC\\D\r\x1b[2J\x7f", day("2026-12-05"), -2000, 101, {}, {}, {}},
+      {"", "made:2026-12-05|0|0|text|1", day("2000-02-29"), 0, 0, {}, {}, {}},
+      {"acct\n2", "id:", day("2026-12-31"), 9223372036854775807, 125007, {}, {}, {}}};
   const std::string text = seenFileWith(std::nullopt, rows);
   // One header line and one line a row: nothing in a key can start a line of its own.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
@@ -29,6 +29,22 @@ TEST(SeenFile, RowsComeBackWhateverTheirTextsHold) {
   const std::string more = seenFileWith(text, {{rows[0]}});
   EXPECT_TRUE(more.starts_with(text));
   EXPECT_EQ(parseSeenFile(more).rows.size(), 4u);
+}
+
+// A row names its document by number, amount, account code and the day of the apply; a line
+// of five fields, written before, is read as it stands, and a file may hold both.
+TEST(SeenFile, RowsNameTheirDocumentAndEarlierLinesAreStillRead) {
+  const std::string earlier = "tallymate statement.seen 1\n111\tid:A\t2026-12-05\t-2000\t101\n";
+  const SeenRow named{"111", "id:B", day("2027-02-28"), -500, 125003, 500, 48, day("2027-03-02")};
+  const std::string text = seenFileWith(earlier, {{named}});
+  EXPECT_EQ(text, earlier + "111\tid:B\t2027-02-28\t-500\t125003\t500\t48\t2027-03-02\n");
+  const SeenFile read = parseSeenFile(text);
+  EXPECT_EQ(read.error, "");
+  ASSERT_EQ(read.rows.size(), 2u);
+  EXPECT_EQ(read.rows[0].document, 101);
+  EXPECT_EQ(read.rows[0].accountCode, std::nullopt);
+  EXPECT_EQ(read.rows[0].appliedOn, std::nullopt);
+  EXPECT_EQ(read.rows[1], named);
 }
 
 TEST(SeenFile, AMissingOrEmptyFileIsAnEmptyMemory) {
@@ -63,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"CentsNotANumber", Header + "1\tid:A\t2026-12-05\t1.5\t1\n", 2},
         DamagedCase{"UnknownEscape", Header + Good + "1\tid:\\q\t2026-12-05\t1\t1\n", 3},
         DamagedCase{"RawControlCharacter", Header + "1\tid:\x1b\t2026-12-05\t1\t1\n", 2},
-        DamagedCase{"EmptyKey", Header + "1\t\t2026-12-05\t1\t1\n", 2}),
+        DamagedCase{"EmptyKey", Header + "1\t\t2026-12-05\t1\t1\n", 2},
+        DamagedCase{"SixFields", Header + "111\tid:A\t2026-12-05\t-2000\t101\t2000\n", 2},
+        DamagedCase{"AppliedDayImpossible",
+                    Header + "111\tid:A\t2026-12-05\t-2000\t101\t2000\t7\t2027-02-29\n", 2},
+        DamagedCase{"AccountCodeNotANumber",
+                    Header + "111\tid:A\t2026-12-05\t-2000\t101\t2000\tx\t2027-01-02\n", 2}),
     CaseName{});
 
 TEST(SeenFile, FieldEscapesComeBackAndUnknownOnesAreRefused) {

@@ -3,6 +3,7 @@
 // copy works in the folder, and the report's totals as Balance Statement shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "files/folder_lock.h"
 #include "files/register_line.h"
 #include "statement/statement_command.h"
+#include "support/case_name.h"
 #include "support/faulty_file_layer.h"
 #include "support/program_run.h"
 #include "support/statement_rows.h"
@@ -51,15 +53,22 @@ class StatementApply : public ::testing::Test {
   }
 
   statement::StatementRun run(bool apply, const statement::StatementFile& file,
-                              statement::ReportFormat report = statement::ReportFormat::Text) {
+                              statement::ReportFormat report = statement::ReportFormat::Text,
+                              bool bookAll = false) {
     statement::StatementOptions options;
     options.apply = apply;
     options.report = report;
+    options.bookAll = bookAll;
     options.statementPath = "bank.ofx";
-    return statement::reconcileStatementFile(folder.path(), options, {}, file);
+    DiskFileLayer disk(folder.path());
+    return statement::reconcileStatementFile(disk, folder.path(), options, {}, file, surroundings);
   }
 
   TemporaryFolder folder{"statement-apply"};
+  FixedClock clock{{2027, 1, 4}};
+  // The marker of a save is waited out without the real clock.
+  int pauses = 0;
+  statement::CommandSurroundings surroundings{clock, [this] { ++pauses; }};
   // The register's balance of 1000 came from an opening 600.60 less the two checks and the
   // withdrawal plus the deposit; the bank's closing balance is that opening less check 101
   // and the withdrawal, plus the deposit, less the fee, plus the interest: check 102 is still
@@ -83,11 +92,11 @@ TEST_F(StatementApply, ClearsAndBooksInTheOrderSortCheckFileLeaves) {
   EXPECT_EQ(files.at("balance"), "995.12\r\n");
   EXPECT_EQ(files.at("statement.seen"),
             "tallymate statement.seen 1\n"
-            "111\tid:F1\t2026-12-02\t-2000\t101\n"
-            "111\tid:F2\t2026-12-04\t-4510\t120326\n"
-            "111\tid:F3\t2026-12-06\t50000\t150004\n"
-            "111\tid:F4\t2026-12-31\t-500\t125005\n"
-            "111\tid:F5\t2026-12-31\t12\t150006\n");
+            "111\tid:F1\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\n"
+            "111\tid:F2\t2026-12-04\t-4510\t120326\t4510\t49\t2027-01-04\n"
+            "111\tid:F3\t2026-12-06\t50000\t150004\t50000\t50\t2027-01-04\n"
+            "111\tid:F4\t2026-12-31\t-500\t125005\t500\t48\t2027-01-04\n"
+            "111\tid:F5\t2026-12-31\t12\t150006\t12\t50\t2027-01-04\n");
   EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
             std::string::npos)
       << result.report;
@@ -140,7 +149,7 @@ TEST_F(StatementApply, AFailureAtAnyStepLeavesTheFolderAllOldOrAllNew) {
     FaultyFileLayer faulty(disk);
     faulty.failOperation(failing);
     const statement::StatementRun result =
-        statement::reconcileStatementFile(faulty, trial.path(), options, {}, month);
+        statement::reconcileStatementFile(faulty, trial.path(), options, {}, month, surroundings);
     if (faulty.failureCount() == 0) {
       operations = failing - 1;
       break;
@@ -185,7 +194,7 @@ TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
   EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
   EXPECT_EQ(files.at("balance"), "1000\r\n");
   EXPECT_EQ(files.at("statement.seen"),
-            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\n");
+            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\n");
 }
 
 TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
@@ -239,6 +248,127 @@ TEST_F(StatementApply, CsvReportHasOneRowPerStatementRowAndOutstandingDocument) 
             "booked,2026-12-31,-5.00,,F4,FEE,125005,service charge\r\n"
             "booked,2026-12-31,0.12,,F5,BANK ROW,150006,automatic deposit (interest)\r\n"
             "outstanding,,-35.50,,,ALICE,102,check not yet paid by the bank\r\n");
+}
+
+// A number is reused: an archive takes February's applied service charge 625003, and March's,
+// booked by hand at the same index, is numbered, priced and coded alike. Only what is certain
+// names a document; the rest counts as cleared by hand, and the bank's row of it is never
+// booked once more.
+struct ReuseCase {
+  std::string name;
+  std::vector<RegisterEntry> entries;
+  std::string memoryLine;
+  // An archive written today holding these documents.
+  std::vector<RegisterEntry> archived;
+  BankRow row;
+  int status;
+  bool booked;
+};
+
+class NumberReuse : public StatementApply, public ::testing::WithParamInterface<ReuseCase> {};
+
+const RegisterEntry HandFee{625003, 48, 5, "{{ SERVICE }}"};
+const RegisterEntry ArchivedFee{125003, 48, 5, "{{ SERVICE }}"};
+const BankRow MarchFee{
+    .date = "2027-03-31", .cents = -500, .kind = RowKind::Fee, .id = "MARFEE", .text = "FEE"};
+
+TEST_P(NumberReuse, AHandBookedDocumentIsNeverBookedAgain) {
+  const ReuseCase& test = GetParam();
+  FolderFiles files = {{"checkreg", lines(test.entries)},
+                       {"statement.seen", "tallymate statement.seen 1\n" + test.memoryLine}};
+  if (!test.archived.empty()) {
+    files["CHK0227.ACV"] = lines(test.archived);
+  }
+  writeFiles(folder.path(), files);
+  const statement::StatementRun result =
+      run(true, checkingStatement({test.row}), statement::ReportFormat::Text, true);
+  EXPECT_EQ(result.status, test.status) << result.messages << result.report;
+  const std::string checkreg = folderFiles(folder.path()).at("checkreg");
+  const auto entries = static_cast<std::size_t>(std::count(checkreg.begin(), checkreg.end(), '\n'));
+  EXPECT_EQ(entries > test.entries.size(), test.booked) << checkreg;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memory, NumberReuse,
+    ::testing::Values(ReuseCase{"ArchivedSinceTheApply",
+                                {HandFee},
+                                "111\tid:FEBFEE\t2027-02-28\t-500\t125003\t500\t48\t2026-12-01\n",
+                                {ArchivedFee},
+                                MarchFee,
+                                3,
+                                false},
+                      ReuseCase{"AnEarlierLineWithoutTheDay",
+                                {HandFee},
+                                "111\tid:FEBFEE\t2027-02-28\t-500\t125003\n",
+                                {ArchivedFee},
+                                MarchFee,
+                                3,
+                                false},
+                      // February's fee is still in the register: this month's is booked.
+                      ReuseCase{"StillInTheRegister",
+                                {HandFee},
+                                "111\tid:FEBFEE\t2027-02-28\t-500\t125003\t500\t48\t2026-12-01\n",
+                                {},
+                                MarchFee,
+                                0,
+                                true},
+                      // An archive written before the apply holds an older fee of that number.
+                      ReuseCase{"ArchivedBeforeTheApply",
+                                {HandFee},
+                                "111\tid:FEBFEE\t2027-02-28\t-500\t125003\t500\t48\t2099-03-01\n",
+                                {ArchivedFee},
+                                MarchFee,
+                                0,
+                                true},
+                      // A withdrawal booked with --book-all and one cleared by hand, of one date
+                      // and amount: the account code tells which one the memory names.
+                      ReuseCase{"TwoWithdrawalsOfOneDate",
+                                {{532727, 49, 30, "^ AUTO WITHDRAWAL ^"},
+                                 {532727, 12, 30, "^ AUTO WITHDRAWAL ^"}},
+                                "111\tid:W1\t2027-03-27\t-3000\t32727\t3000\t49\t2027-03-31\n",
+                                {},
+                                {.date = "2027-03-28", .cents = -3000, .id = "W2", .text = "GYM"},
+                                3,
+                                false}),
+    CaseName{});
+
+// Two rows of one download with one bank id are two rows: the second, left to be entered,
+// is cleared once its check is entered.
+TEST_F(StatementApply, TwoRowsOfOneBankIdAreTwoRows) {
+  writeFiles(folder.path(), {{"checkreg", lines({{101, 7, 20, "BOB"}})}});
+  const statement::StatementFile file =
+      checkingStatement({{.date = "2026-12-02", .cents = -2000, .check = 101, .id = "SAME"},
+                         {.date = "2026-12-03", .cents = -1500, .check = 102, .id = "SAME"}});
+  EXPECT_EQ(run(true, file).status, 3);
+  writeFiles(folder.path(), {{"checkreg", folderFiles(folder.path()).at("checkreg") +
+                                              registerLine({102, 7, 15, "CAROL"})}});
+  const statement::StatementRun again = run(true, file);
+  EXPECT_EQ(again.status, 0) << again.report;
+  EXPECT_NE(folderFiles(folder.path()).at("checkreg").find("500102,07,15,"), std::string::npos);
+}
+
+// A save of the running program stands for a moment: the report waits it out and reads the
+// files it left; a marker that stays is an interrupted save, after a bounded wait.
+TEST_F(StatementApply, AReportWaitsOutASaveButNotAnInterruptedOne) {
+  writeFiles(folder.path(), {{"tallymate.commit", "tallymate commit 2\n"}});
+  surroundings.pauseBriefly = [this] {
+    if (++pauses == 3) {
+      std::filesystem::remove(folder.path() / "tallymate.commit");
+    }
+  };
+  const statement::StatementRun during = run(false, month);
+  EXPECT_EQ(during.status, 0) << during.messages;
+  EXPECT_EQ(pauses, 3);
+
+  writeFiles(folder.path(), {{"tallymate.commit", "tallymate commit 2\n"}});
+  pauses = 0;
+  surroundings.pauseBriefly = [this] { ++pauses; };
+  const statement::StatementRun interrupted = run(false, month);
+  EXPECT_EQ(interrupted.status, 1);
+  EXPECT_NE(interrupted.messages.find("a save of the register was interrupted"), std::string::npos)
+      << interrupted.messages;
+  EXPECT_GT(pauses, 3);
+  EXPECT_LT(pauses, 100);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // `tallymate statement` from outside: the built program on a register folder of the real file
 // system with a small OFX statement, then Balance Statement showing a balance error of 0.00;
 // its usage errors, and a running copy that makes --apply refuse.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -107,6 +110,38 @@ TEST(StatementCommand, AppliedOnceThenBalanceStatementShowsNoBalanceError) {
   }
 }
 
+// February's statement booked its fee as 625003, and Output Archive File took it to
+// CHK0227.ACV; March's fee, booked by hand, took the same index. March's statement applied
+// with --book-all leaves its fee to the user (cleared by hand already?) instead of booking it
+// once more.
+TEST(StatementCommand, AHandBookedFeeOfAReusedNumberIsNotBookedAgain) {
+  const TemporaryFolder folder("statement-reuse");
+  const FolderFiles files = {
+      {"checkreg",
+       "000102,05,35.5,\"ALICE               \"\r\n"
+       "625003,48,5,\"{{ SERVICE }}       \"\r\n"},
+      {"balance", "1555\r\n"},
+      {"CHK0227.ACV", "125003,48,5,\"{{ SERVICE }}       \"\r\n"},
+      {"statement.seen",
+       "tallymate statement.seen 1\n4711\tid:FEB4\t2027-02-28\t-500\t125003\t500\t48\t"
+       "2026-12-01\n"},
+      {"march.ofx",
+       "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n"
+       "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\r\n"
+       "<BANKACCTFROM><BANKID>121000248<ACCTID>4711<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n"
+       "<BANKTRANLIST><DTSTART>20270301<DTEND>20270331\r\n"
+       "<STMTTRN><TRNTYPE>SRVCHG<DTPOSTED>20270331<TRNAMT>-5.00<FITID>MAR4"
+       "<NAME>MONTHLY FEE</STMTTRN>\r\n"
+       "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n"}};
+  writeFiles(folder.path(), files);
+  const ProgramRun run = runStatement(folder.path(), {"--apply", "--book-all", "march.ofx"});
+  EXPECT_EQ(run.status, 3) << run.errors << run.output;
+  EXPECT_NE(run.output.find("cleared by hand already? 625003"), std::string::npos) << run.output;
+  FolderFiles now = folderFiles(folder.path());
+  now.erase("tallymate.lock");
+  EXPECT_EQ(now, files);
+}
+
 // A CSV statement is read by the rules file beside it, or by the one --rules names.
 TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
   const TemporaryFolder folder("statement-csv");
@@ -127,9 +162,10 @@ TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
   EXPECT_EQ(folderFiles(folder.path()), files);
 }
 
-// The built program with every system call on its folder failing in turn (the fault library
-// preloaded): --apply ends with nothing written (status 1) or with the statement applied, and
-// once the next start has finished what a save left, the folder is all old or all applied.
+// The built program with every system call on its folder failing in turn, once or from then on
+// (the fault library preloaded): --apply ends with nothing written (status 1), with the
+// statement applied, or, where a save could not put every file in place, saying so (status
+// 1); once the next start has finished what a save left, the folder is all old or all applied.
 TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApplied) {
   if (!std::filesystem::exists(TALLYMATE_FAULT_SHIM)) {
     GTEST_SKIP() << "the fault library is not built";
@@ -139,7 +175,7 @@ TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApp
   const std::filesystem::path count = root.path() / "count";
   FolderFiles old = Month;
   old["december.ofx"] = std::string(December);
-  const auto applyWithFault = [&](int at) {
+  const auto applyWithFault = [&](int at, bool fromThenOn = false) {
     std::filesystem::remove_all(work);
     std::filesystem::create_directory(work);
     writeFiles(work, old);
@@ -149,8 +185,9 @@ TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApp
         {"/usr/bin/env", "ASAN_OPTIONS=verify_asan_link_order=0",
          "LD_PRELOAD=" + std::string(TALLYMATE_FAULT_SHIM), "TALLYMATE_FAULT_PROGRAM=tallymate",
          "TALLYMATE_FAULT_PATH=" + work.string(), "TALLYMATE_FAULT_AT=" + std::to_string(at),
-         "TALLYMATE_FAULT_COUNT=" + count.string(), TALLYMATE_BINARY, "statement", "--apply",
-         "december.ofx"});
+         "TALLYMATE_FAULT_COUNT=" + count.string(),
+         std::string("TALLYMATE_FAULT_FROM=") + (fromThenOn ? "1" : "0"), TALLYMATE_BINARY,
+         "statement", "--apply", "december.ofx"});
   };
   const auto withoutLock = [](FolderFiles files) {
     files.erase("tallymate.lock");
@@ -161,13 +198,28 @@ TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApp
   const int calls = std::stoi(readFile(count));
   ASSERT_GT(calls, 10);
   int refused = 0;
-  for (int at = 1; at <= calls; ++at) {
-    const ProgramRun run = applyWithFault(at);
+  int pendings = 0;
+  for (int at = 1; at <= 2 * calls; ++at) {
+    const ProgramRun run = applyWithFault((at - 1) % calls + 1, at > calls);
     ASSERT_TRUE(run.status == 0 || run.status == 1) << "call " << at << ": " << run.errors;
+    // A save whose marker stays with files still to put in place is not done: the command
+    // says so and fails, and the next start finishes it.
+    FolderFiles left = withoutLock(folderFiles(work));
+    left.erase("tallymate.commit");
+    const bool pending = std::filesystem::exists(work / "tallymate.commit") && left != applied;
     DiskFileLayer disk(work);
     ASSERT_TRUE(recoverInterruptedCommit(disk).finished) << "call " << at;
     const FolderFiles now = withoutLock(folderFiles(work));
-    if (run.status == 1) {
+    if (pending) {
+      ++pendings;
+      EXPECT_EQ(run.status, 1) << "call " << at;
+      EXPECT_EQ(run.errors,
+                "tallymate statement: not all written; start tallymate here or run this again "
+                "to finish\n")
+          << "call " << at;
+      EXPECT_EQ(run.output, "") << "call " << at;
+      EXPECT_EQ(now, applied) << "call " << at;
+    } else if (run.status == 1) {
       ++refused;
       EXPECT_EQ(now, old) << "call " << at << ": " << run.errors;
     } else {
@@ -175,6 +227,74 @@ TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApp
     }
   }
   EXPECT_GT(refused, 0);
+  EXPECT_GT(pendings, 0);
+}
+
+// Runs the built program's --apply in `folder` with its standard output on `output` (a file
+// descriptor the test made) and its standard error in `errors`; its wait status.
+int applyWithOutputOn(const std::filesystem::path& folder, int output,
+                      const std::filesystem::path& errors) {
+  const std::string binary = TALLYMATE_BINARY;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errorFile < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+        ::dup2(errorFile, STDERR_FILENO) < 0) {
+      ::_exit(127);
+    }
+    ::execl(binary.c_str(), binary.c_str(), "statement", "--apply", "december.ofx", nullptr);
+    ::_exit(127);
+  }
+  // Bounded: a program that hangs is killed after a minute, and the test fails on the signal.
+  int status = 0;
+  for (int waited = 0; ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
+    if (waited == 60000) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      break;
+    }
+    ::usleep(1000);
+  }
+  return status;
+}
+
+// A report that cannot be written after the apply (a full disk, a reader that went away)
+// says the apply was made and ends with its own status, never by SIGPIPE.
+TEST(StatementCommand, AReportThatCannotBeWrittenAfterTheApplySaysItWasApplied) {
+  const TemporaryFolder root("statement-report-lost");
+  const std::filesystem::path errors = root.path() / "errors";
+  const auto freshFolder = [&](const std::string& name) {
+    const std::filesystem::path work = root.path() / name;
+    std::filesystem::create_directory(work);
+    FolderFiles files = Month;
+    files["december.ofx"] = std::string(December);
+    writeFiles(work, files);
+    return work;
+  };
+  const std::string said =
+      "tallymate statement: the statement is applied (checkreg, balance and statement.seen "
+      "are written), but its report cannot be written to standard output\n";
+
+  const std::filesystem::path full = freshFolder("full");
+  const int deviceFull = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(deviceFull, 0);
+  const int onFull = applyWithOutputOn(full, deviceFull, errors);
+  ::close(deviceFull);
+  ASSERT_TRUE(WIFEXITED(onFull)) << onFull;
+  EXPECT_EQ(WEXITSTATUS(onFull), 4);
+  EXPECT_EQ(readFile(errors), said);
+  EXPECT_EQ(folderFiles(full).at("balance"), "995.12\r\n");
+
+  const std::filesystem::path piped = freshFolder("piped");
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]);
+  const int onClosedPipe = applyWithOutputOn(piped, pipeEnds[1], errors);
+  ::close(pipeEnds[1]);
+  ASSERT_TRUE(WIFEXITED(onClosedPipe)) << "ended by signal " << WTERMSIG(onClosedPipe);
+  EXPECT_EQ(WEXITSTATUS(onClosedPipe), 4);
+  EXPECT_EQ(readFile(errors), said);
+  EXPECT_EQ(folderFiles(piped).at("balance"), "995.12\r\n");
 }
 
 TEST(StatementCommand, UsageErrorsAndHelp) {

@@ -1,0 +1,100 @@
+#include "statement/applied_documents.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "statement/matching.h"
+
+namespace tally::statement {
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+
+std::int64_t archiveNumberOf(const RegisterEntry& entry) {
+  return static_cast<std::int64_t>(isCleared(entry) ? entry.docNumber - ClearedOffset
+                                                    : entry.docNumber);
+}
+
+// Whether the row of the memory may name this document (numbered as the archive numbers it).
+bool mayName(const SeenRow& row, std::int64_t number, const RegisterEntry& entry) {
+  if (row.document == 0 || row.document != number) {
+    return false;
+  }
+  // A line written before the document's amount was kept: the row's own amount, as the
+  // register would hold it.
+  const std::int64_t cents =
+      row.documentCents ? *row.documentCents : heldCents(registerAmount(std::llabs(row.cents)));
+  if (cents != heldCents(entry.amount)) {
+    return false;
+  }
+  return !row.accountCode || *row.accountCode == static_cast<int>(std::lround(entry.accountCode));
+}
+
+}  // namespace
+
+std::int64_t heldCents(float amount) {
+  const double cents = std::round(static_cast<double>(amount) * 100.0);
+  return std::isfinite(cents) && std::fabs(cents) < 9e15 ? static_cast<std::int64_t>(cents) : 0;
+}
+
+std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
+                                std::span<const SeenRow> memory,
+                                std::span<const ArchivedDocument> archived) {
+  std::vector<bool> byHand(entries.size(), false);
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    byHand[at] = isCleared(entries[at]);
+  }
+  std::vector<bool> archiveTaken(archived.size(), false);
+  // Rows that know the account code first, so that a row of an earlier line does not take
+  // the document a row that knows it names.
+  std::vector<const SeenRow*> rows;
+  for (const SeenRow& row : memory) {
+    if (row.accountCode) {
+      rows.push_back(&row);
+    }
+  }
+  for (const SeenRow& row : memory) {
+    if (!row.accountCode) {
+      rows.push_back(&row);
+    }
+  }
+  // Only a row of a number that a cleared document of the register has can name one.
+  std::set<std::int64_t> clearedNumbers;
+  for (const RegisterEntry& entry : entries) {
+    if (isCleared(entry)) {
+      clearedNumbers.insert(archiveNumberOf(entry));
+    }
+  }
+  for (const SeenRow* row : rows) {
+    if (!clearedNumbers.contains(row->document)) {
+      continue;
+    }
+    // An archive written on the day of the apply or later may hold the very document; one of a
+    // row whose day is not known, any archive. A day's slack for the clock's time zone.
+    bool archivedSince = false;
+    for (std::size_t at = 0; at < archived.size() && !archivedSince; ++at) {
+      const ArchivedDocument& document = archived[at];
+      if (!archiveTaken[at] &&
+          (!row->appliedOn || document.written >= sys_days{*row->appliedOn} - days{1}) &&
+          mayName(*row, archiveNumberOf(document.entry), document.entry)) {
+        archiveTaken[at] = true;
+        archivedSince = true;
+      }
+    }
+    if (archivedSince) {
+      continue;
+    }
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+      if (byHand[at] && mayName(*row, archiveNumberOf(entries[at]), entries[at])) {
+        byHand[at] = false;
+        break;
+      }
+    }
+  }
+  return byHand;
+}
+
+}  // namespace tally::statement
