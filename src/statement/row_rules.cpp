@@ -141,48 +141,76 @@ std::optional<RowKind> kindNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// How many copies of a pattern's parts its intervals ({m,n}) may make, all multiplied: the
-// library writes out each copy when it compiles the pattern.
-constexpr long MostIntervalCopies = 1000;
+// The most parts a pattern may come to once its repetitions are written out: the library
+// writes out a copy of a part for each repetition ("x+" is "xx*", "x{3}" is "xxx") when it
+// compiles the pattern, so nested ones multiply.
+constexpr long MostPatternParts = 10000;
 
 // Why a pattern is not taken, though the library would take it; empty when it is taken. A
 // back-reference is no part of an extended regular expression and can take time without
-// bound; intervals that multiply past MostIntervalCopies would take memory without bound.
+// bound; repetitions that come to more than MostPatternParts would take memory without bound.
 std::string patternFault(std::string_view pattern) {
-  long copies = 1;
-  bool inBracket = false;
+  // For each open group: the parts so far, and those of the last atom, which an operator
+  // after it repeats.
+  struct Group {
+    long parts = 0;
+    long last = 0;
+  };
+  std::vector<Group> groups(1);
+  const auto grow = [](long value, long times) {
+    return std::min(value * times, MostPatternParts + 1);
+  };
+  const auto atom = [&](long parts) {
+    groups.back().parts = std::min(groups.back().parts + parts, MostPatternParts + 1);
+    groups.back().last = parts;
+  };
+  const auto repeat = [&](long copies) {
+    Group& group = groups.back();
+    group.parts = std::min(group.parts + grow(group.last, copies - 1), MostPatternParts + 1);
+    group.last = grow(group.last, copies);
+  };
   for (std::size_t at = 0; at < pattern.size(); ++at) {
     const char ch = pattern[at];
-    if (inBracket) {
-      // "]" right after "[" or "[^" is a member, not the end.
-      const bool first =
-          pattern[at - 1] == '[' || (pattern[at - 1] == '^' && pattern[at - 2] == '[');
-      inBracket = ch != ']' || first;
-      continue;
-    }
     if (ch == '\\' && at + 1 < pattern.size()) {
       if (pattern[at + 1] >= '1' && pattern[at + 1] <= '9') {
         return std::string("has a back-reference (\\") + pattern[at + 1] +
                "), which a pattern here cannot have";
       }
       ++at;
+      atom(1);
     } else if (ch == '[') {
-      inBracket = true;
+      // To the "]" that ends it; one right after "[" or "[^" is a member.
+      std::size_t end = at + 1;
+      end += end < pattern.size() && pattern[end] == '^' ? 1 : 0;
+      end += end < pattern.size() && pattern[end] == ']' ? 1 : 0;
+      end = std::min(pattern.find(']', end), pattern.size());
+      at = end;
+      atom(1);
+    } else if (ch == '(') {
+      groups.emplace_back();
+    } else if (ch == ')' && groups.size() > 1) {
+      const long parts = groups.back().parts + 1;
+      groups.pop_back();
+      atom(parts);
+    } else if (ch == '|') {
+      groups.back().last = 0;
+    } else if (ch == '+') {
+      repeat(2);
     } else if (ch == '{') {
       long most = 0;
+      bool open = false;
       for (++at; at < pattern.size() && pattern[at] != '}'; ++at) {
-        const char digit = pattern[at];
-        if (digit >= '0' && digit <= '9') {
-          most = std::min(most * 10 + (digit - '0'), MostIntervalCopies + 1);
-        } else if (digit == ',') {
-          most = std::max(most, 1L);
+        if (pattern[at] >= '0' && pattern[at] <= '9') {
+          most = std::min(most * 10 + (pattern[at] - '0'), MostPatternParts + 1);
         }
+        open = open || pattern[at] == ',';
       }
-      copies *= std::max(most, 1L);
-      if (copies > MostIntervalCopies) {
-        return "repeats its parts more than " + std::to_string(MostIntervalCopies) +
-               " times in all";
-      }
+      repeat(std::max(open ? most + 1 : most, 1L));
+    } else if (ch != '*' && ch != '?' && ch != '^' && ch != '$') {
+      atom(1);
+    }
+    if (groups.back().parts > MostPatternParts) {
+      return "repeats its parts to more than " + std::to_string(MostPatternParts) + " in all";
     }
   }
   return {};

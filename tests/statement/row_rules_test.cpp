@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE", Unruled[1], Unruled[2],
                    Unruled[3], Unruled[4]}},
         BlockCase{"extended_expressions_and_the_later_kind_counts",
-                  "if (service|item) fe{2}$\n  kind fee\nif ^Returned\n  kind debit\n",
+                  "if (service|item) fe{2}$\n  kind fee\nif ^Ret+ur+n+e+d+\n  kind debit\n",
                   {"L1 2024-01-02 -12.00 fee MONTHLY SERVICE FEE", Unruled[1], Unruled[2],
                    Unruled[3], Unruled[4]}},
         BlockCase{"a_skipped_row_need_not_be_a_row",
@@ -156,9 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         BlockRefusal{"a_back_reference", "if (fee)\\1\n  kind fee\n",
                      "bank.rules, line 2: \"(fee)\\1\" has a back-reference (\\1), which a "
                      "pattern here cannot have"},
-        BlockRefusal{"intervals_that_multiply", "if ((fee{10}){10}){11}\n  kind fee\n",
-                     "bank.rules, line 2: \"((fee{10}){10}){11}\" repeats its parts more than "
-                     "1000 times in all"},
+        BlockRefusal{"intervals_that_multiply", "if ((fee{10}){10}){100}\n  kind fee\n",
+                     "bank.rules, line 2: \"((fee{10}){10}){100}\" repeats its parts to more "
+                     "than 10000 in all"},
+        BlockRefusal{"pluses_that_multiply",
+                     "if ((((((((((((((a+)+)+)+)+)+)+)+)+)+)+)+)+)+)+\n  kind fee\n",
+                     "bank.rules, line 2: \"((((((((((((((a+)+)+)+)+)+)+)+)+)+)+)+)+...\" "
+                     "repeats its parts to more than 10000 in all"},
         BlockRefusal{"unknown_kind", "if fee\n  kind charge\n",
                      "bank.rules, line 3: kind takes fee, interest, debit or credit, not "
                      "\"charge\""},
