@@ -141,7 +141,7 @@ std::vector<ReportLine> reportLines(const ReconciledRows& statement,
             static_cast<std::int64_t>(statement.entries[match.candidates.front()].docNumber);
       }
     }
-    line.note = joined(line.note, row.checkNote);
+    line.note = joined(line.note, row.note);
     lines.push_back(std::move(line));
   }
   for (const RegisterEntry& entry : applied.entries) {
