@@ -26,6 +26,8 @@ enum class FileTrouble {
   TooLarge,         // over MaxReadableFileSize
   TooManyEntries,   // a register file of more records than the register holds (the register
                     // reader's finding, never a layer's)
+  NoRegisterLine,   // a register file that holds something, but not one line that reads as
+                    // a register line (the register reader's finding, never a layer's)
 };
 
 // The words for a trouble: "permission denied", "a read error (Input/output error)".
