@@ -165,6 +165,15 @@ struct CopyClaim {
   std::string refusal;
 };
 
+// Waits for every copy, each of which must have ended well.
+void reapCopies(const std::vector<pid_t>& children) {
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed: " << status;
+  }
+}
+
 // Runs `copies` copies of the claim on `folder` at once, each a process of the unprivileged
 // user that holds what it got until every copy has answered.
 std::vector<CopyClaim> claimAtOnce(const fs::path& folder, int copies) {
@@ -236,11 +245,7 @@ std::vector<CopyClaim> claimAtOnce(const fs::path& folder, int copies) {
   }
   ::close(release[1]);
   ::close(answers[0]);
-  for (const pid_t child : children) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed: " << status;
-  }
+  reapCopies(children);
   return claims;
 }
 
@@ -439,11 +444,7 @@ std::vector<UserClaim> claimAsUsers(const fs::path& folder, const std::vector<ui
   }
   ::close(release[0]);
   ::close(release[1]);
-  for (const pid_t child : children) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed: " << status;
-  }
+  reapCopies(children);
   return claims;
 }
 
