@@ -65,7 +65,7 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
         break;
       case RecoveryNote::Kind::LostAmongPlaced:
         lines.push_back(" The interrupted save's version of " + note.file + " was removed, ");
-        lines.push_back("   while " + note.detail + " already hold that save");
+        lines.push_back("   but these files already hold that save: " + note.detail);
         lines.push_back("   Remove tallymate.commit once the files agree again");
         break;
       case RecoveryNote::Kind::TakenFromArchive:

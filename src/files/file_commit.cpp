@@ -269,7 +269,7 @@ std::string notOwnBecause(const FileInfo& temporary, const FileInfo& target) {
   return {};
 }
 
-// Whether the file differs from what the marker recorded of it.
+// Whether the file now differs from what the marker recorded of it.
 bool differsFromRecord(const Step& step, const FileInfo& now) {
   if (!step.before) {
     return false;

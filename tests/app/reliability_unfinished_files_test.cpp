@@ -451,7 +451,7 @@ const RemovedCase removedCases[] = {
     {"after the balance was renamed",
      true,
      {CouldNotFinish, " The interrupted save's version of checkreg was removed,",
-      "   while balance already hold that save",
+      "   but these files already hold that save: balance",
       "   Remove tallymate.commit once the files agree again"},
      {{"balance", NewBalance}, {"checkreg", Register}, {"tallymate.commit", ""}}},
 };
