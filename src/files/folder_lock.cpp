@@ -193,8 +193,12 @@ FolderClaim claimFolder(const std::filesystem::path& folder) {
   // A folder that can be written but not read (mode 0733 or 1733 of another user) cannot be
   // locked: no descriptor of it that a lock takes can be had, and the lock file alone would
   // let a second copy in once it is removed. Only a folder that cannot be written either,
-  // where no copy could save, is worked in without the claim.
-  if (folderAttempt.state == FolderLockState::Unopenable && folderWriteError(path) == 0) {
+  // where no copy could save, is worked in without the claim. A folder that fails to open
+  // for another reason (a failing disk) is left to the lock file, as before.
+  const bool deniedReading =
+      folderAttempt.state == FolderLockState::Unopenable &&
+      (folderAttempt.openError == EACCES || folderAttempt.openError == EPERM);
+  if (deniedReading && folderWriteError(path) == 0) {
     return outcome(FolderClaim::Outcome::FolderUnreadable, folderAttempt.openError);
   }
   UniqueFd folderFd = std::move(folderAttempt.folder);
