@@ -75,6 +75,12 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
                         (note.count == 1 ? " cleared entry that " : " cleared entries that ") +
                         note.detail + " holds");
         break;
+      case RecoveryNote::Kind::OpenAlsoArchived:
+        lines.push_back(" " + std::to_string(note.count) +
+                        (note.count == 1 ? " open entry of " : " open entries of ") + note.file +
+                        " " + (note.count == 1 ? "is" : "are") + " in " + note.detail + " too: ");
+        lines.push_back("   look at them with List/Print Account before the next archive");
+        break;
     }
   }
   return lines;

@@ -1,6 +1,8 @@
 #include "files/archived_entries.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "core/register_model.h"
 #include "files/register_files.h"
@@ -16,19 +18,31 @@ RegisterWithoutArchived withoutArchivedEntries(std::string_view registerFile,
   for (const RegisterEntry& entry : readRegisterRecords(archiveFile).entries) {
     ++archived[registerLine(entry)];
   }
+  const auto takeArchived = [&archived](const std::string& line) {
+    const auto found = archived.find(line);
+    if (found == archived.end() || found->second == 0) {
+      return false;
+    }
+    --found->second;
+    return true;
+  };
   RegisterWithoutArchived result;
+  std::vector<RegisterEntry> open;
   for (const RegisterEntry& entry : readRegisterRecords(registerFile).entries) {
     if (isCleared(entry)) {
       RegisterEntry asArchived = entry;
       asArchived.docNumber -= ClearedOffset;
-      const auto found = archived.find(registerLine(asArchived));
-      if (found != archived.end() && found->second > 0) {
-        --found->second;
+      if (takeArchived(registerLine(asArchived))) {
         ++result.taken;
         continue;
       }
+    } else {
+      open.push_back(entry);
     }
     result.contents += registerLine(entry);
+  }
+  for (const RegisterEntry& entry : open) {
+    result.openAlsoArchived += takeArchived(registerLine(entry)) ? 1 : 0;
   }
   return result;
 }

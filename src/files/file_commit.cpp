@@ -431,6 +431,10 @@ bool registerFromArchive(FileLayer& files, const Step& registerStep, const Step&
   }
   recovery.notes.push_back(
       {RecoveryNote::Kind::TakenFromArchive, registerStep.name, archiveStep.name, left.taken});
+  if (left.openAlsoArchived > 0) {
+    recovery.notes.push_back({RecoveryNote::Kind::OpenAlsoArchived, registerStep.name,
+                              archiveStep.name, left.openAlsoArchived});
+  }
   return true;
 }
 

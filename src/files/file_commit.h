@@ -67,6 +67,8 @@ struct RecoveryNote {
     TakenFromArchive,  // the new version of the register file `file` was removed before it was
                        // put in place, and the archive `detail` was: the `count` cleared
                        // entries that archive holds were taken out of the register file
+    OpenAlsoArchived,  // after TakenFromArchive: `count` open entries of `file` are lines of
+                       // the archive `detail` as well
   };
   Kind kind;
   std::string file;
