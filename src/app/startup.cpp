@@ -61,6 +61,28 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
         lines.push_back(" " + note.file + " is kept as it was, to match. ");
         lines.push_back("   The save's version of it is in " + note.detail);
         break;
+      case RecoveryNote::Kind::Lost:
+        lines.push_back(" " + note.file + " is kept as it was before an interrupted save: ");
+        lines.push_back("   the save's version of it was removed before it was in place");
+        break;
+      case RecoveryNote::Kind::LostAmongPlaced:
+        lines.push_back(" The interrupted save's version of " + note.file + " was removed, ");
+        lines.push_back("   but these files already hold that save: " + note.detail);
+        lines.push_back("   Remove tallymate.commit once the files agree again");
+        break;
+      case RecoveryNote::Kind::TakenFromArchive:
+        lines.push_back(" " + note.file + " was finished from " + note.detail + ": ");
+        lines.push_back("   its version of an interrupted archive was removed; taken out of it:");
+        lines.push_back("   " + std::to_string(note.count) +
+                        (note.count == 1 ? " cleared entry that " : " cleared entries that ") +
+                        note.detail + " holds");
+        break;
+      case RecoveryNote::Kind::OpenAlsoArchived:
+        lines.push_back(" " + std::to_string(note.count) +
+                        (note.count == 1 ? " open entry of " : " open entries of ") + note.file +
+                        " " + (note.count == 1 ? "is" : "are") + " in " + note.detail + " too: ");
+        lines.push_back("   look at them with List/Print Account before the next archive");
+        break;
     }
   }
   return lines;
