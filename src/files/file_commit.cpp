@@ -549,8 +549,8 @@ void finishMarkedCommit(FileLayer& files, const std::string& marker, const FileR
   removeMarker(files, marker, recovery);
 }
 
-// The temporary files of the data files and of the marker in the working folder, and those
-// beside the files that checkreg and balance link to.
+// The temporary files of the data files, of the check sheets and of the marker in the working
+// folder, and those beside the files that checkreg and balance link to.
 void removeLeftoverTemporaries(FileLayer& files) {
   const std::string marker(CommitMarkerName);
   const std::size_t suffixLength = TemporaryMark.size() + TemporaryTagLength;
@@ -559,7 +559,8 @@ void removeLeftoverTemporaries(FileLayer& files) {
       continue;
     }
     const std::string_view base = std::string_view(name).substr(0, name.size() - suffixLength);
-    if (isTemporaryOf(name, base) && (base == marker || isDataFileName(base))) {
+    if (isTemporaryOf(name, base) &&
+        (base == marker || isDataFileName(base) || isCheckSheetName(base))) {
       files.remove(name);
     }
   }
