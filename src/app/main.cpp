@@ -13,11 +13,13 @@
 #include "app/dispatcher.h"
 #include "base/command_line.h"
 #include "base/standard_streams.h"
+#include "checks/checks_command.h"
 #include "console/charset.h"
 #include "console/program_end.h"
 #include "console/terminal_console.h"
 #include "console/terminal_type.h"
 #include "devices/clock.h"
+#include "devices/command_runner.h"
 #include "devices/printer.h"
 #include "devices/printer_sinks.h"
 #include "export/export_command.h"
@@ -32,6 +34,7 @@ constexpr std::string_view Help =
     "Usage: tallymate [OPTION]\n"
     "  or:  tallymate export [OPTION]...\n"
     "  or:  tallymate statement [OPTION]... STATEMENT\n"
+    "  or:  tallymate checks test-page [-o FILE] | layout NAME | check\n"
     "Keep the register of one checking account in the current folder: checks,\n"
     "deposits and automatic withdrawals with a running balance, the monthly\n"
     "reconciliation against the bank statement, monthly archives summed by account,\n"
@@ -48,6 +51,8 @@ constexpr std::string_view Help =
     "  export     write the register and its archives for hledger, ledger,\n"
     "             beancount or a spreadsheet\n"
     "  statement  reconcile the register with the bank's statement file\n"
+    "  checks     checks on laser or inkjet check stock (checks.conf): the\n"
+    "             alignment page, the layouts of the built-in stocks\n"
     "\n"
     "The printer output is appended to printer.prn; TALLYMATE_PRINTER names another\n"
     "file, or a command when it begins with '|' (for example '|lp -o raw').\n"
@@ -139,6 +144,11 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty() && std::string_view(arguments.front()) == "statement") {
     return tally::statement::runStatement(arguments.subspan(1));
+  }
+  if (!arguments.empty() && std::string_view(arguments.front()) == "checks") {
+    tally::DiskFileLayer files(".");
+    tally::ProcessRunner spooler;
+    return tally::runChecksCommand(arguments.subspan(1), files, spooler);
   }
   const tally::ParsedCommandLine line = tally::parseCommandLine(arguments, ProgramOptions);
   // As GNU programs do, --help or --version acts as soon as it is read: what follows it,

@@ -1,10 +1,12 @@
 // Start-up: the title, the data files read in, the bold-printing question; then the main menu.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/main_screens.h"
+#include "checks/checks_config.h"
 #include "files/file_commit.h"
 #include "ui/screen_ops.h"
 
@@ -59,6 +61,28 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
         lines.push_back(" " + note.file + " is kept as it was, to match. ");
         lines.push_back("   The save's version of it is in " + note.detail);
         break;
+      case RecoveryNote::Kind::Lost:
+        lines.push_back(" " + note.file + " is kept as it was before an interrupted save: ");
+        lines.push_back("   the save's version of it was removed before it was in place");
+        break;
+      case RecoveryNote::Kind::LostAmongPlaced:
+        lines.push_back(" The interrupted save's version of " + note.file + " was removed, ");
+        lines.push_back("   but these files already hold that save: " + note.detail);
+        lines.push_back("   Remove tallymate.commit once the files agree again");
+        break;
+      case RecoveryNote::Kind::TakenFromArchive:
+        lines.push_back(" " + note.file + " was finished from " + note.detail + ": ");
+        lines.push_back("   its version of an interrupted archive was removed; taken out of it:");
+        lines.push_back("   " + std::to_string(note.count) +
+                        (note.count == 1 ? " cleared entry that " : " cleared entries that ") +
+                        note.detail + " holds");
+        break;
+      case RecoveryNote::Kind::OpenAlsoArchived:
+        lines.push_back(" " + std::to_string(note.count) +
+                        (note.count == 1 ? " open entry of " : " open entries of ") + note.file +
+                        " " + (note.count == 1 ? "is" : "are") + " in " + note.detail + " too: ");
+        lines.push_back("   look at them with List/Print Account before the next archive");
+        break;
     }
   }
   return lines;
@@ -68,7 +92,8 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
 // (never written over, so the session's work cannot be saved), what an interrupted save left,
 // and the files the session goes on without.
 void startupNotice(Session& session, Console& console, const CommitRecovery& recovery,
-                   std::span<const UnreadableFile> otherFiles) {
+                   std::span<const UnreadableFile> otherFiles,
+                   const std::optional<SetupProblem>& checksProblem) {
   screenHeader(console);
   console.beep();
   int row = 6;
@@ -94,6 +119,12 @@ void startupNotice(Session& session, Console& console, const CommitRecovery& rec
   if (!otherFiles.empty()) {
     writeAt(console, row, 10, "The session goes on without what it holds; it is left as it is.");
     row += 2;
+  }
+  if (checksProblem) {
+    const std::string line = " " + problemText(*checksProblem) + " ";
+    writeAt(console, row, 10, std::string_view(line).substr(0, NoticeWidth), palette::Alert);
+    writeAt(console, row + 1, 10, "No check is written or booked until it is mended.");
+    row += 3;
   }
   if (session.dataFilesUnreadable) {
     writeAt(console, row + 1, 10,
@@ -132,8 +163,11 @@ Screen startup(Session& session, Console& console) {
       otherFiles.push_back(std::move(*unreadable));
     }
   }
-  if (session.dataFilesUnreadable || !recovery.notes.empty() || !otherFiles.empty()) {
-    startupNotice(session, console, recovery, otherFiles);
+  // The check sheets' setup is read again when the check printer is entered.
+  const std::optional<SetupProblem> checksProblem = readChecksSetup(session.files).problem;
+  if (session.dataFilesUnreadable || !recovery.notes.empty() || !otherFiles.empty() ||
+      checksProblem) {
+    startupNotice(session, console, recovery, otherFiles, checksProblem);
   }
   askBoldPrinting(session, console);
   return Screen::MainMenu;

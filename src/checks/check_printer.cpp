@@ -1,8 +1,10 @@
 // Automatic Check Printer: its steps run in turn until X at the payee list goes to the main menu.
+#include <optional>
 #include <string>
 
 #include "checks/check_printer_steps.h"
 #include "checks/check_screens.h"
+#include "checks/checks_config.h"
 #include "devices/printer.h"
 #include "ui/screen_messages.h"
 #include "ui/screen_ops.h"
@@ -50,7 +52,18 @@ CheckStep askRunDate(Session& session, Console& console) {
   return CheckStep::PayeeList;
 }
 
-void leaveCheckPrinter(Session& session, Console& console) {
+void leaveCheckPrinter(Session& session, Console& console, CheckDestination destination) {
+  if (destination.sheets != nullptr) {
+    if (!destination.sheets->finish()) {
+      drawCheckPrinterTitle(console);
+      timedMessage(console, 22, 10, PrintJobLostMessage, PrintJobLostPause);
+    }
+    return;
+  }
+  // A setup with a problem printed nothing.
+  if (destination.problem != nullptr) {
+    return;
+  }
   // Each bold check switched double strike on; it stays on until the run ends here.
   if (session.boldChecks) {
     session.printer.doubleStrikeOff();
@@ -62,8 +75,22 @@ void leaveCheckPrinter(Session& session, Console& console) {
   }
 }
 
-// The steps hand on to one another; the screen itself ends only by X at the payee list.
 Screen checkPrinter(Session& session, Console& console) {
+  ProcessRunner spooler;
+  return runCheckPrinter(session, console, spooler);
+}
+
+// The steps hand on to one another; the screen itself ends only by X at the payee list. The
+// setup of the sheets is read as the screen is entered, so that a checks.conf mended meanwhile
+// counts from the next run.
+Screen runCheckPrinter(Session& session, Console& console, CommandRunner& spooler) {
+  const ChecksSetup setup = readChecksSetup(session.files);
+  std::optional<CheckSheets> sheets;
+  if (setup.config) {
+    sheets.emplace(*setup.config, session.boldChecks, session.files, spooler);
+  }
+  const CheckDestination destination{setup.problem ? &*setup.problem : nullptr,
+                                     sheets ? &*sheets : nullptr};
   CheckStep step = CheckStep::FirstNumber;
   // The check being written, from the payee choice to the printed form.
   AutoPayee check;
@@ -85,10 +112,10 @@ Screen checkPrinter(Session& session, Console& console) {
         step = confirmCheck(session, console, check);
         break;
       case CheckStep::WriteCheck:
-        step = writeCheck(session, console, check);
+        step = writeCheck(session, console, check, destination);
         break;
       case CheckStep::Leave:
-        leaveCheckPrinter(session, console);
+        leaveCheckPrinter(session, console, destination);
         return Screen::MainMenu;
     }
   }

@@ -45,6 +45,9 @@ struct SignalShared {
   volatile std::sig_atomic_t stepCount = 0;
 
   volatile std::sig_atomic_t stopSignal = 0;
+  // Set while restore() gives the terminal back: the handlers then leave that to it, but
+  // still note a signal that asks the program to end, which ends restore()'s waits.
+  volatile std::sig_atomic_t restoring = 0;
   volatile std::sig_atomic_t resized = 0;
   // Set when the program runs again after a job-control stop (or any SIGCONT).
   volatile std::sig_atomic_t continued = 0;
@@ -215,7 +218,7 @@ struct sigaction jobStopAction() {
 extern "C" void onJobStopSignal(int signal) {
   const int savedErrno = errno;
   SignalShared* shared = activeTerminal.load();
-  if (shared != nullptr) {
+  if (shared != nullptr && shared->restoring == 0) {
     restoreFromSignal(*shared);
   }
   // Stop with the signal's own default action, so the shell reports it as it should. In an
@@ -244,7 +247,7 @@ extern "C" void onContinueSignal(int) {
 }
 
 extern "C" void onFatalSignal(int signal) {
-  if (SignalShared* shared = activeTerminal.exchange(nullptr)) {
+  if (SignalShared* shared = activeTerminal.exchange(nullptr); shared && shared->restoring == 0) {
     restoreFromSignal(*shared);
   }
   // Die of the same signal, with its default action (a core dump where that is enabled).
@@ -253,7 +256,7 @@ extern "C" void onFatalSignal(int signal) {
 }
 
 extern "C" void restoreAtExit() {
-  if (SignalShared* shared = activeTerminal.exchange(nullptr)) {
+  if (SignalShared* shared = activeTerminal.exchange(nullptr); shared && shared->restoring == 0) {
     restoreFromSignal(*shared);
   }
 }
@@ -413,13 +416,16 @@ void TerminalModes::restore() {
     return;
   }
   active_ = false;
-  // From here on the handlers leave the terminal to this function.
-  SignalShared* expected = shared_.get();
-  activeTerminal.compare_exchange_strong(expected, nullptr);
+  // From here on the handlers leave the terminal to this function. They stay in reach until
+  // the last undo has put the earlier ones back, so that a signal asking the program to end
+  // still ends a wait for room on a screen that takes nothing; otherwise it would be lost.
+  shared_->restoring = 1;
   while (!undo_.empty()) {
     undo_.back()();
     undo_.pop_back();
   }
+  SignalShared* expected = shared_.get();
+  activeTerminal.compare_exchange_strong(expected, nullptr);
 }
 
 bool TerminalModes::takeContinued() {

@@ -24,8 +24,9 @@ class TerminalModes {
   TerminalModes& operator=(const TerminalModes&) = delete;
 
   // Puts the terminal back as it was found, as far as the terminal takes it: after a signal
-  // that asks the program to end, the bytes it does not take at once are dropped (the modes
-  // are set back all the same). Doing it twice is harmless.
+  // that asks the program to end, also one that comes while it waits for room, the bytes it
+  // does not take at once are dropped (the modes are set back all the same). Doing it twice
+  // is harmless.
   void restore();
   // Writes `bytes` to the screen. The screen is written through a description of the terminal
   // of its own that does not block, so that a terminal that stops reading (a stalled

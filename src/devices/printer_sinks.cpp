@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "devices/spawn_settings.h"
+
 extern char** environ;
 
 namespace tally {
@@ -24,30 +26,6 @@ bool tookWrite(WriteOutcome outcome, bool& givenUp) {
   }
   return outcome == WriteOutcome::Written;
 }
-
-class SpawnActions {
- public:
-  SpawnActions() { posix_spawn_file_actions_init(&actions_); }
-  SpawnActions(const SpawnActions&) = delete;
-  SpawnActions& operator=(const SpawnActions&) = delete;
-  ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-  posix_spawn_file_actions_t* get() { return &actions_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-};
-
-class SpawnAttributes {
- public:
-  SpawnAttributes() { posix_spawnattr_init(&attributes_); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
-  posix_spawnattr_t* get() { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_;
-};
 
 }  // namespace
 
@@ -108,15 +86,9 @@ bool CommandPrinterSink::open() {
   posix_spawn_file_actions_adddup2(actions.get(), readEnd.get(), STDIN_FILENO);
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);
-  // The command gets the usual SIGPIPE, whatever this program does with it. Its group of its
-  // own can be ended whole, with whatever its shell started, and keeps it off the keyboard.
+  // Its group can be ended whole, with whatever its shell started.
   SpawnAttributes attributes;
-  sigset_t defaultSignals;
-  sigemptyset(&defaultSignals);
-  sigaddset(&defaultSignals, SIGPIPE);
-  posix_spawnattr_setsigdefault(attributes.get(), &defaultSignals);
-  posix_spawnattr_setpgroup(attributes.get(), 0);
-  posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  startInOwnGroup(attributes);
 
   std::string shell = "/bin/sh";
   std::string option = "-c";

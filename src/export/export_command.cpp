@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::string_view Help =
     "Usage: tallymate export [--format journal|csv|beancount] [-o FILE]\n"
-    "  or:  tallymate export --help\n"
+    "  or:  tallymate export -h | --help\n"
     "\n"
     "Writes the register of the current folder (checkreg, balance, account.dat and every\n"
     "CHKmmyy.ACV archive) for today's accounting tools:\n"
@@ -40,7 +40,7 @@ constexpr std::string_view Help =
     "  -o, --output FILE    write FILE (replaced whole) instead of standard output; a data\n"
     "                       file of any register folder, or a file of tallymate itself, is\n"
     "                       never written over\n"
-    "      --help           show this text\n"
+    "  -h, --help           show this text\n"
     "\n"
     "Example: tallymate export | hledger -f - bal\n"
     "The export is the whole register, made anew each time: run it again and replace the\n"
@@ -133,7 +133,7 @@ std::string messageLine(std::string_view text) {
 std::variant<ExportOptions, std::string> parseExportArguments(std::span<char* const> arguments) {
   enum Option { Format, Output, HelpOption };
   static constexpr OptionSpec Specs[] = {
-      {"format", 0, true, Format}, {"output", 'o', true, Output}, {"help", 0, false, HelpOption}};
+      {"format", 0, true, Format}, {"output", 'o', true, Output}, {"help", 'h', false, HelpOption}};
   const ParsedCommandLine parsed = parseCommandLine(arguments, Specs);
   if (!parsed.error.empty()) {
     return parsed.error;

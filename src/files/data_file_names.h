@@ -1,7 +1,10 @@
 // The names of the program's own files in its working folder.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
+
+#include "base/ascii.h"
 
 namespace tally {
 
@@ -12,5 +15,22 @@ inline constexpr std::string_view AccountNameFileName = "account.dat";
 inline constexpr std::string_view AccountHelpFileName = "accthelp.mnu";
 // The bank statements already read, kept by the statement command.
 inline constexpr std::string_view AppliedRowsFileName = "statement.seen";
+
+// The sheets of checks printed on laser stock, checks-NNNN.pdf (NNNN the first check number,
+// four digits or more), and the alignment page checks-test.pdf.
+inline bool isCheckSheetName(std::string_view name) {
+  constexpr std::string_view Prefix = "checks-";
+  constexpr std::string_view Suffix = ".pdf";
+  if (name == "checks-test.pdf") {
+    return true;
+  }
+  if (!name.starts_with(Prefix) || !name.ends_with(Suffix)) {
+    return false;
+  }
+  const std::string_view number =
+      name.substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+  return number.size() >= 4 &&
+         std::all_of(number.begin(), number.end(), [](char c) { return ascii::isDigit(c); });
+}
 
 }  // namespace tally

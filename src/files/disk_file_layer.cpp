@@ -136,6 +136,7 @@ FileInfo DiskFileLayer::inspect(const std::string& name) {
   info.size = static_cast<std::int64_t>(status.st_size);
   info.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
                   static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+  info.inode = static_cast<std::uint64_t>(status.st_ino);
   return info;
 }
 

@@ -8,16 +8,19 @@
 #include <vector>
 
 #include "files/archive_name.h"
+#include "files/archived_entries.h"
 #include "files/data_file_names.h"
 
 namespace tally {
 
 namespace {
 
-// The marker of this version names the size and time of each file as it was; an earlier
-// version's marker, with the first header and no sizes, is still finished.
+// The marker of this version names the size, time and inode of each file as it was; the
+// markers of earlier versions, with the first header and no sizes or with the second and no
+// inodes, are still finished.
 constexpr std::string_view MarkerHeader = "tallymate commit";
 constexpr std::string_view MarkerHeaderWithTimes = "tallymate commit 2";
+constexpr std::string_view MarkerHeaderWithInodes = "tallymate commit 3";
 constexpr std::string_view MarkerEnd = "end";
 constexpr std::string_view RenameWord = "rename";
 constexpr std::string_view RewriteWord = "rewrite";
@@ -34,6 +37,8 @@ struct Recorded {
   bool present = false;
   std::int64_t size = 0;
   std::int64_t modified = 0;
+  // Nothing in an earlier version's marker.
+  std::optional<std::uint64_t> inode;
 };
 
 // One file of a commit as its marker names it. No record in an earlier version's marker.
@@ -42,6 +47,8 @@ struct Step {
   std::string name;
   std::string tag;
   std::optional<Recorded> before;
+  // Whether the marker names the inode of each file (and can tell a lost step).
+  bool namesInodes = false;
 };
 
 // One file of a commit being made: the file its name finally stands for, and the temporary
@@ -76,19 +83,21 @@ Recorded recordOf(const FileInfo& info) {
   if (info.kind == FileInfo::Kind::Missing) {
     return {};
   }
-  return {true, info.size, info.modified};
+  return {true, info.size, info.modified, info.inode};
 }
 
 std::string markerText(std::span<const Staged> staged) {
-  std::string text = std::string(MarkerHeaderWithTimes) + "\n";
+  std::string text = std::string(MarkerHeaderWithInodes) + "\n";
   for (const Staged& file : staged) {
     text += file.action == Action::Rename ? RenameWord : RewriteWord;
     text += " " + file.name + " ";
     text += file.temporary.substr(file.target.size() + TemporaryMark.size());
     if (file.before.present) {
-      text += " " + std::to_string(file.before.size) + " " + std::to_string(file.before.modified);
+      text += " " + std::to_string(file.before.size) + " " + std::to_string(file.before.modified) +
+              " " + std::to_string(file.before.inode.value_or(0));
     } else {
-      text += " " + std::string(NoFileWord) + " " + std::string(NoFileWord);
+      const std::string none = " " + std::string(NoFileWord);
+      text += none + none + none;
     }
     text += "\n";
   }
@@ -104,28 +113,43 @@ std::optional<std::int64_t> wholeNumber(std::string_view word) {
   return value;
 }
 
-std::optional<Recorded> parseRecorded(std::string_view size, std::string_view modified) {
-  if (size == NoFileWord && modified == NoFileWord) {
+// The record of a file from its words in the marker: size and time, and the inode where the
+// marker names one.
+std::optional<Recorded> parseRecorded(std::span<const std::string_view> words) {
+  if (std::all_of(words.begin(), words.end(),
+                  [](std::string_view word) { return word == NoFileWord; })) {
     return Recorded{};
   }
-  const auto bytes = wholeNumber(size);
-  const auto time = wholeNumber(modified);
-  if (!bytes || !time) {
+  const auto bytes = wholeNumber(words[0]);
+  const auto time = wholeNumber(words[1]);
+  const auto inode = words.size() > 2 ? wholeNumber(words[2]) : std::optional<std::int64_t>(0);
+  if (!bytes || !time || !inode) {
     return std::nullopt;
   }
-  return Recorded{true, *bytes, *time};
+  Recorded recorded{true, *bytes, *time, std::nullopt};
+  if (words.size() > 2) {
+    recorded.inode = static_cast<std::uint64_t>(*inode);
+  }
+  return recorded;
 }
 
 // The steps of a whole marker of the program; nothing for anything else.
 std::optional<std::vector<Step>> parseMarker(std::string_view text) {
   const std::string end = "\n" + std::string(MarkerEnd) + "\n";
-  const bool withTimes = text.starts_with(std::string(MarkerHeaderWithTimes) + "\n");
-  if ((!withTimes && !text.starts_with(std::string(MarkerHeader) + "\n")) || !text.ends_with(end)) {
+  std::size_t wordCount = 0;
+  for (const auto& [header, words] :
+       {std::pair{MarkerHeaderWithInodes, 6}, {MarkerHeaderWithTimes, 5}, {MarkerHeader, 3}}) {
+    if (text.starts_with(std::string(header) + "\n")) {
+      text.remove_prefix(header.size() + 1);
+      wordCount = static_cast<std::size_t>(words);
+      break;
+    }
+  }
+  if (wordCount == 0 || !text.ends_with(end)) {
     return std::nullopt;
   }
-  text.remove_prefix((withTimes ? MarkerHeaderWithTimes : MarkerHeader).size() + 1);
   text.remove_suffix(MarkerEnd.size() + 1);
-  const std::size_t wordCount = withTimes ? 5 : 3;
+  const bool withTimes = wordCount > 3;
   std::vector<Step> steps;
   while (!text.empty()) {
     const std::size_t lineEnd = text.find('\n');
@@ -136,8 +160,8 @@ std::optional<std::vector<Step>> parseMarker(std::string_view text) {
       return std::nullopt;
     }
     Step step{words[0] == RenameWord ? Action::Rename : Action::Rewrite, std::string(words[1]),
-              std::string(words[2]), std::nullopt};
-    if (withTimes && !(step.before = parseRecorded(words[3], words[4]))) {
+              std::string(words[2]), std::nullopt, wordCount == 6};
+    if (withTimes && !(step.before = parseRecorded(std::span(words).subspan(3)))) {
       return std::nullopt;
     }
     steps.push_back(std::move(step));
@@ -245,17 +269,38 @@ std::string notOwnBecause(const FileInfo& temporary, const FileInfo& target) {
   return {};
 }
 
-// Whether the file differs from what the marker recorded of it.
-bool differsFromRecord(const Remaining& file) {
-  if (!file.step->before) {
+// Whether the file now differs from what the marker recorded of it.
+bool differsFromRecord(const Step& step, const FileInfo& now) {
+  if (!step.before) {
     return false;
   }
-  const Recorded& before = *file.step->before;
+  const Recorded& before = *step.before;
   if (!before.present) {
-    return file.targetNow.kind != FileInfo::Kind::Missing;
+    return now.kind != FileInfo::Kind::Missing;
   }
-  return file.targetNow.kind == FileInfo::Kind::Missing || file.targetNow.size != before.size ||
-         file.targetNow.modified != before.modified;
+  return now.kind == FileInfo::Kind::Missing || now.size != before.size ||
+         now.modified != before.modified;
+}
+
+bool differsFromRecord(const Remaining& file) {
+  return differsFromRecord(*file.step, file.targetNow);
+}
+
+// A step whose temporary file is gone was put in place before the kill, unless its file is
+// still the one the marker recorded (the same inode, or still none): then someone removed the
+// temporary file, and the new contents with it. A file written over in place stays the same
+// file, and an earlier version's marker names no inode: neither can tell.
+bool lostBeforePlaced(const Step& step, const FileInfo& target) {
+  if (step.action != Action::Rename || !step.namesInodes || !step.before ||
+      target.kind == FileInfo::Kind::Unknown) {
+    return false;
+  }
+  const Recorded& before = *step.before;
+  if (!before.present) {
+    return target.kind == FileInfo::Kind::Missing;
+  }
+  return before.inode.value_or(0) != 0 && target.kind == FileInfo::Kind::Regular &&
+         target.inode == *before.inode;
 }
 
 // Whether someone changed the file since the marker recorded it. A file written over in place
@@ -299,6 +344,20 @@ bool finishStep(FileLayer& files, const Remaining& file, CommitRecovery& recover
   return true;
 }
 
+// Puts every remaining file in place, adding each to `targets`; false, with the recovery left
+// unfinished, at the first that cannot be.
+bool finishSteps(FileLayer& files, const std::vector<Remaining>& remaining,
+                 CommitRecovery& recovery, std::vector<std::string>& targets) {
+  for (const Remaining& file : remaining) {
+    if (!finishStep(files, file, recovery)) {
+      recovery.finished = false;
+      return false;
+    }
+    targets.push_back(file.target);
+  }
+  return true;
+}
+
 // The files of a commit, one of which was changed since it began, all stay as they are; each
 // new version goes beside its file. A file written over in place that has changed is the
 // commit's own half-done work, whose old contents are gone: it is written again instead.
@@ -325,6 +384,109 @@ bool setNewVersionsBeside(FileLayer& files, const std::vector<Remaining>& remain
   return true;
 }
 
+// The marker is removed once what it names is done; one that cannot be removed leaves the
+// recovery unfinished.
+void removeMarker(FileLayer& files, const std::string& marker, CommitRecovery& recovery) {
+  if (!files.remove(marker)) {
+    recovery.finished = false;
+    recovery.notes.push_back({RecoveryNote::Kind::MarkerUnusable, marker, "it cannot be removed"});
+  }
+}
+
+// The steps of a marker whose temporary file is gone, sorted by what became of them.
+struct GoneTemporaries {
+  std::vector<const Step*> placed;
+  std::vector<const Step*> lost;
+};
+
+bool isRegisterStep(const Step* step) {
+  return step->name == RegisterFileName;
+}
+
+// Puts the register file of an archive commit in place from the archive, when its new
+// version is lost: the cleared entries the archive holds leave it, as the commit meant.
+bool registerFromArchive(FileLayer& files, const Step& registerStep, const Step& archiveStep,
+                         CommitRecovery& recovery) {
+  const std::string target = files.resolve(registerStep.name);
+  const FileRead registerFile = files.read(target);
+  const FileRead archive = files.read(files.resolve(archiveStep.name));
+  if (!registerFile.found() || !archive.found()) {
+    const FileRead& failed = registerFile.found() ? archive : registerFile;
+    recovery.notes.push_back({RecoveryNote::Kind::NotPlaced, registerStep.name,
+                              failed.isMissing() ? "it is missing" : failed.reason()});
+    return false;
+  }
+  const RegisterWithoutArchived left =
+      withoutArchivedEntries(registerFile.contents(), archive.contents());
+  const std::optional<std::string> temporary = writeTemporary(files, target, left.contents);
+  const Placing placed =
+      temporary ? putInPlace(files, registerStep.action, *temporary, target, left.contents)
+                : Placing{Placing::Outcome::Untouched, "its new version cannot be written"};
+  if (placed.outcome != Placing::Outcome::Done) {
+    if (temporary) {
+      files.remove(*temporary);
+    }
+    recovery.notes.push_back({RecoveryNote::Kind::NotPlaced, registerStep.name, placed.reason});
+    return false;
+  }
+  recovery.notes.push_back(
+      {RecoveryNote::Kind::TakenFromArchive, registerStep.name, archiveStep.name, left.taken});
+  if (left.openAlsoArchived > 0) {
+    recovery.notes.push_back({RecoveryNote::Kind::OpenAlsoArchived, registerStep.name,
+                              archiveStep.name, left.openAlsoArchived});
+  }
+  return true;
+}
+
+// Finishes a commit some of whose new versions were removed before they were put in place.
+// When none of its files was replaced yet, every file is as it was before it: the commit is
+// given up. When the archive of an archive commit is in place, the register file follows from
+// it (the balance does not change with an archive). Otherwise the files are some old and some
+// new, and only the user can tell how to mend them: the marker stays.
+void finishWithoutLost(FileLayer& files, const std::string& marker,
+                       const std::vector<Remaining>& remaining, const GoneTemporaries& gone,
+                       CommitRecovery& recovery) {
+  if (gone.placed.empty()) {
+    for (const Step* step : gone.lost) {
+      recovery.notes.push_back({RecoveryNote::Kind::Lost, step->name, {}});
+    }
+    removeMarker(files, marker, recovery);
+    return;
+  }
+  const auto archive = std::find_if(gone.placed.begin(), gone.placed.end(), [](const Step* step) {
+    return isMonthArchiveName(step->name);
+  });
+  const bool onlyRegisterFilesLost =
+      std::all_of(gone.lost.begin(), gone.lost.end(), [](const Step* step) {
+        return step->name == RegisterFileName || step->name == BalanceFileName;
+      });
+  if (archive == gone.placed.end() || !onlyRegisterFilesLost) {
+    recovery.finished = false;
+    std::string placedNames;
+    for (const Step* step : gone.placed) {
+      placedNames += (placedNames.empty() ? "" : ", ") + step->name;
+    }
+    for (const Step* step : gone.lost) {
+      recovery.notes.push_back({RecoveryNote::Kind::LostAmongPlaced, step->name, placedNames});
+    }
+    return;
+  }
+  std::vector<std::string> targets;
+  if (!finishSteps(files, remaining, recovery, targets)) {
+    return;
+  }
+  const auto lostRegister = std::find_if(gone.lost.begin(), gone.lost.end(), isRegisterStep);
+  if (lostRegister != gone.lost.end()) {
+    if (!registerFromArchive(files, **lostRegister, **archive, recovery)) {
+      recovery.finished = false;
+      return;
+    }
+    targets.push_back(files.resolve((*lostRegister)->name));
+  }
+  syncFolders(files, targets);
+  removeMarker(files, marker, recovery);
+}
+
 // Puts in place every file the marker names whose temporary file is still there (the others
 // were in place before the kill), then removes the marker. A marker that is not the
 // program's own is only removed. The marker is kept, and the recovery unfinished, when a file
@@ -339,14 +501,16 @@ void finishMarkedCommit(FileLayer& files, const std::string& marker, const FileR
   }
   const std::vector<Step> steps = parseMarker(read.contents()).value_or(std::vector<Step>{});
   std::vector<Remaining> remaining;
+  GoneTemporaries gone;
   for (const Step& step : steps) {
     std::string target = files.resolve(step.name);
     std::string temporary = temporaryName(target, step.tag);
     const FileInfo temporaryInfo = files.inspect(temporary);
-    if (temporaryInfo.kind == FileInfo::Kind::Missing) {
-      continue;  // put in place before the kill
-    }
     const FileInfo targetInfo = files.inspect(target);
+    if (temporaryInfo.kind == FileInfo::Kind::Missing) {
+      (lostBeforePlaced(step, targetInfo) ? gone.lost : gone.placed).push_back(&step);
+      continue;
+    }
     if (temporaryInfo.kind == FileInfo::Kind::Unknown ||
         targetInfo.kind == FileInfo::Kind::Unknown) {
       const FileStatus why = FileStatus::failed(
@@ -366,6 +530,10 @@ void finishMarkedCommit(FileLayer& files, const std::string& marker, const FileR
     return;
   }
 
+  if (!gone.lost.empty()) {
+    finishWithoutLost(files, marker, remaining, gone, recovery);
+    return;
+  }
   if (std::any_of(remaining.begin(), remaining.end(), changedSinceMarked)) {
     if (!setNewVersionsBeside(files, remaining, recovery)) {
       recovery.finished = false;
@@ -373,23 +541,16 @@ void finishMarkedCommit(FileLayer& files, const std::string& marker, const FileR
     }
   } else {
     std::vector<std::string> targets;
-    for (const Remaining& file : remaining) {
-      if (!finishStep(files, file, recovery)) {
-        recovery.finished = false;
-        return;
-      }
-      targets.push_back(file.target);
+    if (!finishSteps(files, remaining, recovery, targets)) {
+      return;
     }
     syncFolders(files, targets);
   }
-  if (!files.remove(marker)) {
-    recovery.finished = false;
-    recovery.notes.push_back({RecoveryNote::Kind::MarkerUnusable, marker, "it cannot be removed"});
-  }
+  removeMarker(files, marker, recovery);
 }
 
-// The temporary files of the data files and of the marker in the working folder, and those
-// beside the files that checkreg and balance link to.
+// The temporary files of the data files, of the check sheets and of the marker in the working
+// folder, and those beside the files that checkreg and balance link to.
 void removeLeftoverTemporaries(FileLayer& files) {
   const std::string marker(CommitMarkerName);
   const std::size_t suffixLength = TemporaryMark.size() + TemporaryTagLength;
@@ -398,7 +559,8 @@ void removeLeftoverTemporaries(FileLayer& files) {
       continue;
     }
     const std::string_view base = std::string_view(name).substr(0, name.size() - suffixLength);
-    if (isTemporaryOf(name, base) && (base == marker || isDataFileName(base))) {
+    if (isTemporaryOf(name, base) &&
+        (base == marker || isDataFileName(base) || isCheckSheetName(base))) {
       files.remove(name);
     }
   }

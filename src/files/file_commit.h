@@ -52,18 +52,28 @@ enum class CommitResult {
 // One thing the finishing of an interrupted commit found, for the user to be told.
 struct RecoveryNote {
   enum class Kind {
-    NotPlaced,        // `file` could not be put in place: `detail` says why
-    MarkerUnusable,   // the marker `file` cannot be read or removed: `detail` says why
-    NotOwnTemporary,  // the temporary file `file` is not one the program made: `detail` says
-                      // what it is
-    KeptChanged,      // `file` was changed since the commit began and is kept as it is; the
-                      // commit's version of it is `detail`
-    KeptToMatch,      // `file` is kept as it was, to match a file kept for KeptChanged; the
-                      // commit's version of it is `detail`
+    NotPlaced,         // `file` could not be put in place: `detail` says why
+    MarkerUnusable,    // the marker `file` cannot be read or removed: `detail` says why
+    NotOwnTemporary,   // the temporary file `file` is not one the program made: `detail` says
+                       // what it is
+    KeptChanged,       // `file` was changed since the commit began and is kept as it is; the
+                       // commit's version of it is `detail`
+    KeptToMatch,       // `file` is kept as it was, to match a file kept for KeptChanged; the
+                       // commit's version of it is `detail`
+    Lost,              // the new version of `file` was removed before it was put in place, and
+                       // no file of the commit was replaced: all are as they were before it
+    LostAmongPlaced,   // the new version of `file` was removed before it was put in place,
+                       // while the files `detail` names already are of the commit
+    TakenFromArchive,  // the new version of the register file `file` was removed before it was
+                       // put in place, and the archive `detail` was: the `count` cleared
+                       // entries that archive holds were taken out of the register file
+    OpenAlsoArchived,  // after TakenFromArchive: `count` open entries of `file` are lines of
+                       // the archive `detail` as well
   };
   Kind kind;
   std::string file;
   std::string detail;
+  int count = 0;
   friend bool operator==(const RecoveryNote&, const RecoveryNote&) = default;
 };
 
@@ -85,6 +95,11 @@ struct CommitRecovery {
 // time differs from the marker's), no file of the commit is replaced: each new version is set
 // beside its file under the name + UnfinishedSaveMark (a number added when that is taken), so
 // that the files stay as the user left them, all of a piece.
+// A temporary file removed by someone before it was put in place (its file still as the marker
+// recorded it) loses that file's new version: when no file of the commit was replaced yet, the
+// commit is given up; when the archive of an archive commit is in place, the register file is
+// made from it (the cleared entries the archive holds leave it); otherwise the commit stays
+// unfinished, for the user to mend.
 CommitRecovery recoverInterruptedCommit(FileLayer& files);
 
 }  // namespace tally

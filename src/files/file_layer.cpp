@@ -29,6 +29,8 @@ std::string troubleText(FileTrouble trouble, int error) {
       return "larger than " + std::to_string(MaxReadableMegabytes) + " MB";
     case FileTrouble::TooManyEntries:
       return "too many entries";
+    case FileTrouble::NoRegisterLine:
+      return "not one of its lines is a register line";
     case FileTrouble::ReadError:
       break;
   }

@@ -26,6 +26,8 @@ enum class FileTrouble {
   TooLarge,         // over MaxReadableFileSize
   TooManyEntries,   // a register file of more records than the register holds (the register
                     // reader's finding, never a layer's)
+  NoRegisterLine,   // a register file that holds something, but not one line that reads as
+                    // a register line (the register reader's finding, never a layer's)
 };
 
 // The words for a trouble: "permission denied", "a read error (Input/output error)".
@@ -107,6 +109,7 @@ struct FileInfo {
   bool ownedByUser = false;  // owned by the user the program runs as
   std::int64_t size = 0;
   std::int64_t modified = 0;  // the time of its last change, in nanoseconds
+  std::uint64_t inode = 0;    // which file it is in its file system; 0 where a layer cannot tell
   int error = 0;              // with Unknown
 };
 

@@ -139,19 +139,20 @@ FolderClaim unopenable(int openError) {
   return outcome(FolderClaim::Outcome::Unopenable, openError);
 }
 
-enum class FolderLockState { Taken, Busy, Unsupported };
+enum class FolderLockState { Taken, Busy, Unsupported, Unopenable };
 
 struct FolderLockAttempt {
   FolderLockState state = FolderLockState::Unsupported;
   UniqueFd folder;
+  int openError = 0;  // with Unopenable
 };
 
-// Locks the folder itself. Anything but another holder (a folder that cannot be opened, a file
-// system without such locks, as some network ones) leaves the lock file alone to claim it.
+// Locks the folder itself. A file system without such locks (as some network ones) leaves
+// the lock file alone to claim it.
 FolderLockAttempt lockFolderItself(const std::filesystem::path& folder) {
   UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) {
-    return {};
+    return {FolderLockState::Unopenable, {}, errno};
   }
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
     return {FolderLockState::Taken, std::move(fd)};
@@ -188,7 +189,19 @@ FolderClaim claimFolder(const std::filesystem::path& folder) {
   if (auto* refused = std::get_if<FolderClaim>(&folderLock)) {
     return std::move(*refused);
   }
-  UniqueFd folderFd = std::move(std::get<FolderLockAttempt>(folderLock).folder);
+  FolderLockAttempt& folderAttempt = std::get<FolderLockAttempt>(folderLock);
+  // A folder that can be written but not read (mode 0733 or 1733 of another user) cannot be
+  // locked: no descriptor of it that a lock takes can be had, and the lock file alone would
+  // let a second copy in once it is removed. Only a folder that cannot be written either,
+  // where no copy could save, is worked in without the claim. A folder that fails to open
+  // for another reason (a failing disk) is left to the lock file, as before.
+  const bool deniedReading =
+      folderAttempt.state == FolderLockState::Unopenable &&
+      (folderAttempt.openError == EACCES || folderAttempt.openError == EPERM);
+  if (deniedReading && folderWriteError(path) == 0) {
+    return outcome(FolderClaim::Outcome::FolderUnreadable, folderAttempt.openError);
+  }
+  UniqueFd folderFd = std::move(folderAttempt.folder);
   // Readable by all, so that a copy run by another user can still see that the folder is
   // taken. The file holds nothing.
   UniqueFd lockFile(
@@ -265,6 +278,10 @@ std::string claimRefusal(const FolderClaim& claim) {
       return "tallymate: " + lockFile + " in this folder cannot be opened (" +
              std::strerror(claim.error) +
              ") and cannot be replaced; remove it (its owner or root can) to claim this folder\n";
+    case FolderClaim::Outcome::FolderUnreadable:
+      return std::string("tallymate: this folder cannot be opened for reading (") +
+             std::strerror(claim.error) +
+             "), so it cannot be claimed against a second copy; work in a folder you may read\n";
     case FolderClaim::Outcome::Failed:
       break;
   }

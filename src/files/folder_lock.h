@@ -54,6 +54,9 @@ struct FolderClaim {
     // whose sticky bit keeps other users' files, a file made immutable, or a file system where
     // the folder itself cannot be locked, so that two copies could each replace it.
     Unopenable,
+    // The folder can be written but not opened for reading (`error` says why), so it cannot
+    // be locked: with the lock file alone, removing it would let a second copy in.
+    FolderUnreadable,
     // The lock file cannot be opened or locked: `error` is the errno (ELOOP for a link).
     Failed,
   };
@@ -63,7 +66,8 @@ struct FolderClaim {
   int error = 0;
 };
 
-// Takes the claim on `folder` without waiting: locks the folder, then creates the lock file
+// Takes the claim on `folder` without waiting: locks the folder (refused where it can be
+// written but not read, since it cannot be locked there), then creates the lock file
 // when it is missing (never following a link, never blocking on a FIFO) and locks it. A lock
 // file that cannot be opened is replaced by a new one (made beside it as a temporary of its
 // name and renamed over it) by the copy that holds the folder lock. A folder that another

@@ -6,6 +6,7 @@
 #include "core/user_text.h"
 #include "files/field_reader.h"
 #include "files/register_line.h"
+#include "files/text_lines.h"
 
 namespace tally {
 
@@ -37,10 +38,29 @@ void readAutoPayee(FieldReader& reader, AutoPayee& payee) {
   }
 }
 
+// Whether any line holds a whole register line. The reader takes any bytes for some record,
+// so a file of NUL bytes or another program's file would otherwise be an empty register, and
+// the next save would write over it; a register with a few bad lines among good ones is read
+// as always.
+bool holdsARegisterLine(std::string_view contents) {
+  for (const std::string_view line : splitLines(withoutTrailingEmptyLines(contents))) {
+    FieldReader reader(line);
+    RegisterEntry entry;
+    if (!readRegisterRecordStrictly(reader, entry)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The register of a register file that could be read, or why it cannot be used.
 void takeRegister(StoredRegister& result, const std::string& contents,
                   std::span<const RegisterEntry> earlier) {
   RegisterRecords records = readRegisterRecords(contents, earlier);
+  if (!records.entries.empty() && !holdsARegisterLine(contents)) {
+    result.unreadable.push_back({std::string(RegisterFileName), FileTrouble::NoRegisterLine});
+    return;
+  }
   const auto count = static_cast<int>(records.entries.size());
   // Taking the first MaxEntries and saving them later would cut off the rest for good.
   if (count > MaxEntries) {

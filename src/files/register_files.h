@@ -39,7 +39,8 @@ struct StoredRegister {
   // Nothing when the balance file is missing, empty or unreadable.
   std::optional<float> balance;
   // The files that are there but could not be used, the register file first: unreadable
-  // ones, and a register file of more than MaxEntries records (`records` tells how many).
+  // ones, a register file of more than MaxEntries records (`records` tells how many), and one
+  // that holds something but not one register line.
   std::vector<UnreadableFile> unreadable;
 
   bool readable() const { return unreadable.empty(); }

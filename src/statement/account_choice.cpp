@@ -1,28 +1,44 @@
 #include "statement/account_choice.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tally::statement {
 
 namespace {
 
-// A savings or credit-card account is no checking account; an account whose file does not
-// say (CAMT, MT940, QIF, CSV) is taken as the bank account it is given as.
+// Only a checking account is reconciled. An account whose file does not say (MT940, most
+// CAMT files, CSV) is taken as the bank account it is given as.
 bool isCheckingAccount(const AccountStatement& account) {
-  return account.kind == AccountKind::Checking || account.kind == AccountKind::Other;
+  return account.kind == AccountKind::Checking;
 }
 
 std::string kindText(AccountKind kind) {
   switch (kind) {
-    case AccountKind::CreditCard:
-      return "a credit-card account";
+    case AccountKind::Checking:
+      return "a checking account";
     case AccountKind::Savings:
       return "a savings account";
-    case AccountKind::Checking:
+    case AccountKind::CreditCard:
+      return "a credit-card account";
+    case AccountKind::LineOfCredit:
+      return "a line of credit";
+    case AccountKind::Loan:
+      return "a loan account";
+    case AccountKind::CertificateOfDeposit:
+      return "a certificate of deposit";
+    case AccountKind::Cash:
+      return "a cash account";
+    case AccountKind::OtherAsset:
+      return "an asset account";
+    case AccountKind::OtherLiability:
+      return "a liability account";
+    case AccountKind::Investment:
+      return "an investment account";
     case AccountKind::Other:
       break;
   }
-  return "a bank account";
+  return "an account of a kind the program does not know";
 }
 
 std::string idsOf(const std::vector<const AccountStatement*>& accounts) {
@@ -70,12 +86,14 @@ std::variant<const AccountStatement*, std::string> chooseAccount(
   if (all.empty()) {
     return name + ": no account statement in this file";
   }
-  bool onlyCards = true;
-  for (const AccountStatement* account : all) {
-    onlyCards = onlyCards && account->kind == AccountKind::CreditCard;
-  }
-  if (onlyCards) {
+  const AccountKind kind = all.front()->kind;
+  const bool oneKind = std::all_of(
+      all.begin(), all.end(), [&](const AccountStatement* each) { return each->kind == kind; });
+  if (oneKind && kind == AccountKind::CreditCard) {
     return name + ": a credit-card statement, not a checking account";
+  }
+  if (oneKind) {
+    return name + ": " + kindText(kind) + ", not a checking account";
   }
   return name + ": no checking account in this file (it holds " + idsOf(all) + ")";
 }

@@ -18,6 +18,27 @@ namespace {
 
 constexpr std::size_t DeepestNesting = 128;
 
+// The account's type code (ISO 20022 cash account types): savings, money market and overnight
+// deposits, loans and overdraft or lending facilities, and cards are no checking account;
+// current, salary, settlement and the other payment accounts are, as is an account of no code
+// or one the list does not hold.
+AccountKind camtAccountKind(std::string_view code) {
+  const std::string upper = upperText(trimmedText(code));
+  if (upper == "SVGS" || upper == "LLSV" || upper == "MOMA" || upper == "ONDP") {
+    return AccountKind::Savings;
+  }
+  if (upper == "LOAN") {
+    return AccountKind::Loan;
+  }
+  if (upper == "ODFT" || upper == "MGLD") {
+    return AccountKind::LineOfCredit;
+  }
+  if (upper == "CARD") {
+    return AccountKind::CreditCard;
+  }
+  return AccountKind::Checking;
+}
+
 struct Balance {
   int line = 0;
   std::string code;
@@ -219,11 +240,7 @@ void CamtReader::text(const MarkupToken& token) {
   } else if (at == "Acct/Id/Othr/Id" && !accountByIban_) {
     statement_->accountId = value;
   } else if (at == "Acct/Tp/Cd") {
-    if (value == "SVGS") {
-      statement_->kind = AccountKind::Savings;
-    } else if (value == "CARD") {
-      statement_->kind = AccountKind::CreditCard;
-    }
+    statement_->kind = camtAccountKind(value);
   }
 }
 

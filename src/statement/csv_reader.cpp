@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "statement/csv_rules.h"
+#include "statement/row_rules.h"
 #include "statement/statement_accounts.h"
 #include "statement/statement_cents.h"
 #include "statement/statement_charset.h"
@@ -23,6 +24,57 @@ int lineAt(std::string_view bytes, std::size_t offset) {
 bool isEmptyRecord(const CsvRecord& record) {
   return std::all_of(record.fields.begin(), record.fields.end(),
                      [](const std::string& field) { return trimmedText(field).empty(); });
+}
+
+// The first row (from the top of the file) at which the running balance does not follow from
+// the row next to it: with `newestFirst` each balance is the one below it plus its own
+// amount, else the one above it plus its own amount. Nothing when it follows all the way.
+std::optional<std::size_t> balanceBreak(const std::vector<StatementRow>& rows,
+                                        const std::vector<std::int64_t>& balances,
+                                        bool newestFirst) {
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::size_t later = newestFirst ? i - 1 : i;
+    const std::size_t earlier = newestFirst ? i : i - 1;
+    if (balances[later] != balances[earlier] + rows[later].cents) {
+      return later;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the rows are listed newest first, where the rules do not say: the running balance
+// decides where it follows from the rows one way only; else the dates do (the first row after
+// the last). A balance that follows neither way is warned of.
+bool foundNewestFirst(const std::string& name, const std::vector<StatementRow>& rows,
+                      const std::vector<std::optional<std::int64_t>>& balances,
+                      std::vector<std::string>& warnings) {
+  const bool byDates = rows.size() >= 2 && rows.front().date > rows.back().date;
+  std::vector<std::int64_t> known;
+  for (const std::optional<std::int64_t>& balance : balances) {
+    if (!balance) {
+      return byDates;
+    }
+    known.push_back(*balance);
+  }
+  if (rows.size() < 2) {
+    return byDates;
+  }
+  const std::optional<std::size_t> oldestFirstBreak = balanceBreak(rows, known, false);
+  const std::optional<std::size_t> newestFirstBreak = balanceBreak(rows, known, true);
+  if (!oldestFirstBreak && newestFirstBreak) {
+    return false;
+  }
+  if (oldestFirstBreak && !newestFirstBreak) {
+    return true;
+  }
+  if (oldestFirstBreak && newestFirstBreak) {
+    const StatementRow& row = rows[byDates ? *newestFirstBreak : *oldestFirstBreak];
+    warnings.push_back(name + ", line " + std::to_string(row.line) +
+                       ": the balance column does not follow from the amounts, whether the "
+                       "rows are read oldest or newest first; they are taken by their dates, " +
+                       (byDates ? "newest" : "oldest") + " first");
+  }
+  return byDates;
 }
 
 }  // namespace
@@ -117,21 +169,33 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
       used = i + 1;
     }
   }
-  SingleStatement account;
-  std::optional<std::int64_t> newestBalance;
-  std::optional<std::chrono::year_month_day> newestDate;
-  bool newestSeen = false;
+  std::vector<StatementRow> rows;
+  std::vector<std::optional<std::int64_t>> balances;
   for (std::size_t index = static_cast<std::size_t>(rules.skip); index < records.size(); ++index) {
     const CsvRecord& record = records[index];
     if (isEmptyRecord(record)) {
+      continue;
+    }
+    StatementRow row;
+    row.line = record.line;
+    for (std::size_t i = 0; i < rules.fields.size() && i < record.fields.size(); ++i) {
+      const std::string_view value = trimmedText(record.fields[i]);
+      if (rules.fields[i] == CsvField::Description && !value.empty()) {
+        if (!row.text.empty()) {
+          row.text += ' ';
+        }
+        row.text += value;
+      }
+    }
+    // A row the rules leave out (a bank's pending rows) need not be a row of this format.
+    const RowRuling ruling = rules.rowRules.ruling(row.text);
+    if (ruling.skip) {
       continue;
     }
     if (record.fields.size() < used) {
       fail(record.line, "the line has " + std::to_string(record.fields.size()) +
                             " fields, the rules name " + std::to_string(used));
     }
-    StatementRow row;
-    row.line = record.line;
     std::optional<std::chrono::year_month_day> date;
     std::optional<std::int64_t> amount;
     std::optional<std::int64_t> balance;
@@ -148,20 +212,13 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
       const std::string_view value = trimmedText(field);
       switch (rules.fields[i]) {
         case CsvField::Unused:
+        case CsvField::Description:
           break;
         case CsvField::Date:
           date = csvDate(value, rules.dateFormat);
           if (!date) {
             fail(record.line, "date " + quotedForMessage(value) + " is no date of the format " +
                                   quotedForMessage(rules.dateFormat));
-          }
-          break;
-        case CsvField::Description:
-          if (!value.empty()) {
-            if (!row.text.empty()) {
-              row.text += ' ';
-            }
-            row.text += value;
           }
           break;
         case CsvField::Amount:
@@ -201,26 +258,35 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
     row.cents = *amount;
     takeCheckNumber(row, checkText);
     row.kind = plainKind(row);
-    // The newest row's balance is the closing balance: the first row of a newest-first file,
-    // else the last.
-    if (!rules.newestFirst || !newestSeen) {
-      newestBalance = balance;
-      newestDate = row.date;
-      newestSeen = true;
+    if (ruling.kind) {
+      RowRules::applyKind(row, *ruling.kind);
     }
-    account.rows.push_back(std::move(row));
+    rows.push_back(std::move(row));
+    balances.push_back(balance);
   }
-  if (rules.newestFirst) {
-    std::stable_sort(account.rows.begin(), account.rows.end(),
+  SingleStatement account;
+  std::vector<std::string> warnings = rules.notices;
+  const bool newestFirst =
+      rules.newestFirst ? *rules.newestFirst : foundNewestFirst(name, rows, balances, warnings);
+  if (newestFirst) {
+    std::reverse(rows.begin(), rows.end());
+    std::reverse(balances.begin(), balances.end());
+  }
+  // The newest row's balance is the closing balance.
+  if (!balances.empty() && balances.back()) {
+    account.closingCents = balances.back();
+    account.closingDate = rows.back().date;
+  }
+  if (newestFirst) {
+    std::stable_sort(rows.begin(), rows.end(),
                      [](const StatementRow& a, const StatementRow& b) { return a.date < b.date; });
   }
-  if (newestBalance) {
-    account.closingCents = newestBalance;
-    account.closingDate = newestDate;
-  }
+  account.rows = std::move(rows);
   AccountGatherer gatherer(name);
   gatherer.add(std::move(account));
-  return gatherer.finish(Format::Csv);
+  StatementFile file = gatherer.finish(Format::Csv);
+  file.warnings.insert(file.warnings.begin(), warnings.begin(), warnings.end());
+  return file;
 }
 
 }  // namespace tally::statement

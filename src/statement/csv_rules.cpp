@@ -89,24 +89,13 @@ CsvRules parseCsvRules(const RulesFile& file) {
   const auto fail = [&](int line, const std::string& reason) {
     throw StatementError(file.name, line, reason);
   };
-  std::string_view text = file.text;
-  LineCursor lines(text);
-  while (const std::optional<std::string_view> next = lines.next()) {
-    const std::string_view line = trimmedText(*next);
-    const int lineNumber = lines.number();
-    if (line.empty() || line.front() == '#') {
-      continue;
-    }
-    std::size_t split = 0;
-    while (split < line.size() && line[split] != ' ' && line[split] != '\t') {
-      ++split;
-    }
-    const std::string_view directive = line.substr(0, split);
-    const std::string_view value = trimmedText(line.substr(split));
+  IgnoredDirectives ignored(file.name);
+  const auto directiveLine = [&](std::string_view directive, std::string_view value,
+                                 int lineNumber) {
     if (directive == "skip") {
       if (value.empty()) {
         rules.skip = 1;
-        continue;
+        return;
       }
       int count = 0;
       for (char ch : value) {
@@ -120,8 +109,6 @@ CsvRules parseCsvRules(const RulesFile& file) {
       if (value == "," || value == ";" || value == "|") {
         rules.separator = value.front();
       } else if (upperText(value) == "TAB" || value == "\\t") {
-        rules.separator = '\t';
-      } else if (line.substr(split) == "\t" || (value.empty() && line.find('\t') != line.npos)) {
         rules.separator = '\t';
       } else {
         fail(lineNumber,
@@ -144,6 +131,11 @@ CsvRules parseCsvRules(const RulesFile& file) {
         std::optional<CsvField> field;
         if (name.empty()) {
           field = CsvField::Unused;
+        } else if (name == "code") {
+          field = CsvField::Check;
+        } else if (IgnoredDirectives::isIgnored(name) && name != "description") {
+          ignored.note(name, lineNumber);
+          field = CsvField::Unused;
         }
         for (const FieldName& each : FieldNames) {
           if (each.name == name) {
@@ -153,7 +145,7 @@ CsvRules parseCsvRules(const RulesFile& file) {
         if (!field) {
           fail(lineNumber, "fields: " + quotedForMessage(name) +
                                " is not one of date, description, amount, amount-in, "
-                               "amount-out, check, balance, ref or _");
+                               "amount-out, check (or code), balance, ref or _");
         }
         if (*field != CsvField::Unused && *field != CsvField::Description) {
           for (CsvField earlier : rules.fields) {
@@ -189,11 +181,11 @@ CsvRules parseCsvRules(const RulesFile& file) {
         fail(lineNumber, "decimal-mark takes \".\" or \",\", not " + quotedForMessage(value));
       }
       rules.decimalMark = value.front();
-    } else if (directive == "newest-first") {
+    } else if (directive == "newest-first" || directive == "oldest-first") {
       if (!value.empty()) {
-        fail(lineNumber, "newest-first takes nothing after it");
+        fail(lineNumber, std::string(directive) + " takes nothing after it");
       }
-      rules.newestFirst = true;
+      rules.newestFirst = directive == "newest-first";
     } else if (directive == "encoding") {
       if (value.empty() || !knownCharset(std::string(value))) {
         fail(lineNumber, "encoding: " + quotedForMessage(value) + " is no charset iconv knows");
@@ -202,7 +194,9 @@ CsvRules parseCsvRules(const RulesFile& file) {
     } else {
       fail(lineNumber, "unknown directive " + quotedForMessage(directive));
     }
-  }
+  };
+  rules.rowRules = parseRulesFile(file, ignored, directiveLine);
+  rules.notices = ignored.notices();
   if (!sawFields) {
     fail(0, "no fields line names the columns");
   }

@@ -1,6 +1,6 @@
 // The rules file of a CSV statement: a small subset of hledger's CSV rules, one directive a
-// line (skip, separator, fields, date-format, decimal-mark, newest-first, encoding), "#" at
-// the start of a line for a comment.
+// line (skip, separator, fields, date-format, decimal-mark, newest-first, oldest-first,
+// encoding, and `if` blocks), "#" or ";" at the start of a line for a comment.
 #pragma once
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "statement/row_rules.h"
 #include "statement/statement_reader.h"
 
 namespace tally::statement {
@@ -21,9 +22,13 @@ struct CsvRules {
   std::vector<CsvField> fields;
   std::string dateFormat = "%Y-%m-%d";
   char decimalMark = '.';
-  bool newestFirst = false;
+  // Said by newest-first or oldest-first; else the order is found from the rows.
+  std::optional<bool> newestFirst;
   // Empty: the text is UTF-8 when its bytes are, else Windows-1252.
   std::string encoding;
+  RowRules rowRules;
+  // hledger's directives that change nothing here, named once each.
+  std::vector<std::string> notices;
 };
 
 // Throws StatementError naming the rules file and the line of a directive that is wrong or

@@ -189,7 +189,7 @@ std::vector<OutstandingDocument> outstandingDocuments(std::span<const RegisterEn
 }
 
 std::string noteOf(const RowRecord& record) {
-  return joined(reasonText(record), record.row->checkNote);
+  return joined(reasonText(record), record.row->note);
 }
 
 ReportLine Findings::lineAt(std::size_t at) const {

@@ -3,6 +3,7 @@
 #include "statement/mt940_reader.h"
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -116,6 +117,19 @@ std::string informationText(const std::string& raw) {
   return text;
 }
 
+// The fields a statement holds at most once, each as one name for its variants (an opening
+// balance is :60F: or :60M:); empty for the fields that repeat (:61:, :86:, :65:).
+std::string onceOnlyField(std::string_view tag) {
+  if (tag == "21" || tag == "25" || tag == "64") {
+    return std::string(tag);
+  }
+  if (tag.starts_with("28") || tag.starts_with("60") || tag.starts_with("62") ||
+      tag.starts_with("13")) {
+    return std::string(tag.substr(0, 2));
+  }
+  return {};
+}
+
 struct Field {
   std::string tag;
   std::string value;
@@ -151,6 +165,8 @@ class Mt940Reader {
   std::string number_;
   bool hasAccount_ = false;
   bool hasClosing_ = false;
+  // The fields a statement has once at most, by onceOnlyField, and the line of each.
+  std::map<std::string, int> onceFields_;
   // Whether the last field was a :61: (or an :86: after one), so that an :86: is its text.
   bool afterStatementLine_ = false;
   int statements_ = 0;
@@ -195,28 +211,25 @@ void Mt940Reader::statementLine(const Field& field) {
   if (pos + 4 <= line.size() && isDigit(line[pos])) {
     const int entryMonth = twoDigits(line, pos);
     const int entryDay = twoDigits(line, pos + 2);
-    // The entry date's year is the value date's, or the one before or after it at the turn of
-    // a year: whichever is nearest to the value date.
-    std::optional<std::chrono::year_month_day> best;
-    long bestDistance = 0;
-    const int valueYear = static_cast<int>(valueDate->year());
-    for (int candidateYear = valueYear - 1; candidateYear <= valueYear + 1; ++candidateYear) {
-      const std::optional<std::chrono::year_month_day> candidate =
-          calendarDate(candidateYear, entryMonth, entryDay);
-      if (!candidate) {
-        continue;
-      }
-      const long distance =
-          std::abs((std::chrono::sys_days{*candidate} - std::chrono::sys_days{*valueDate}).count());
-      if (!best || distance < bestDistance) {
-        best = candidate;
-        bestDistance = distance;
-      }
+    // The entry date's year is the value date's, or the one before or after it when the two
+    // lie on either side of the turn of a year. A date that does not exist in that year is
+    // refused, never moved to another year.
+    int entryYear = static_cast<int>(valueDate->year());
+    const int valueMonth = static_cast<int>(static_cast<unsigned>(valueDate->month()));
+    if (entryMonth - valueMonth > 6) {
+      --entryYear;
+    } else if (valueMonth - entryMonth > 6) {
+      ++entryYear;
     }
-    if (!best) {
-      bad("entry date " + quotedForMessage(line.substr(pos, 4)) + " is no date");
+    const std::optional<std::chrono::year_month_day> entryDate =
+        entryMonth < 0 || entryDay < 0 ? std::nullopt
+                                       : calendarDate(entryYear, entryMonth, entryDay);
+    if (!entryDate) {
+      const bool monthExists = entryMonth >= 1 && entryMonth <= 12;
+      bad("entry date " + quotedForMessage(line.substr(pos, 4)) + " is no date" +
+          (monthExists ? " in " + std::to_string(entryYear) : std::string()));
     }
-    date = *best;
+    date = *entryDate;
     pos += 4;
   }
   std::string_view rest = line.substr(std::min(pos, line.size()));
@@ -248,19 +261,27 @@ void Mt940Reader::statementLine(const Field& field) {
   if (!cents.ok()) {
     bad(cents.error);
   }
+  const std::string_view amountText = rest.substr(0, amountEnd);
   rest.remove_prefix(amountEnd);
-  if (rest.size() < 4 || !isUpper(rest[0]) || !isAlnum(rest[1]) || !isAlnum(rest[2]) ||
-      !isAlnum(rest[3])) {
+  const bool typed = rest.size() >= 4 && isUpper(rest[0]) && isAlnum(rest[1]) && isAlnum(rest[2]) &&
+                     isAlnum(rest[3]);
+  // Some banks write blanks into the transaction type ("S   X", "NIT NONREF") or leave out
+  // type and reference ("CN220000,00//19239782213"): date, mark and amount still stand where
+  // the format puts them, and an amount always has its decimal comma.
+  if (!typed && (amountText.find(',') == std::string_view::npos ||
+                 (!(!rest.empty() && isUpper(rest[0])) && !rest.starts_with("//")))) {
     bad("has no transaction type (such as NTRF) after the amount");
   }
-  const char typeKind = rest[0];
-  const std::string code = upperText(rest.substr(1, 3));
-  rest.remove_prefix(4);
+  const char typeKind = typed ? rest[0] : ' ';
+  const std::string code = typed ? upperText(rest.substr(1, 3)) : std::string();
+  if (typed) {
+    rest.remove_prefix(4);
+  }
   // The reference for the account owner is 16 characters at most; some banks write the other
   // party after it on the same line.
   constexpr std::size_t ReferenceWidth = 16;
   const std::size_t slashes = rest.find("//");
-  std::string_view ownerReference = rest.substr(0, slashes);
+  std::string_view ownerReference = typed ? rest.substr(0, slashes) : std::string_view();
   std::string_view sameLineText;
   if (slashes == std::string_view::npos && ownerReference.size() > ReferenceWidth) {
     const std::size_t width = utf8Cut(ownerReference, ReferenceWidth).size();
@@ -292,6 +313,12 @@ void Mt940Reader::statementLine(const Field& field) {
   } else if (coded && code == "INT") {
     row.kind = row.kind == RowKind::Check ? row.kind : RowKind::Interest;
   }
+  if (!typed) {
+    const std::string_view written = trimmedText(rest.substr(0, slashes));
+    row.note = "no transaction type the format knows" +
+               (written.empty() ? std::string() : " (" + quotedForMessage(written, 20) + ")") +
+               ": the :61: line is read from its date, mark and amount";
+  }
   row.text = std::string(sameLineText);
   if (lineEnd != std::string::npos) {
     // The supplementary details on the line after.
@@ -311,6 +338,15 @@ void Mt940Reader::takeField() {
   }
   const std::string& tag = field.tag;
   const bool information = tag == "86";
+  const std::string once = onceOnlyField(tag);
+  if (!once.empty()) {
+    const auto [first, isFirst] = onceFields_.try_emplace(once, field.line);
+    if (!isFirst) {
+      fail(field.line, "a second :" + tag + ": in the statement " + quotedForMessage(reference_) +
+                           " (the first is on line " + std::to_string(first->second) +
+                           "): the file is damaged");
+    }
+  }
   if (tag == "25") {
     statement_->accountId = std::string(trimmedText(field.value));
     hasAccount_ = true;
@@ -385,6 +421,7 @@ StatementFile Mt940Reader::read() {
       statement_->line = lineNumber;
       reference_ = std::string(trimmedText(line.substr(4)));
       number_.clear();
+      onceFields_.clear();
       hasAccount_ = false;
       hasClosing_ = false;
       afterStatementLine_ = false;

@@ -94,15 +94,21 @@ std::vector<Aggregate> parentsOf(Aggregate aggregate) {
   return {};
 }
 
+// OFX's ACCTTYPE: CHECKING, SAVINGS, MONEYMRKT, CREDITLINE, CD; none given is checking.
 AccountKind accountKindOf(std::string_view type) {
-  const std::string upper = upperText(type);
+  const std::string upper = upperText(trimmedText(type));
   if (upper == "CHECKING" || upper.empty()) {
     return AccountKind::Checking;
   }
   if (upper == "SAVINGS" || upper == "MONEYMRKT") {
     return AccountKind::Savings;
   }
-  // A line of credit, a certificate of deposit: no checking account.
+  if (upper == "CREDITLINE") {
+    return AccountKind::LineOfCredit;
+  }
+  if (upper == "CD") {
+    return AccountKind::CertificateOfDeposit;
+  }
   return AccountKind::Other;
 }
 
@@ -143,6 +149,7 @@ class OfxReader {
   std::vector<Aggregate> open_;
   bool sawAggregateEnd_ = false;
   bool sawOfxEnd_ = false;
+  bool sawOfx_ = false;
   int statements_ = 0;
   std::optional<SingleStatement> statement_;
   std::optional<Transaction> transaction_;
@@ -167,6 +174,7 @@ void OfxReader::open(Aggregate aggregate, int line) {
     closeTop();
   }
   open_.push_back(aggregate);
+  sawOfx_ = sawOfx_ || aggregate == Aggregate::Ofx;
   if (isStatement(aggregate)) {
     statement_.emplace();
     statement_->kind =
@@ -363,6 +371,9 @@ StatementFile OfxReader::read(Format format) {
   }
   while (!open_.empty()) {
     closeTop();
+  }
+  if (!sawOfx_) {
+    fail(0, "a damaged OFX file: an OFX header, but no <OFX> element after it");
   }
   if (statements_ == 0) {
     fail(0, "the file holds no bank or credit card statement");

@@ -13,7 +13,7 @@
 namespace tally::statement {
 namespace {
 
-enum class Section { None, Account, Skipped };
+enum class Section { None, Account, Investment, Skipped };
 
 struct QifRecord {
   int line = 0;
@@ -80,13 +80,21 @@ void QifReader::startSection(std::string_view type, int line) {
     kind = AccountKind::Checking;
   } else if (upper == "CCARD") {
     kind = AccountKind::CreditCard;
-  } else if (upper == "CASH" || upper == "OTH A" || upper == "OTH L") {
-    kind = AccountKind::Other;
+  } else if (upper == "CASH") {
+    kind = AccountKind::Cash;
+  } else if (upper == "OTH A") {
+    kind = AccountKind::OtherAsset;
+  } else if (upper == "OTH L") {
+    kind = AccountKind::OtherLiability;
+  } else if (upper == "INVST") {
+    kind = AccountKind::Investment;
   } else {
     section_ = Section::Skipped;
     return;
   }
-  section_ = Section::Account;
+  // An investment account's records are trades, not bank rows: only the account is kept, so
+  // that a file of nothing else is refused by its kind.
+  section_ = kind == AccountKind::Investment ? Section::Investment : Section::Account;
   sawSection_ = true;
   statement_.emplace();
   statement_->accountId = accountName_;

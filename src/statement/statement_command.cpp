@@ -13,67 +13,12 @@
 
 #include "base/command_line.h"
 #include "base/standard_streams.h"
+#include "statement/statement_opening.h"
 #include "statement/statement_reader.h"
 #include "statement/statement_refusal.h"
 #include "statement/text_escape.h"
 
 namespace tally::statement {
-
-namespace {
-
-// No bank's statement comes near this; a larger file (or an endless one such as /dev/zero)
-// is refused before it fills the memory.
-constexpr std::size_t MaxStatementMegabytes = 256;
-
-std::optional<std::string> readWholeFile(const std::string& path, std::string& reason) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    reason = "it is a folder";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string contents;
-  std::array<char, 1 << 16> chunk;
-  while (in) {
-    in.read(chunk.data(), chunk.size());
-    contents.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (contents.size() > MaxStatementMegabytes * 1024 * 1024) {
-      reason = "larger than " + std::to_string(MaxStatementMegabytes) + " MB";
-      return std::nullopt;
-    }
-  }
-  if (in.bad()) {
-    reason = "a read error";
-    return std::nullopt;
-  }
-  return contents;
-}
-
-StatementFile readStatementFile(const StatementOptions& options) {
-  std::string reason;
-  const std::optional<std::string> contents = readWholeFile(options.statementPath, reason);
-  if (!contents) {
-    throw Refusal{options.statementPath + ": cannot be read: " + reason};
-  }
-  if (detectFormat(*contents)) {
-    return readStatement(options.statementPath, *contents, nullptr);
-  }
-  const std::string rulesPath = options.rulesPath.value_or(options.statementPath + ".rules");
-  const std::optional<std::string> rules = readWholeFile(rulesPath, reason);
-  if (!rules) {
-    throw Refusal{options.statementPath + ": a CSV statement needs a rules file, and " + rulesPath +
-                  " cannot be read: " + reason +
-                  (options.rulesPath ? "" : " (--rules FILE names another)")};
-  }
-  const RulesFile rulesFile{rulesPath, *rules};
-  return readStatement(options.statementPath, *contents, &rulesFile);
-}
-
-}  // namespace
 
 StatementRun matchStatement(const std::filesystem::path& folder, const StatementOptions& options,
                             const OutputStyle& style) {

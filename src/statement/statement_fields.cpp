@@ -70,9 +70,9 @@ void takeCheckNumber(StatementRow& row, std::string_view number) {
     return;
   }
   if (inRange) {
-    row.checkNote = "check number " + quotedForMessage(number) + " given with money in";
+    row.note = "check number " + quotedForMessage(number) + " given with money in";
   } else {
-    row.checkNote = "number " + quotedForMessage(number) + " is no check number (1 to 9999)";
+    row.note = "number " + quotedForMessage(number) + " is no check number (1 to 9999)";
   }
 }
 

@@ -20,7 +20,7 @@ void appendText(std::string& text, std::string_view more);
 
 // A check number from the file: a debit with a number from 1 to 9999 gets it as its
 // checkNumber; any other number (0, 10000 or more, not a number, or one given with money in)
-// is no check number, and checkNote says so. An empty text gives neither.
+// is no check number, and note says so. An empty text gives neither.
 void takeCheckNumber(StatementRow& row, std::string_view number);
 
 // Check when the row has a check number, else other debit or other credit by its sign.

@@ -7,6 +7,7 @@
 #include "statement/mt940_reader.h"
 #include "statement/ofx_reader.h"
 #include "statement/qif_reader.h"
+#include "statement/row_rules.h"
 #include "statement/statement_charset.h"
 #include "statement/statement_fields.h"
 
@@ -117,6 +118,51 @@ bool looksLikeQif(std::string_view text) {
   return false;
 }
 
+StatementFile readKnownFormat(std::string_view fileName, const std::string& text, Format format) {
+  switch (format) {
+    case Format::Ofx1:
+    case Format::Ofx2:
+      return readOfx(fileName, text, format);
+    case Format::Qif:
+      return readQif(fileName, text);
+    case Format::Camt053:
+      return readCamt(fileName, text);
+    case Format::Mt940:
+      return readMt940(fileName, text);
+    case Format::Csv:
+      break;
+  }
+  throw StatementError(std::string(fileName), 0, "the format of the file is not known");
+}
+
+// "an OFX": how a rules file's refusal names the statement it was given for.
+std::string_view formatArticleName(Format format) {
+  switch (format) {
+    case Format::Ofx1:
+    case Format::Ofx2:
+      return "an OFX";
+    case Format::Qif:
+      return "a QIF";
+    case Format::Camt053:
+      return "a CAMT.053";
+    case Format::Mt940:
+      return "an MT940";
+    case Format::Csv:
+      break;
+  }
+  return "a CSV";
+}
+
+// How far into a file a damaged OFX download is looked for.
+constexpr std::size_t OfxLookAhead = 4096;
+
+// Whether the file's first bytes name OFX as only an OFX file does: a header line
+// "OFXHEADER", or the root element <OFX>, after bytes that broke its start.
+bool namesOfx(std::string_view text) {
+  const std::string start = upperText(text.substr(0, OfxLookAhead));
+  return start.find("OFXHEADER") != std::string::npos || start.find("<OFX>") != std::string::npos;
+}
+
 }  // namespace
 
 std::optional<Format> detectFormat(std::string_view contents) {
@@ -133,6 +179,13 @@ std::optional<Format> detectFormat(std::string_view contents) {
     if (text.find("BkToCstmrStmt>") != std::string_view::npos) {
       return Format::Camt053;
     }
+  }
+  if (namesOfx(text)) {
+    return upperText(text.substr(0, OfxLookAhead)).find("<?OFX") != std::string::npos
+               ? Format::Ofx2
+               : Format::Ofx1;
+  }
+  if (text.starts_with("<")) {
     return std::nullopt;
   }
   if (looksLikeQif(text)) {
@@ -145,7 +198,7 @@ std::optional<Format> detectFormat(std::string_view contents) {
 }
 
 StatementFile readStatement(std::string_view fileName, std::string_view contents,
-                            const RulesFile* rules) {
+                            const RulesFile* rules, std::string_view soughtRules) {
   const std::optional<Format> format = detectFormat(contents);
   if (!format) {
     if (withoutLeadingBlanks(contents).empty() && rules == nullptr) {
@@ -156,27 +209,24 @@ StatementFile readStatement(std::string_view fileName, std::string_view contents
                            "a markup file that is neither OFX nor a CAMT.053 statement");
     }
     if (rules == nullptr) {
+      const std::string besideIt = std::string(fileName) + ".rules";
+      const std::string sought = soughtRules.empty() ? besideIt : std::string(soughtRules);
       throw StatementError(std::string(fileName), 0,
-                           "not an OFX, QIF, CAMT.053 or MT940 statement, and a CSV statement "
-                           "needs its rules file");
+                           "not an OFX, QIF, CAMT.053 or MT940 statement, and no rules file " +
+                               sought + " to read it as CSV" +
+                               (sought == besideIt ? " (--rules names one)" : ""));
     }
     return readCsv(fileName, contents, *rules);
   }
   const std::string text = utf8Text(contents);
-  switch (*format) {
-    case Format::Ofx1:
-    case Format::Ofx2:
-      return readOfx(fileName, text, *format);
-    case Format::Qif:
-      return readQif(fileName, text);
-    case Format::Camt053:
-      return readCamt(fileName, text);
-    case Format::Mt940:
-      return readMt940(fileName, text);
-    case Format::Csv:
-      break;
+  StatementFile file = readKnownFormat(fileName, text, *format);
+  if (rules != nullptr) {
+    std::vector<std::string> notices;
+    const RowRules rowRules = parseRowRulesOnly(*rules, notices, formatArticleName(*format));
+    rowRules.apply(file);
+    file.warnings.insert(file.warnings.begin(), notices.begin(), notices.end());
   }
-  throw StatementError(std::string(fileName), 0, "the format of the file is not known");
+  return file;
 }
 
 }  // namespace tally::statement

@@ -17,7 +17,21 @@ enum class Format { Ofx1, Ofx2, Qif, Camt053, Mt940, Csv };
 // What a row is, as far as the bank's file tells it.
 enum class RowKind { Check, Fee, Interest, OtherDebit, OtherCredit };
 
-enum class AccountKind { Checking, Savings, CreditCard, Other };
+// Only a checking account is reconciled; the others are named when refused. Other is a kind
+// the file names that is none of these.
+enum class AccountKind {
+  Checking,
+  Savings,
+  CreditCard,
+  LineOfCredit,
+  Loan,
+  CertificateOfDeposit,
+  Cash,
+  OtherAsset,
+  OtherLiability,
+  Investment,
+  Other,
+};
 
 struct StatementRow {
   // The line of the statement file on which the row starts (1 on).
@@ -29,10 +43,11 @@ struct StatementRow {
   std::int64_t cents = 0;
   // 1 to 9999 for a check, else 0.
   int checkNumber = 0;
-  // Set when the file gave a number that is no check number (0, 10000 or more, not a number,
-  // or a number given with money in, which is no check of this register): what the report
-  // says of it, such as: number "0" is no check number (1 to 9999).
-  std::string checkNote;
+  // What the report says of how the file gave the row, empty when there is nothing to say: a
+  // number that is no check number (0, 10000 or more, not a number, or a number given with
+  // money in, which is no check of this register), such as: number "0" is no check number
+  // (1 to 9999); a line the reader could take only part of.
+  std::string note;
   RowKind kind = RowKind::OtherDebit;
   // The bank's own id of the row (OFX FITID, CAMT AcctSvcrRef or NtryRef, MT940 bank
   // reference); empty where it gives none (MT940 NONREF is none).

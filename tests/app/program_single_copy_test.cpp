@@ -1,9 +1,16 @@
 // One copy of the built program per working folder: a second copy started beside a working
 // one says which process holds the folder and ends at once, touching nothing; the claim ends
-// with the first copy, however it ends, and outlives a lock file removed under it.
+// with the first copy, however it ends, and outlives a lock file removed under it, also in a
+// folder that another user may write but not read.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "files/folder_lock.h"
+#include "support/program_in_pty.h"
 #include "support/program_run.h"
 #include "support/temporary_folder.h"
 #include "support/tmux_session.h"
@@ -141,6 +149,76 @@ TEST_F(SingleCopy, TheClaimOutlivesTheLockFileButNotTheCopy) {
   ASSERT_EQ(::kill(copies.front(), SIGKILL), 0);
   EXPECT_EQ(first->waitForFile(folder_ / "first.status"), "137\n");
   expectACopyToStartAndEnd("third");
+}
+
+// What a copy of the program said on its terminal, and its exit status (-1 when it did not
+// end within ten seconds, and was killed).
+struct CopyEnd {
+  int status = -1;
+  std::string said;
+};
+
+// The built program run as `user` on a terminal of its own in `folder`, until it ends.
+CopyEnd runAsUser(uid_t user, const fs::path& folder) {
+  int terminal = -1;
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0 ||
+        ::chdir(folder.c_str()) != 0 || ::setenv("TERM", "xterm", 1) != 0) {
+      ::_exit(125);
+    }
+    ::execl(TALLYMATE_BINARY, TALLYMATE_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  CopyEnd end;
+  pollfd output{terminal, POLLIN, 0};
+  char buffer[1024];
+  for (ssize_t got = 1; got > 0 && ::poll(&output, 1, 10000) == 1;) {
+    got = ::read(terminal, buffer, sizeof buffer);
+    end.said.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  }
+  int status = 0;
+  if (::waitpid(child, &status, WNOHANG) != child) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  } else if (WIFEXITED(status)) {
+    end.status = WEXITSTATUS(status);
+  }
+  ::close(terminal);
+  return end;
+}
+
+// A folder of root's that every user may write and search but not read: a copy of another
+// user cannot lock it, and is refused before it takes the terminal, whatever became of the
+// lock file; root's copy claims it as any other.
+TEST(SingleCopyInAnUnreadableFolder, IsRefusedToTheUserWhoCannotReadIt) {
+  constexpr uid_t UnprivilegedUser = 65534;
+  const tally::test::TemporaryFolder temporary{"tallymate-single-copy"};
+  ASSERT_EQ(::chmod(temporary.path().c_str(), 0755), 0);
+  const fs::path work = temporary.path() / "work";
+  tally::test::copyExamplesTo(work);
+  for (const mode_t mode : {0733, 01733}) {
+    ASSERT_EQ(::chmod(work.c_str(), mode), 0);
+    tally::test::ProgramInPty first(work);
+    ASSERT_TRUE(first.waitForText("PRESS ANY KEY TO CONTINUE"));
+    fs::remove(work / std::string(tally::FolderLockFileName));
+
+    const CopyEnd second = runAsUser(UnprivilegedUser, work);
+    EXPECT_EQ(second.status, 1) << second.said;
+    EXPECT_NE(second.said.find("tallymate: this folder cannot be opened for reading (Permission "
+                               "denied), so it cannot be claimed against a second copy; work in "
+                               "a folder you may read"),
+              std::string::npos)
+        << second.said;
+    EXPECT_EQ(second.said.find("TALLYMATE"), std::string::npos) << "it took the terminal";
+
+    tally::test::ProgramInPty third(work);
+    EXPECT_EQ(third.waitForExit(), 1) << "root's second copy is refused as well";
+    first.kill();
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -207,6 +208,46 @@ const StallCase stallCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Reliability, StalledTerminal, ::testing::ValuesIn(stallCases),
+                         tally::test::CaseName{});
+
+// A signal at any moment of a program whose terminal nobody reads, from its first write on:
+// however it falls against the program's waits, it ends the program within a bound, with the
+// terminal's modes given back where the program had taken them.
+class SignalAtAnyMoment : public StalledTerminal {};
+
+TEST_P(SignalAtAnyMoment, EndsTheProgramWithinTwoSeconds) {
+  constexpr int Runs = 40;
+  termios before{};
+  ASSERT_EQ(::tcgetattr(pty_.programFd(), &before), 0);
+  fillTheBuffer();
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delay(0, 120);
+  for (int run = 0; run < Runs; ++run) {
+    const pid_t program = start();
+    ASSERT_GT(program, 0);
+    const int waited = delay(random);
+    std::this_thread::sleep_for(std::chrono::milliseconds(waited));
+    ::kill(program, SIGINT);
+    const std::optional<int> status = exitWithin(program, std::chrono::seconds(2));
+    ASSERT_TRUE(status.has_value()) << "run " << run << " (seed " << seed << ", " << waited
+                                    << " ms after the start): still running 2 seconds after SIGINT";
+    // Before the program holds the terminal the signal's own action ends it.
+    EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGINT) ||
+                (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT))
+        << *status;
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty_.programFd(), &after), 0);
+    ASSERT_TRUE(sameModes(before, after)) << "run " << run << ": the modes were not given back";
+  }
+}
+
+const StallCase anyMomentCases[] = {
+    {"as the user", Stall::BufferFull, SIGINT},
+    {"as another user", Stall::BufferFull, SIGINT, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reliability, SignalAtAnyMoment, ::testing::ValuesIn(anyMomentCases),
                          tally::test::CaseName{});
 
 }  // namespace

@@ -163,18 +163,19 @@ void write(const fs::path& path, const std::string& contents) {
 }
 
 // What a kill leaves just before the register pair is renamed into place: the old pair, the
-// new one beside it, and the marker naming both, with the size and time of the old files.
+// new one beside it, and the marker naming both, with the size, time and inode of the old
+// files.
 void killedBeforeTheRenames(const fs::path& folder) {
   write(folder / "balance", Balance);
   write(folder / "checkreg", Register);
   write(folder / BalanceTemporary, NewBalance);
   write(folder / RegisterTemporary, NewRegister);
   DiskFileLayer files(folder);
-  std::string marker = "tallymate commit 2\n";
+  std::string marker = "tallymate commit 3\n";
   for (const auto& [name, tag] : {std::pair{"balance", "AAAAAA"}, {"checkreg", "BBBBBB"}}) {
     const FileInfo info = files.inspect(name);
     marker += std::string("rename ") + name + " " + tag + " " + std::to_string(info.size) + " " +
-              std::to_string(info.modified) + "\n";
+              std::to_string(info.modified) + " " + std::to_string(info.inode) + "\n";
   }
   write(folder / "tallymate.commit", marker + "end\n");
 }
@@ -351,6 +352,111 @@ const UnfinishedCase unfinishedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Reliability, UnfinishedCommitAtStart, ::testing::ValuesIn(unfinishedCases),
+                         CaseName{});
+
+// --- Temporary files removed by the user after a kill ---------------------------------------
+
+void removeTemporaries(const fs::path& folder) {
+  std::vector<fs::path> temporaries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
+      temporaries.push_back(entry.path());
+    }
+  }
+  for (const fs::path& path : temporaries) {
+    fs::remove(path);
+  }
+}
+
+// The notice rows of a start on the folder, and the session left at the main menu.
+std::vector<std::string> noticeOfAStart(FileLayer& files) {
+  SessionParts f(files);
+  f.console.type(" ");
+  EXPECT_EQ(f.runUntilKeysEnd(Screen::Startup), Screen::Startup);
+  return noticeRows(f);
+}
+
+// The archive is in place and the register file's new version is gone: the register file
+// follows from the archive, so that no entry is in both.
+TEST(RemovedTemporaries, AnArchiveWhoseRegisterFileIsGoneIsFinishedFromTheArchive) {
+  const TemporaryFolder temporary("tallymate-removed");
+  const fs::path folder = temporary.path();
+  write(folder / "checkreg", Register);
+  write(folder / "balance", Balance);
+  write(folder / ArchiveName, Archive);
+  DiskFileLayer disk(folder);
+  {
+    // The archive and the balance are in place, the register file is not (as a kill between
+    // the renames leaves it).
+    FaultyFileLayer files(disk);
+    files.refuseRenamesOnto("checkreg", EPERM);
+    SessionParts f(files);
+    f.console.type(" n64");
+    f.console.typeLine("0188");
+    f.runUntilKeysEnd(Screen::Startup);
+  }
+  ASSERT_TRUE(fs::exists(folder / "tallymate.commit"));
+  removeTemporaries(folder);
+
+  EXPECT_EQ(noticeOfAStart(disk),
+            (std::vector<std::string>{
+                at(10, " checkreg was finished from CHK0188.ACV:"),
+                at(10, "   its version of an interrupted archive was removed; taken out of it:"),
+                at(10, "   1 cleared entry that CHK0188.ACV holds")}));
+  EXPECT_EQ(regularFilesIn(folder),
+            (std::map<std::string, std::string>{
+                {"balance", Balance},
+                {"checkreg", registerLine({12, 1, 2.5f, "OPEN"})},
+                {ArchiveName, Archive + registerLine({13, 1, 7, "CLEARED"})}}));
+}
+
+struct RemovedCase {
+  std::string name;
+  bool balancePlaced;  // put in place before the kill
+  std::vector<std::string> notice;
+  std::map<std::string, std::string> after;  // the files after the start, by name
+};
+
+class RemovedTemporaries : public ::testing::TestWithParam<RemovedCase> {};
+
+// A save whose new versions are all gone changed nothing, and the start says so; one that had
+// put the balance in place when the register file's new version went cannot be finished, and
+// the pair is not used until the user has looked at it.
+TEST_P(RemovedTemporaries, AreNamedAndNeverLeaveAMixedPairInUse) {
+  const RemovedCase& c = GetParam();
+  const TemporaryFolder temporary("tallymate-removed");
+  const fs::path folder = temporary.path();
+  killedBeforeTheRenames(folder);
+  if (c.balancePlaced) {
+    fs::rename(folder / BalanceTemporary, folder / "balance");
+  }
+  removeTemporaries(folder);
+  DiskFileLayer files(folder);
+  std::vector<std::string> expected;
+  for (const std::string& row : c.notice) {
+    expected.push_back(at(10, row));
+  }
+  EXPECT_EQ(noticeOfAStart(files), expected);
+  EXPECT_EQ(regularFilesIn(folder), c.after);
+}
+
+const RemovedCase removedCases[] = {
+    {"before any rename",
+     false,
+     {" balance is kept as it was before an interrupted save:",
+      "   the save's version of it was removed before it was in place",
+      " checkreg is kept as it was before an interrupted save:",
+      "   the save's version of it was removed before it was in place"},
+     {{"balance", Balance}, {"checkreg", Register}}},
+    {"after the balance was renamed",
+     true,
+     {CouldNotFinish, " The interrupted save's version of checkreg was removed,",
+      "   but these files already hold that save: balance",
+      "   Remove tallymate.commit once the files agree again"},
+     {{"balance", NewBalance}, {"checkreg", Register}, {"tallymate.commit", ""}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reliability, RemovedTemporaries, ::testing::ValuesIn(removedCases),
                          CaseName{});
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "console/terminal_console.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -232,6 +234,52 @@ TEST(TerminalModes, FatalSignalRestoresAndDiesOfTheSignal) {
   EXPECT_EQ(endOf(child), 1000 + SIGABRT);
   EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
   EXPECT_EQ(pty.readAvailable(), std::string(EnterBytes) + RestoreBytes);
+}
+
+// How the child ended, as endOf tells it, if it ends within `limit`; otherwise it is killed.
+std::optional<int> endWithin(pid_t child, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return std::nullopt;
+}
+
+// Giving the terminal back waits for room on a screen that takes nothing; a signal that asks
+// the program to end still ends that wait, as it ends every other.
+TEST(TerminalModes, ASignalEndsTheWaitWhileTheTerminalIsGivenBack) {
+  PtyPair pty;
+  const termios before = modesOf(pty.programFd());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = inChild([&pty, &ready] {
+    close(ready[0]);
+    TerminalModes modes(pty.programFd(), pty.programFd());
+    tcflow(pty.programFd(), TCOOFF);
+    close(ready[1]);
+    modes.restore();
+    _exit(modes.stopSignal());
+  });
+  close(ready[1]);
+  char byte = 0;
+  pollfd readyNow{ready[0], POLLIN, 0};
+  ASSERT_EQ(poll(&readyNow, 1, 5000), 1);
+  ASSERT_EQ(read(ready[0], &byte, 1), 0);
+  close(ready[0]);
+  // The child is in its wait, or about to be.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(child, SIGTERM);
+  const std::optional<int> end = endWithin(child, std::chrono::seconds(2));
+  tcflow(pty.programFd(), TCOON);
+  ASSERT_TRUE(end.has_value()) << "the signal did not end the wait";
+  EXPECT_EQ(*end, SIGTERM);
+  EXPECT_TRUE(sameModes(modesOf(pty.programFd()), before));
 }
 
 // ---- TerminalConsole ------------------------------------------------------------------------

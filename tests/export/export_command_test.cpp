@@ -24,10 +24,12 @@ ProgramRun runExport(const fs::path& folder, std::vector<std::string> arguments 
 
 TEST(ExportCommand, HelpUsageAndTheProgramsHelp) {
   const TemporaryFolder folder("export-arguments");
-  const ProgramRun help = runExport(folder.path(), {"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.output.starts_with("Usage: tallymate export ")) << help.output;
-  EXPECT_NE(help.output.find("tallymate export | hledger -f - bal"), std::string::npos);
+  for (const std::string option : {"--help", "-h"}) {
+    const ProgramRun help = runExport(folder.path(), {option});
+    EXPECT_EQ(help.status, 0) << option;
+    EXPECT_TRUE(help.output.starts_with("Usage: tallymate export ")) << option << help.output;
+    EXPECT_NE(help.output.find("tallymate export | hledger -f - bal"), std::string::npos);
+  }
   const ProgramRun programHelp = runProgramIn(folder.path(), {TALLYMATE_BINARY, "--help"});
   EXPECT_NE(programHelp.output.find("tallymate export"), std::string::npos);
 }

@@ -62,6 +62,18 @@ TEST(InterruptedCommit, AMarkedCommitIsFinishedAndOneWithoutMarkerGivenUp) {
   EXPECT_EQ(unmarked.contents("balance"), OldBalance);
   EXPECT_EQ(unmarked.contents("checkreg"), OldRegister);
   EXPECT_EQ(unmarked.names(), (std::vector<std::string>{"balance", "checkreg"}));
+
+  // A check sheet killed while it was written: the sheet before it stays, its temporary goes;
+  // a file only named like one is left alone.
+  MemoryFileLayer sheets = killedAfterTheTemporaryFiles();
+  sheets.put("tallymate.commit", markerOf(BothSteps));
+  sheets.put("checks-7001.pdf", "%PDF-1.6 one check");
+  sheets.put("checks-7001.pdf.tmp-Z9y8X7", "%PDF-1.6 two ch");
+  sheets.put("checks-test.pdf.tmp-Z9y8X7", "%PDF");
+  sheets.put("checks-abc.pdf.tmp-Z9y8X7", "not ours");
+  EXPECT_TRUE(recoverInterruptedCommit(sheets).finished);
+  EXPECT_EQ(sheets.names(), (std::vector<std::string>{"balance", "checkreg", "checks-7001.pdf",
+                                                      "checks-abc.pdf.tmp-Z9y8X7"}));
 }
 
 // A file with other names was being written over in place when the kill came: it is written

@@ -1,4 +1,6 @@
 // The claim on the working folder, against lock files that are not what they seem.
+#include "files/folder_lock.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "files/folder_lock.h"
 #include "support/case_name.h"
 #include "support/program_run.h"
 #include "support/temporary_folder.h"
@@ -164,6 +165,15 @@ struct CopyClaim {
   std::string refusal;
 };
 
+// Waits for every copy, each of which must have ended well.
+void reapCopies(const std::vector<pid_t>& children) {
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed: " << status;
+  }
+}
+
 // Runs `copies` copies of the claim on `folder` at once, each a process of the unprivileged
 // user that holds what it got until every copy has answered.
 std::vector<CopyClaim> claimAtOnce(const fs::path& folder, int copies) {
@@ -235,11 +245,7 @@ std::vector<CopyClaim> claimAtOnce(const fs::path& folder, int copies) {
   }
   ::close(release[1]);
   ::close(answers[0]);
-  for (const pid_t child : children) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed: " << status;
-  }
+  reapCopies(children);
   return claims;
 }
 
@@ -348,6 +354,160 @@ const ForeignLockFileCase foreignLockFileCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ForeignLockFile, ::testing::ValuesIn(foreignLockFileCases),
+                         test::CaseName{});
+
+// A user's answer to the claim, run in a process of that user.
+struct UserClaim {
+  uid_t user;
+  FolderClaim::Outcome outcome;
+  std::string refusal;
+};
+
+// Runs one copy of the claim on `folder` for each of `users`, each a process of that user that
+// holds what it got until all have answered. In turn: `beforeEach` runs before each copy
+// starts, and each answers before the next starts. At once: `beforeEach` runs once, and all
+// start together.
+std::vector<UserClaim> claimAsUsers(const fs::path& folder, const std::vector<uid_t>& users,
+                                    bool atOnce, const std::function<void()>& beforeEach) {
+  int start[2];
+  int release[2];
+  if (::pipe(start) != 0 || ::pipe(release) != 0) {
+    ADD_FAILURE() << "no pipes";
+    return {};
+  }
+  const auto readAnswer = [](int fd, uid_t user) {
+    std::string answer;
+    char buffer[512];
+    pollfd more{fd, POLLIN, 0};
+    for (ssize_t got = 1; got > 0;) {
+      got = ::poll(&more, 1, 10000) == 1 ? ::read(fd, buffer, sizeof buffer) : -1;
+      answer.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    }
+    ::close(fd);
+    const std::size_t bar = answer.find('|');
+    if (bar == std::string::npos) {
+      ADD_FAILURE() << "a copy of user " << user << " did not answer";
+      return UserClaim{user, FolderClaim::Outcome::Failed, "no answer"};
+    }
+    return UserClaim{user, static_cast<FolderClaim::Outcome>(std::stoi(answer.substr(0, bar))),
+                     answer.substr(bar + 1)};
+  };
+  if (atOnce) {
+    beforeEach();
+  }
+  std::vector<pid_t> children;
+  std::vector<int> answers;
+  std::vector<UserClaim> claims;
+  for (const uid_t user : users) {
+    if (!atOnce) {
+      beforeEach();
+    }
+    int answer[2];
+    if (::pipe(answer) != 0) {
+      ADD_FAILURE() << "no pipe";
+      break;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(start[1]);
+      ::close(release[1]);
+      ::close(answer[0]);
+      ::alarm(30);  // a bound on the copy's life, whatever the test does
+      if (user != 0 &&
+          (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) {
+        ::_exit(2);
+      }
+      char byte = 0;
+      if (atOnce) {
+        static_cast<void>(::read(start[0], &byte, 1));  // all copies start when it closes
+      }
+      const FolderClaim claim = claimFolder(folder);
+      const std::string said =
+          std::to_string(static_cast<int>(claim.outcome)) + "|" + claimRefusal(claim);
+      static_cast<void>(::write(answer[1], said.data(), said.size()));
+      ::close(answer[1]);
+      static_cast<void>(::read(release[0], &byte, 1));
+      ::_exit(0);
+    }
+    ::close(answer[1]);
+    children.push_back(child);
+    if (atOnce) {
+      answers.push_back(answer[0]);
+    } else {
+      claims.push_back(readAnswer(answer[0], user));
+    }
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (std::size_t copy = 0; copy < answers.size(); ++copy) {
+    claims.push_back(readAnswer(answers[copy], users[copy]));
+  }
+  ::close(release[0]);
+  ::close(release[1]);
+  reapCopies(children);
+  return claims;
+}
+
+struct UnreadableFolderCase {
+  const char* name;
+  uid_t owner;
+  mode_t mode;
+};
+
+class UnreadableFolder : public ::testing::TestWithParam<UnreadableFolderCase> {};
+
+// A folder the user may write and search but not read cannot be locked by that user, and the
+// lock file alone would let a second copy in once someone removes it: the user is refused
+// with the reason, and the copies that can read the folder claim it one at a time.
+TEST_P(UnreadableFolder, NeverLetsTwoCopiesInWhateverBecomesOfTheLockFile) {
+  const test::TemporaryFolder temporary("tallymate-lock");
+  ASSERT_EQ(::chmod(temporary.path().c_str(), 0755), 0);
+  const fs::path folder = temporary.path() / "work";
+  const fs::path lockFile = folder / std::string(FolderLockFileName);
+  fs::create_directory(folder);
+  giveFolder(folder, GetParam().owner, GetParam().mode);
+  const auto removeLockFile = [&lockFile] { fs::remove(lockFile); };
+  const std::string unreadable =
+      "tallymate: this folder cannot be opened for reading (Permission denied), so it cannot be "
+      "claimed against a second copy; work in a folder you may read\n";
+
+  const std::vector<uid_t> users = {UnprivilegedUser, 0, UnprivilegedUser, 0};
+  for (const bool atOnce : {false, true}) {
+    const std::vector<UserClaim> claims = claimAsUsers(folder, users, atOnce, removeLockFile);
+    ASSERT_EQ(claims.size(), users.size());
+    int claimed = 0;
+    for (const UserClaim& claim : claims) {
+      claimed += claim.outcome == FolderClaim::Outcome::Claimed ? 1 : 0;
+      if (claim.user == UnprivilegedUser) {
+        EXPECT_EQ(claim.outcome, FolderClaim::Outcome::FolderUnreadable) << claim.refusal;
+        EXPECT_EQ(claim.refusal, unreadable);
+      } else {
+        EXPECT_TRUE(claim.outcome == FolderClaim::Outcome::Claimed ||
+                    claim.outcome == FolderClaim::Outcome::InUse)
+            << claim.refusal;
+      }
+    }
+    EXPECT_EQ(claimed, 1) << (atOnce ? "at once" : "in turn");
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{std::string(FolderLockFileName)})
+      << "a refused copy leaves nothing behind";
+}
+
+// The owner of the folder, who may read it, is another user than both copies.
+constexpr uid_t ThirdUser = 65533;
+
+const UnreadableFolderCase unreadableFolderCases[] = {
+    {"0733 of root", 0, 0733},
+    {"1733 of root", 0, 01733},
+    {"0733 of a third user", ThirdUser, 0733},
+    {"1733 of a third user", ThirdUser, 01733},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableFolder, ::testing::ValuesIn(unreadableFolderCases),
                          test::CaseName{});
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "files/register_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -6,7 +8,6 @@
 
 #include "devices/printer.h"
 #include "files/file_commit.h"
-#include "files/register_files.h"
 #include "files/register_line.h"
 #include "session/session.h"
 #include "support/case_name.h"
@@ -183,6 +184,58 @@ TEST_F(RegisterFiles, ARegisterFileLongerThanTheRegisterIsNeverTakenOrWrittenOve
   EXPECT_EQ(saveRegisterFiles(session), CommitResult::Refused);
   EXPECT_EQ(files.contents("checkreg"), registerFileOf(250));
   EXPECT_EQ(files.contents("balance"), "12\r\n");
+}
+
+// A register file that holds something, but not one line the program could have written or a
+// user could have typed: taken for an empty register, it would be written over at the next
+// save.
+struct NoRegisterLineCase {
+  const char* name;
+  std::string contents;
+};
+
+class NoRegisterLine : public RegisterFiles,
+                       public ::testing::WithParamInterface<NoRegisterLineCase> {};
+
+TEST_P(NoRegisterLine, IsNamedAndNeverWrittenOver) {
+  const std::string contents = GetParam().contents;
+  files.put("checkreg", contents);
+  files.put("balance", "12\r\n");
+  const StoredRegister read = readRegisterFiles(files);
+  EXPECT_FALSE(read.entries);
+  EXPECT_EQ(read.unreadable,
+            (std::vector<UnreadableFile>{{"checkreg", FileTrouble::NoRegisterLine}}));
+
+  EXPECT_FALSE(loadRegisterFiles(session));
+  EXPECT_TRUE(session.dataFilesUnreadable);
+  addEntry({1, 1, 1, "typed"});
+  EXPECT_EQ(saveRegisterFiles(session), CommitResult::Refused);
+  EXPECT_EQ(files.contents("checkreg"), contents);
+}
+
+const NoRegisterLineCase noRegisterLineCases[] = {
+    {"NUL bytes", std::string(4096, '\0')},
+    {"NUL bytes with line ends", std::string(40, '\0') + "\r\n" + std::string(40, '\0') + "\r\n"},
+    {"binary bytes",
+     "\x7f"
+     "ELF\x02\x01\x01\xff\xfe\x10,\x01"},
+    {"a text of words", "Dear diary,\r\ntoday I balanced my checkbook.\r\n"},
+    {"numbers without a payee", "12 34 56\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, NoRegisterLine, ::testing::ValuesIn(noRegisterLineCases),
+                         CaseName{});
+
+// A file of real register lines is read by the program's lenient rules even where some of its
+// lines are damaged: only a file without one register line is refused.
+TEST_F(RegisterFiles, AFewBadLinesAmongRegisterLinesStillLoad) {
+  for (const std::string& damaged : std::vector<std::string>{
+           "000001,01,1,\"A\"\r\n" + std::string(30, '\0') + "\r\n",
+           "garbage\r\n000001,01,1,\"A\"\r\n", "000001,01,1,\"A\"\r\n\xff\xfe,,\r\n"}) {
+    files.put("checkreg", damaged);
+    EXPECT_TRUE(loadRegisterFiles(session)) << damaged;
+    EXPECT_GE(session.Register.entryCount(), 1) << damaged;
+  }
 }
 
 // An editor leaves empty lines at the end of a file it saved; none of them is a record.

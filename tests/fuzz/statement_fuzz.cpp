@@ -1,7 +1,8 @@
 // Hostile statement files: the input is read as a statement of whatever format it is found to
 // be in, and as CSV with rules when it is none (the rules are the input up to a line "%%",
-// else a fixed set). Nothing may crash, hang or read out of bounds; a file is either refused
-// with a StatementError naming it, or read into rows that keep the readers' promises.
+// else a fixed set); rules given in the input apply to a file of any format. Nothing may crash,
+// hang or read out of bounds; a file is either refused with a StatementError naming it, or read
+// into rows that keep the readers' promises.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,7 +48,7 @@ void checkFile(const StatementFile& file, std::string_view contents) {
       require((row.kind == RowKind::Check) == (row.checkNumber != 0),
               "a check without a number, or a number on another kind");
       require(row.checkNumber == 0 || row.cents < 0, "a check that brings money in");
-      require(row.checkNumber == 0 || row.checkNote.empty(), "a check with a note against it");
+      require(row.checkNumber == 0 || row.note.empty(), "a check with a note against it");
       require(tally::utf8::isValid(row.text) && tally::utf8::isValid(row.bankId),
               "a text that is not UTF-8");
     }
@@ -65,8 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rules.text = std::string(input.substr(0, split));
     contents = input.substr(split + RulesEnd.size());
   }
+  // The fixed rules are a CSV file's; a file of another format is read with the input's own
+  // rules (if blocks), or with none.
+  const bool withRules = split != std::string_view::npos || !detectFormat(contents);
   try {
-    const StatementFile file = readStatement("fuzz.txt", contents, &rules);
+    const StatementFile file = readStatement("fuzz.txt", contents, withRules ? &rules : nullptr);
     checkFile(file, contents);
   } catch (const StatementError& error) {
     const std::string what = error.what();

@@ -231,6 +231,12 @@ const UnusableCase unusableCases[] = {
      },
      at(10, " checkreg cannot be read: not a regular file"),
      at(10, " balance cannot be read: it is a folder")},
+    {"a checkreg of NUL bytes",
+     [](const fs::path& folder) {
+       fs::resize_file(folder / "checkreg", 0);
+       fs::resize_file(folder / "checkreg", 4096);
+     },
+     at(10, " checkreg cannot be read: not one of its lines is a register line"), ""},
     {"a checkreg of permission 000",
      [](const fs::path& folder) { fs::permissions(folder / "checkreg", fs::perms::none); },
      at(10, " checkreg cannot be read: permission denied"), "", true},

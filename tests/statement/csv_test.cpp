@@ -42,19 +42,19 @@ TEST_P(CsvStatements, GiveTheirRows) {
 INSTANTIATE_TEST_SUITE_P(
     Statement, CsvStatements,
     ::testing::Values(
-        CsvCase{
-            "newest_first_us_dates_debit_credit_check_balance",
-            "# the bank's export\nskip 1\n"
-            "fields date, description, amount-out, amount-in, check, balance\n"
-            "date-format %-m/%-d/%Y\nnewest-first\n",
-            "Date,Description,Debit,Credit,Check,Balance\r\n"
-            "1/6/2024,\"PAYROLL, ACME\",,\"1,200.00\",,\"1,954.90\"\r\n"
-            "1/5/2024,CHECK 101,45.10,,101,754.90\r\n"
-            "1/5/2024,ATM,20.00,,,800.00\r\n"
-            "1/4/2024,\"The \"\"Shop\"\"\",$5.00,,,820.00\r\n",
-            {"L5 2024-01-04 -5.00 debit The \"Shop\"", "L3 2024-01-05 -45.10 check 101 CHECK 101",
-             "L4 2024-01-05 -20.00 debit ATM", "L2 2024-01-06 1200.00 credit PAYROLL, ACME"},
-            " checking closing 1954.90 on 2024-01-06"},
+        CsvCase{"newest_first_us_dates_debit_credit_check_balance",
+                "# the bank's export\nskip 1\n"
+                "fields date, description, amount-out, amount-in, check, balance\n"
+                "date-format %-m/%-d/%Y\nnewest-first\n",
+                "Date,Description,Debit,Credit,Check,Balance\r\n"
+                "1/6/2024,\"PAYROLL, ACME\",,\"1,200.00\",,\"1,954.90\"\r\n"
+                "1/5/2024,CHECK 101,45.10,,101,754.90\r\n"
+                "1/5/2024,ATM,20.00,,,800.00\r\n"
+                "1/4/2024,\"The \"\"Shop\"\"\",$5.00,,,820.00\r\n",
+                {"L5 2024-01-04 -5.00 debit The \"Shop\"", "L4 2024-01-05 -20.00 debit ATM",
+                 "L3 2024-01-05 -45.10 check 101 CHECK 101",
+                 "L2 2024-01-06 1200.00 credit PAYROLL, ACME"},
+                " checking closing 1954.90 on 2024-01-06"},
         CsvCase{"semicolons_comma_decimal_mark_trailing_separator",
                 "separator ;\ndecimal-mark ,\nfields date, _, description, amount, balance\n"
                 "date-format %d.%m.%Y\nskip 1\n",
@@ -90,10 +90,82 @@ INSTANTIATE_TEST_SUITE_P(
                 " checking closing none"}),
     tally::test::CaseName{});
 
+// Without newest-first or oldest-first the order is found: the running balance where it
+// follows from the amounts one way only, else the dates; the closing balance is the newest
+// row's either way.
+struct OrderCase {
+  std::string name;
+  std::string order;  // a directive, or empty
+  std::string contents;
+  std::vector<std::string> rows;
+  std::string account;
+  std::vector<std::string> warnings;
+};
+
+class CsvOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(CsvOrder, IsFoundOrSaid) {
+  const OrderCase& c = GetParam();
+  const RulesFile rules{"bank.rules", "fields date, description, amount, balance\n" + c.order};
+  const auto file = readStatement("bank.csv", c.contents, &rules);
+  ASSERT_EQ(file.accounts.size(), 1U);
+  EXPECT_EQ(rowTexts(file.accounts[0]), c.rows);
+  EXPECT_EQ(accountText(file.accounts[0]), c.account);
+  EXPECT_EQ(file.warnings, c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statement, CsvOrder,
+    ::testing::Values(
+        OrderCase{"dates_that_run_backwards_without_balances",
+                  "",
+                  "2024-01-03,C,-3.00,\n2024-01-02,B,-2.00,\n2024-01-01,A,1.00,\n",
+                  {"L3 2024-01-01 1.00 credit A", "L2 2024-01-02 -2.00 debit B",
+                   "L1 2024-01-03 -3.00 debit C"},
+                  " checking closing none",
+                  {}},
+        OrderCase{"one_day_newest_first_by_the_balance",
+                  "",
+                  "2024-01-05,A,-10.00,70.00\n2024-01-05,B,-20.00,80.00\n"
+                  "2024-01-05,C,100.00,100.00\n",
+                  {"L3 2024-01-05 100.00 credit C", "L2 2024-01-05 -20.00 debit B",
+                   "L1 2024-01-05 -10.00 debit A"},
+                  " checking closing 70.00 on 2024-01-05",
+                  {}},
+        OrderCase{"the_balance_outweighs_the_dates",
+                  "",
+                  "2024-01-03,A,100.00,100.00\n2024-01-02,B,-10.00,90.00\n",
+                  {"L1 2024-01-03 100.00 credit A", "L2 2024-01-02 -10.00 debit B"},
+                  " checking closing 90.00 on 2024-01-02",
+                  {}},
+        OrderCase{"a_balance_that_follows_neither_way_is_warned_of",
+                  "",
+                  "2024-01-03,C,-5.00,50.00\n2024-01-02,B,-5.00,10.00\n"
+                  "2024-01-01,A,100.00,100.00\n",
+                  {"L3 2024-01-01 100.00 credit A", "L2 2024-01-02 -5.00 debit B",
+                   "L1 2024-01-03 -5.00 debit C"},
+                  " checking closing 50.00 on 2024-01-03",
+                  {"bank.csv, line 1: the balance column does not follow from the amounts, "
+                   "whether the rows are read oldest or newest first; they are taken by their "
+                   "dates, newest first"}},
+        OrderCase{"oldest_first_said_outweighs_the_dates",
+                  "oldest-first\n",
+                  "2024-01-03,C,-3.00,7.00\n2024-01-02,B,-2.00,5.00\n",
+                  {"L1 2024-01-03 -3.00 debit C", "L2 2024-01-02 -2.00 debit B"},
+                  " checking closing 5.00 on 2024-01-02",
+                  {}},
+        OrderCase{"newest_first_said_outweighs_the_balance",
+                  "newest-first\n",
+                  "2024-01-01,A,1.00,1.00\n2024-01-01,B,2.00,3.00\n",
+                  {"L2 2024-01-01 2.00 credit B", "L1 2024-01-01 1.00 credit A"},
+                  " checking closing 1.00 on 2024-01-01",
+                  {}}),
+    tally::test::CaseName{});
+
 TEST(StatementCsv, WithoutRulesItIsRefused) {
   EXPECT_EQ(readError("bank.csv", "2024-01-01,x,1.00\n"),
-            "bank.csv: not an OFX, QIF, CAMT.053 or MT940 statement, and a CSV statement needs "
-            "its rules file");
+            "bank.csv: not an OFX, QIF, CAMT.053 or MT940 statement, and no rules file "
+            "bank.csv.rules to read it as CSV (--rules names one)");
 }
 
 struct RulesRefusal {
@@ -115,11 +187,11 @@ const std::string Fields = "fields date, description, amount\n";
 INSTANTIATE_TEST_SUITE_P(
     Statement, CsvRefusals,
     ::testing::Values(
-        RulesRefusal{"unknown_directive", "# hledger has more\n" + Fields + "account1 assets\n", "",
-                     "bank.rules, line 3: unknown directive \"account1\""},
+        RulesRefusal{"unknown_directive", "# hledger has more\n" + Fields + "include more\n", "",
+                     "bank.rules, line 3: unknown directive \"include\""},
         RulesRefusal{"unknown_field", "fields date, payee, amount\n", "",
                      "bank.rules, line 1: fields: \"payee\" is not one of date, description, "
-                     "amount, amount-in, amount-out, check, balance, ref or _"},
+                     "amount, amount-in, amount-out, check (or code), balance, ref or _"},
         RulesRefusal{"field_twice", "fields date, amount, amount\n", "",
                      "bank.rules, line 1: fields: \"amount\" is named twice"},
         RulesRefusal{"no_amount_field", "fields date, description\n", "",

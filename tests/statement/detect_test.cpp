@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                    Format::Mt940},
         DetectCase{"mt940_bank_header_lines", "ABNANL2A\n940\nABNANL2A\n:20:X\n:25:1\n:60F:C",
                    Format::Mt940},
+        DetectCase{"ofx_header_after_broken_bytes", "\x1f\x8b junk\nOFXHEADER:100\nDATA:OFXSGML\n",
+                   Format::Ofx1},
+        DetectCase{"ofx_root_after_a_web_servers_header", "HTTP/1.1 200 OK\r\n\r\n<OFX>\r\n",
+                   Format::Ofx1},
+        DetectCase{"ofx_root_after_broken_markup", "<html><OFX><SIGNONMSGSRSV1>", Format::Ofx1},
         DetectCase{"csv", "Date,Description,Amount\n2024-01-01,:20:,1\n", std::nullopt},
         DetectCase{"empty", "", std::nullopt}),
     tally::test::CaseName{});
@@ -66,6 +71,16 @@ TEST(StatementDetection, AnEmptyFileIsRefusedAsEmpty) {
   const tally::statement::RulesFile rules{"bank.rules", "fields date, amount\n"};
   EXPECT_EQ(readError("bank.csv", " \r\n\n", &rules), "bank.csv: the file is empty");
   EXPECT_EQ(readError("bank.ofx", ""), "bank.ofx: the file is empty");
+}
+
+// A download broken on the way is said to be a damaged OFX file, never read as CSV.
+TEST(StatementDetection, ADamagedOfxFileIsRefusedAsOfx) {
+  EXPECT_EQ(readError("bank.ofx", "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n"),
+            "bank.ofx: a damaged OFX file: an OFX header, but no <OFX> element after it");
+  EXPECT_EQ(readError("bank.ofx", "\x1f\x8bOFXHEADER:100\nDATA:OFXSGML\n\xff\xfe,1,2\n"),
+            "bank.ofx: a damaged OFX file: an OFX header, but no <OFX> element after it");
+  EXPECT_EQ(readError("bank.ofx", "junk\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS></STMTRS>"),
+            "bank.ofx, line 2: the file ends before </OFX>: it is cut short");
 }
 
 TEST(StatementDetection, MarkupOfNoStatementFormatIsRefusedAsSuch) {

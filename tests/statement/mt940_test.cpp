@@ -86,6 +86,33 @@ TEST(StatementMt940, DayStatementsOfOneAccountAreOneAndEachIsChecked) {
             "the rows (-1.00) do not come to the closing balance 80.00");
 }
 
+// Banks that write blanks into the transaction type, or leave type and reference out before
+// the "//": the row is read from what stands where the format puts it, with a note.
+TEST(StatementMt940, BentStatementLinesAreReadFromDateMarkAndAmount) {
+  const auto file = readStatement("bank.sta",
+                                  ":20:A\n:25:1\n:60F:C231230EUR0,\n"         // 1-3
+                                  ":61:2312310102D12,50S   XREF\n:86:CARD\n"  // 4-5
+                                  ":61:240102D1,00NIT NONREF\n"               // 6
+                                  ":61:240102CN220000,00//19239782213\n"      // 7
+                                  ":62F:C240102EUR219986,50\n",               // 8
+                                  nullptr);
+  ASSERT_EQ(file.accounts.size(), 1U);
+  const std::string read = ": the :61: line is read from its date, mark and amount";
+  EXPECT_EQ(rowTexts(file.accounts[0]),
+            (std::vector<std::string>{
+                "L4 2024-01-02 -12.50 debit CARD {no transaction type the format knows (\"S   "
+                "XREF\")" +
+                    read + "}",
+                "L6 2024-01-02 -1.00 debit {no transaction type the format knows (\"NIT "
+                "NONREF\")" +
+                    read + "}",
+                "L7 2024-01-02 220000.00 credit [19239782213] {no transaction type the format "
+                "knows" +
+                    read + "}",
+            }));
+  EXPECT_TRUE(file.warnings.empty()) << file.warnings[0];
+}
+
 struct Mt940Refusal {
   std::string name;
   std::string lines;  // after ":20:A\n:25:1\n"
@@ -105,6 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "bank.sta, line 3: :61: does not start with a value date YYMMDD"},
         Mt940Refusal{"impossible_entry_date", ":61:2401011301D1,NTRFNONREF\n:62F:C240101EUR1,\n",
                      "bank.sta, line 3: :61: entry date \"1301\" is no date"},
+        Mt940Refusal{"entry_date_of_no_day_in_its_year",
+                     ":61:2302280229D1,NTRFNONREF\n:62F:C230228EUR1,\n",
+                     "bank.sta, line 3: :61: entry date \"0229\" is no date in 2023"},
+        Mt940Refusal{"a_second_account_after_a_statement_line",
+                     ":61:240101D1,NTRFNONREF\n:86:TEXT\n:25:999\n:62F:C240101EUR1,\n",
+                     "bank.sta, line 5: a second :25: in the statement \"A\" (the first is on "
+                     "line 2): the file is damaged"},
+        Mt940Refusal{"a_second_closing_balance",
+                     ":60F:C240101EUR1,\n:62F:C240101EUR1,\n:62M:C240101EUR1,\n",
+                     "bank.sta, line 5: a second :62M: in the statement \"A\" (the first is on "
+                     "line 4): the file is damaged"},
+        Mt940Refusal{"a_type_that_is_no_type", ":61:240101D1,00/NTRF\n:62F:C240101EUR1,\n",
+                     "bank.sta, line 3: :61: has no transaction type (such as NTRF) after the "
+                     "amount"},
         Mt940Refusal{"no_mark", ":61:240101X1,NTRFNONREF\n:62F:C240101EUR1,\n",
                      "bank.sta, line 3: :61: has no mark C, D, RC or RD"},
         Mt940Refusal{"fraction_of_a_cent", ":61:240101D1,001NTRFNONREF\n:62F:C240101EUR1,\n",

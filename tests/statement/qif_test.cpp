@@ -29,7 +29,10 @@ TEST(StatementQif, ReadsTheBankSectionOnly) {
       "!Type:Invst\nD1/08'2024\nNBuy\nT100.00\n^\n";
   const auto file = readStatement("bank.qif", contents, nullptr);
   EXPECT_EQ(file.format, Format::Qif);
-  ASSERT_EQ(file.accounts.size(), 1U);
+  // The investment section's trades are no bank rows; it is an account, but of no rows.
+  ASSERT_EQ(file.accounts.size(), 2U);
+  EXPECT_EQ(file.accounts[1].kind, AccountKind::Investment);
+  EXPECT_TRUE(file.accounts[1].rows.empty());
   EXPECT_EQ(file.accounts[0].kind, AccountKind::Checking);
   EXPECT_EQ(rowTexts(file.accounts[0]),
             (std::vector<std::string>{

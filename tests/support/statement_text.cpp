@@ -34,8 +34,8 @@ std::string rowText(const statement::StatementRow& row) {
   if (!row.text.empty()) {
     text += " " + row.text;
   }
-  if (!row.checkNote.empty()) {
-    text += " {" + row.checkNote + "}";
+  if (!row.note.empty()) {
+    text += " {" + row.note + "}";
   }
   return text;
 }
@@ -50,17 +50,39 @@ std::vector<std::string> rowTexts(const statement::AccountStatement& account) {
 
 std::string accountText(const statement::AccountStatement& account) {
   std::string text = account.id;
+  using statement::AccountKind;
   switch (account.kind) {
-    case statement::AccountKind::Checking:
+    case AccountKind::Checking:
       text += " checking";
       break;
-    case statement::AccountKind::Savings:
+    case AccountKind::Savings:
       text += " savings";
       break;
-    case statement::AccountKind::CreditCard:
+    case AccountKind::CreditCard:
       text += " credit card";
       break;
-    case statement::AccountKind::Other:
+    case AccountKind::LineOfCredit:
+      text += " line of credit";
+      break;
+    case AccountKind::Loan:
+      text += " loan";
+      break;
+    case AccountKind::CertificateOfDeposit:
+      text += " certificate of deposit";
+      break;
+    case AccountKind::Cash:
+      text += " cash";
+      break;
+    case AccountKind::OtherAsset:
+      text += " asset";
+      break;
+    case AccountKind::OtherLiability:
+      text += " liability";
+      break;
+    case AccountKind::Investment:
+      text += " investment";
+      break;
+    case AccountKind::Other:
       text += " other";
       break;
   }

@@ -1,0 +1,152 @@
+#include "checks/checks_command.h"
+
+#include <string>
+#include <string_view>
+
+#include "base/command_line.h"
+#include "base/standard_streams.h"
+#include "checks/check_sheet.h"
+#include "checks/check_sheets.h"
+#include "checks/checks_config.h"
+#include "files/file_commit.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::string_view Help =
+    "Usage: tallymate checks test-page [-o FILE]\n"
+    "  or:  tallymate checks layout NAME\n"
+    "  or:  tallymate checks check\n"
+    "Print the checks of the check printer on laser or inkjet check stock, as set up\n"
+    "in checks.conf in the current folder; without checks.conf they go to the\n"
+    "continuous forms of the line printer.\n"
+    "\n"
+    "  test-page  write the alignment page of the setup (each check outlined and\n"
+    "             marked VOID, a half-inch grid, each field's box, a 6-inch ruler)\n"
+    "             to checks-test.pdf, or FILE; with output = print it goes to lp too\n"
+    "  layout     print the built-in stock NAME in the layout file format: letter-3up,\n"
+    "             voucher-top, voucher-middle, voucher-bottom or wallet-3up\n"
+    "  check      read checks.conf and its layout file and say what is wrong\n"
+    "\n"
+    "  -o, --output=FILE  the test page's file\n"
+    "  -h, --help         display this help and exit\n"
+    "\n"
+    "Exit status: 0, 1 when the setup has a problem or a file cannot be written or\n"
+    "printed, 2 on a usage error.\n";
+
+constexpr std::string_view DefaultTestPageFile = "checks-test.pdf";
+
+enum class ChecksOption { ShowHelp = 1, Output };
+
+constexpr OptionSpec ChecksOptions[] = {
+    {"help", 'h', false, static_cast<int>(ChecksOption::ShowHelp)},
+    {"output", 'o', true, static_cast<int>(ChecksOption::Output)},
+};
+
+int say(std::string_view text) {
+  return writeStandardOutput(text) ? 0 : 1;
+}
+
+int fail(std::string_view text) {
+  writeStandardError(std::string(text) + "\n");
+  return 1;
+}
+
+// The setup, or the exit status of its problem; no checks.conf is the setup of the defaults.
+std::optional<ChecksConfig> folderSetup(FileLayer& files) {
+  ChecksSetup setup = readChecksSetup(files);
+  if (setup.problem) {
+    fail(problemText(*setup.problem));
+    return std::nullopt;
+  }
+  return setup.config ? std::move(*setup.config) : readChecksConfigText("", files).config.value();
+}
+
+int layoutCommand(std::span<const std::string> operands) {
+  if (operands.size() != 1) {
+    return usageError("checks", operands.empty() ? "layout wants the NAME of a built-in stock"
+                                                 : "extra operand '" + operands[1] + "'");
+  }
+  const std::optional<CheckStockLayout> layout = builtInLayout(operands[0]);
+  if (!layout) {
+    std::string names;
+    for (const std::string_view name : builtInStockNames()) {
+      names += names.empty() ? "" : ", ";
+      names += name;
+    }
+    return usageError("checks", "no built-in stock '" + operands[0] + "' (" + names + ")");
+  }
+  return say(layoutFileText(operands[0], *layout));
+}
+
+int checkCommand(FileLayer& files) {
+  const ChecksSetup setup = readChecksSetup(files);
+  if (setup.problem) {
+    return fail(problemText(*setup.problem));
+  }
+  if (!setup.config) {
+    return say("No checks.conf here: checks print on the continuous forms of the line printer.\n");
+  }
+  const ChecksConfig& config = *setup.config;
+  return say(std::string(ChecksConfigName) + ": stock " + config.stock + ", " +
+             std::to_string(config.layout.checkTops.size()) + " checks a sheet, output " +
+             (config.output == SheetOutput::Print ? "print" : "file") + "\n");
+}
+
+int testPageCommand(FileLayer& files, CommandRunner& spooler, const std::string& file) {
+  const std::optional<ChecksConfig> config = folderSetup(files);
+  if (!config) {
+    return 1;
+  }
+  const std::optional<std::string> pdf = pdfOf(testPageDocument(*config));
+  if (!pdf || writeFileAtomically(files, file, *pdf) != CommitResult::Done) {
+    return fail(file + ": cannot be written");
+  }
+  if (config->output == SheetOutput::Print &&
+      !spooler.run(lpCommand(*config, "checks test page", file))) {
+    return fail(file + ": written, but lp did not take it");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runChecksCommand(std::span<char* const> arguments, FileLayer& files, CommandRunner& spooler) {
+  const ParsedCommandLine line = parseCommandLine(arguments, ChecksOptions);
+  std::string output(DefaultTestPageFile);
+  bool outputGiven = false;
+  for (const ParsedOption& option : line.options) {
+    if (static_cast<ChecksOption>(option.id) == ChecksOption::ShowHelp) {
+      return say(Help);
+    }
+    output = option.argument;
+    outputGiven = true;
+  }
+  if (!line.error.empty()) {
+    return usageError("checks", line.error);
+  }
+  if (line.operands.empty()) {
+    return usageError("checks", "test-page, layout or check wanted");
+  }
+  const std::string& action = line.operands.front();
+  const std::span<const std::string> rest = std::span(line.operands).subspan(1);
+  if (action != "test-page" && outputGiven) {
+    return usageError("checks", "-o is for test-page only");
+  }
+  if (action == "layout") {
+    return layoutCommand(rest);
+  }
+  if (!rest.empty()) {
+    return usageError("checks", "extra operand '" + rest.front() + "'");
+  }
+  if (action == "test-page") {
+    return testPageCommand(files, spooler, output);
+  }
+  if (action == "check") {
+    return checkCommand(files);
+  }
+  return usageError("checks", "unknown action '" + action + "' (test-page, layout or check)");
+}
+
+}  // namespace tally
