@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/statement_totals.h"
+#include "statement/apply.h"
+#include "statement/findings.h"
 #include "statement/matching.h"
-#include "statement/reconciliation.h"
-#include "statement/row_keys.h"
-#include "statement/seen_memory.h"
-#include "statement/statement_apply.h"
+#include "statement/recall.h"
+#include "statement/reports.h"
+#include "statement/row_record.h"
 #include "statement/statement_reader.h"
-#include "statement/statement_reports.h"
 
 namespace tally::bench {
 namespace {
@@ -35,7 +36,7 @@ std::vector<RegisterEntry> fullRegister() {
     entries.push_back({static_cast<float>(check), 5, static_cast<float>(check) + 0.25f, "PAYEE"});
   }
   for (int day = 0; day < 60; ++day) {
-    entries.push_back({statement::withdrawalNumber(dayOfYear(day * 6)), 49, 20, "W"});
+    entries.push_back({withdrawalNumber(dayOfYear(day * 6)), 49, 20, "W"});
   }
   for (int deposit = 0; deposit < 60; ++deposit) {
     entries.push_back({DepositBase + static_cast<float>(entries.size() + 1), 50, 500, "D"});
@@ -98,7 +99,23 @@ struct Phases {
   double match = 0;
   double textReport = 0;
   double csvReport = 0;
+  // What the records of the rows hold, themselves and on the heap, a row.
+  double recordBytesPerRow = 0;
 };
+
+// The bytes a text holds on the heap beside its object.
+std::size_t heapBytes(const std::string& text) {
+  return text.capacity() >= sizeof(std::string) ? text.capacity() + 1 : 0;
+}
+
+double recordBytesPerRow(const std::vector<statement::RowRecord>& records) {
+  std::size_t bytes = 0;
+  for (const statement::RowRecord& record : records) {
+    bytes +=
+        sizeof record + heapBytes(record.key) + record.reason.documents.capacity() * sizeof(float);
+  }
+  return records.empty() ? 0 : static_cast<double>(bytes) / static_cast<double>(records.size());
+}
 
 double secondsSince(steady_clock::time_point start) {
   return duration<double>(steady_clock::now() - start).count();
@@ -107,52 +124,50 @@ double secondsSince(steady_clock::time_point start) {
 // What the command does between reading the files and writing them: read the statement,
 // key and recall its rows, match, apply, and write both reports.
 std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntry>& entries,
-                          const std::vector<statement::SeenRow>& memory, Phases& phases) {
+                          const std::vector<statement::AppliedRow>& appliedRows, Phases& phases) {
   auto start = steady_clock::now();
   const statement::StatementFile file = statement::readStatement("bench.ofx", ofx, nullptr);
   phases.read += secondsSince(start);
   start = steady_clock::now();
   const statement::AccountStatement& account = file.accounts.front();
-  const auto keys = statement::rowKeys(account.rows);
-  const auto recalls = statement::recallRows(account.id, account.rows, keys, memory);
-  std::vector<bool> takesPart(recalls.size());
-  for (std::size_t at = 0; at < recalls.size(); ++at) {
-    takesPart[at] = recalls[at].recall == statement::Recall::New;
-  }
-  const auto matches = statement::matchRows(account.rows, takesPart, entries, {4, true});
-  const auto applied = statement::applyStatement(
-      entries, 1000, {account.id, account.rows, keys, recalls, matches, {}});
-  statement::Reconciliation reconciliation;
-  reconciliation.statementName = "bench.ofx";
-  reconciliation.accountId = account.id;
-  reconciliation.format = file.format;
-  reconciliation.lines = statement::reportLines({account.rows, recalls, matches, entries}, applied);
-  reconciliation.closingCents = account.closingCents;
-  reconciliation.totals = classify(applied.entries);
-  reconciliation.balance = applied.balance;
+  std::vector<statement::RowRecord> records = statement::recordsOf(account.rows);
+  statement::recallRows(account.id, records, appliedRows);
+  statement::matchRows(records, entries, {4, true});
+  const auto applied = statement::applyStatement(entries, 1000, account.id, records, {});
+  statement::Findings findings;
+  findings.statementName = "bench.ofx";
+  findings.accountId = account.id;
+  findings.format = file.format;
+  findings.rows = records;
+  findings.outstanding = statement::outstandingDocuments(applied.entries);
+  findings.closingCents = account.closingCents;
+  findings.totals = classify(applied.entries);
+  findings.balance = applied.balance;
   phases.match += secondsSince(start);
+  phases.recordBytesPerRow = recordBytesPerRow(records);
   start = steady_clock::now();
-  const std::string text = statement::textReport(reconciliation, {});
+  const std::string text = statement::textReport(findings, {});
   phases.textReport += secondsSince(start);
   start = steady_clock::now();
-  const std::string csv = statement::csvReport(reconciliation, {});
+  const std::string csv = statement::csvReport(findings, {});
   phases.csvReport += secondsSince(start);
-  return text.size() + csv.size() + applied.learnt.size();
+  return text.size() + csv.size() + applied.newlyApplied.size();
 }
 
 void ReconcileFiftyThousandRows(benchmark::State& state) {
   const std::string ofx = ofxStatement();
-  // A memory that knows every other row already, as after an overlapping download.
-  std::vector<statement::SeenRow> memory;
+  // Applied rows that know every other row already, as after an overlapping download.
+  std::vector<statement::AppliedRow> appliedRows;
   for (int row = 0; row < StatementRows; row += 2) {
-    memory.push_back({"111", "id:T" + std::to_string(row), dayOfYear(row / 137), 0, 0, {}, {}, {}});
+    appliedRows.push_back(
+        {"111", "id:T" + std::to_string(row), dayOfYear(row / 137), 0, 0, {}, {}, {}});
   }
   const std::vector<RegisterEntry> entries = fullRegister();
   const double before = peakMegabytes();
   std::size_t produced = 0;
   Phases phases;
   for (auto _ : state) {
-    produced = reconcileOnce(ofx, entries, memory, phases);
+    produced = reconcileOnce(ofx, entries, appliedRows, phases);
     benchmark::DoNotOptimize(produced);
   }
   const double runs = static_cast<double>(state.iterations());
@@ -160,6 +175,7 @@ void ReconcileFiftyThousandRows(benchmark::State& state) {
   state.counters["match_apply_ms"] = phases.match * 1000 / runs;
   state.counters["text_report_ms"] = phases.textReport * 1000 / runs;
   state.counters["csv_report_ms"] = phases.csvReport * 1000 / runs;
+  state.counters["record_bytes_per_row"] = phases.recordBytesPerRow;
   state.counters["file_MB"] = static_cast<double>(ofx.size()) / (1024.0 * 1024.0);
   state.counters["peak_rss_MB"] = peakMegabytes();
   state.counters["rss_growth_MB"] = peakMegabytes() - before;

@@ -3,18 +3,25 @@
 
 namespace tally::csv {
 
-std::string field(std::string_view text) {
+void appendField(std::string& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
+    out += text;
+    return;
   }
-  std::string quoted = "\"";
+  out += '"';
   for (const char ch : text) {
-    quoted += ch;
+    out += ch;
     if (ch == '"') {
-      quoted += '"';
+      out += '"';
     }
   }
-  return quoted + "\"";
+  out += '"';
+}
+
+std::string field(std::string_view text) {
+  std::string out;
+  appendField(out, text);
+  return out;
 }
 
 void appendRow(std::string& out, std::initializer_list<std::string_view> fields) {
@@ -23,7 +30,7 @@ void appendRow(std::string& out, std::initializer_list<std::string_view> fields)
     if (!first) {
       out += ',';
     }
-    out += field(text);
+    appendField(out, text);
     first = false;
   }
   out += RowEnd;

@@ -47,7 +47,7 @@ std::string accountLeaf(std::string_view name) {
 class BookBuilder {
  public:
   BookBuilder(const RegisterFolder& folder, CalendarDate today) : folder_(folder), today_(today) {
-    for (const SeenRow& row : folder.appliedRows) {
+    for (const AppliedRow& row : folder.appliedRows) {
       if (row.document != 0 && row.date.ok()) {
         bankDates_.push_back({&row, CalendarDate(row.date)});
       }
@@ -135,7 +135,7 @@ class BookBuilder {
                                        std::optional<CalendarDate> monthEnd) {
     BankDate* latest = nullptr;
     for (BankDate& candidate : bankDates_) {
-      const SeenRow& row = *candidate.row;
+      const AppliedRow& row = *candidate.row;
       if (candidate.taken || row.document != static_cast<std::int64_t>(number) ||
           row.cents != cents ||
           (row.accountCode && *row.accountCode != static_cast<int>(roundHalfToEven(accountCode)))) {
@@ -175,7 +175,7 @@ class BookBuilder {
 
   const RegisterFolder& folder_;
   struct BankDate {
-    const SeenRow* row;
+    const AppliedRow* row;
     CalendarDate date;
     bool taken = false;
   };

@@ -70,7 +70,7 @@ std::optional<std::vector<std::string>> fileNamesOf(const std::filesystem::path&
 // checks print, a save's temporary) without making the picture mixed.
 bool isReadByTheExport(std::string_view name) {
   return name == RegisterFileName || name == BalanceFileName || name == AccountNameFileName ||
-         name == StatementSeenFileName || isArchiveName(name);
+         name == AppliedRowsFileName || isArchiveName(name);
 }
 
 // What the files the export reads are (name, identity, size and time of change), so that a

@@ -140,14 +140,14 @@ void readArchives(FileLayer& files, std::span<const std::string> fileNames,
 // Only a help to the dates: a memory that cannot be read leaves them as they would be without
 // it, with a warning.
 void readAppliedRows(FileLayer& files, RegisterFolder& folder) {
-  const std::string name(StatementSeenFileName);
+  const std::string name(AppliedRowsFileName);
   const FileRead file = files.read(name);
   if (file.troubled()) {
     folder.warnings.push_back(name + ": cannot be read (" + file.reason() +
                               "); documents are dated without the bank's dates");
     return;
   }
-  SeenFile seen = parseSeenFile(file.contentsIfFound());
+  AppliedRowsFile seen = parseAppliedRows(file.contentsIfFound());
   if (!seen.error.empty()) {
     folder.warnings.push_back(name + ", line " + std::to_string(seen.errorLine) + ": " +
                               seen.error + "; documents are dated without the bank's dates");

@@ -13,10 +13,10 @@
 
 #include "core/calendar.h"
 #include "core/register_model.h"
+#include "files/applied_rows.h"
 #include "files/archive_name.h"
 #include "files/file_layer.h"
 #include "files/register_files.h"
-#include "files/statement_seen.h"
 
 namespace tally {
 
@@ -47,7 +47,7 @@ struct RegisterFolder {
   std::vector<ArchiveFile> archives;
   // The bank statement rows applied to the register (statement.seen), which give the bank's
   // date of the documents they cleared or booked.
-  std::vector<SeenRow> appliedRows;
+  std::vector<AppliedRow> appliedRows;
   // What was left out, for standard error.
   std::vector<std::string> warnings;
 };

@@ -29,7 +29,7 @@ constexpr std::string_view FolderFile =
 
 constexpr std::array<std::string_view, 9> FixedNames = {
     RegisterFileName,   BalanceFileName,     AccountNameFileName,
-    AutoPayeeFileName,  AccountHelpFileName, StatementSeenFileName,
+    AutoPayeeFileName,  AccountHelpFileName, AppliedRowsFileName,
     FolderLockFileName, CommitMarkerName,    DefaultPrinterFile};
 
 // NAME.tmp-XXXXXX, whatever NAME is: the temporaries of a save.

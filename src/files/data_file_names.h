@@ -14,7 +14,7 @@ inline constexpr std::string_view AutoPayeeFileName = "autochk.dat";
 inline constexpr std::string_view AccountNameFileName = "account.dat";
 inline constexpr std::string_view AccountHelpFileName = "accthelp.mnu";
 // The bank statements already read, kept by the statement command.
-inline constexpr std::string_view StatementSeenFileName = "statement.seen";
+inline constexpr std::string_view AppliedRowsFileName = "statement.seen";
 
 // The sheets of checks printed on laser stock, checks-NNNN.pdf (NNNN the first check number,
 // four digits or more), and the alignment page checks-test.pdf.

@@ -65,7 +65,7 @@ struct Staged {
 // Only the data files may be named by a marker, so that a marker planted in the folder
 // cannot move any other file.
 bool isDataFileName(std::string_view name) {
-  return name == RegisterFileName || name == BalanceFileName || name == StatementSeenFileName ||
+  return name == RegisterFileName || name == BalanceFileName || name == AppliedRowsFileName ||
          isMonthArchiveName(name);
 }
 

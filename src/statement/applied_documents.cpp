@@ -1,10 +1,12 @@
+// Which cleared documents the applied rows name, and which were cleared by hand.
 #include "statement/applied_documents.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <set>
 
-#include "statement/matching.h"
+#include "core/cents.h"
+#include "core/document_number.h"
 
 namespace tally::statement {
 
@@ -13,21 +15,16 @@ namespace {
 using std::chrono::days;
 using std::chrono::sys_days;
 
-std::int64_t archiveNumberOf(const RegisterEntry& entry) {
-  return static_cast<std::int64_t>(isCleared(entry) ? entry.docNumber - ClearedOffset
-                                                    : entry.docNumber);
-}
-
-// Whether the row of the memory may name this document (numbered as the archive numbers it).
-bool mayName(const SeenRow& row, std::int64_t number, const RegisterEntry& entry) {
+// Whether the applied row may name this document (numbered as the archive numbers it).
+bool mayName(const AppliedRow& row, std::int64_t number, const RegisterEntry& entry) {
   if (row.document == 0 || row.document != number) {
     return false;
   }
   // A line written before the document's amount was kept: the row's own amount, as the
   // register would hold it.
   const std::int64_t cents =
-      row.documentCents ? *row.documentCents : heldCents(registerAmount(std::llabs(row.cents)));
-  if (cents != heldCents(entry.amount)) {
+      row.documentCents ? *row.documentCents : centsOf(registerAmount(std::llabs(row.cents)));
+  if (cents != centsOf(entry.amount)) {
     return false;
   }
   return !row.accountCode || *row.accountCode == static_cast<int>(std::lround(entry.accountCode));
@@ -35,13 +32,12 @@ bool mayName(const SeenRow& row, std::int64_t number, const RegisterEntry& entry
 
 }  // namespace
 
-std::int64_t heldCents(float amount) {
-  const double cents = std::round(static_cast<double>(amount) * 100.0);
-  return std::isfinite(cents) && std::fabs(cents) < 9e15 ? static_cast<std::int64_t>(cents) : 0;
+std::int64_t archiveNumberOf(float docNumber) {
+  return static_cast<std::int64_t>(decodeDocumentNumber(docNumber).archiveNumber);
 }
 
 std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
-                                std::span<const SeenRow> memory,
+                                std::span<const AppliedRow> appliedRows,
                                 std::span<const ArchivedDocument> archived) {
   std::vector<bool> byHand(entries.size(), false);
   for (std::size_t at = 0; at < entries.size(); ++at) {
@@ -50,13 +46,13 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
   std::vector<bool> archiveTaken(archived.size(), false);
   // Rows that know the account code first, so that a row of an earlier line does not take
   // the document a row that knows it names.
-  std::vector<const SeenRow*> rows;
-  for (const SeenRow& row : memory) {
+  std::vector<const AppliedRow*> rows;
+  for (const AppliedRow& row : appliedRows) {
     if (row.accountCode) {
       rows.push_back(&row);
     }
   }
-  for (const SeenRow& row : memory) {
+  for (const AppliedRow& row : appliedRows) {
     if (!row.accountCode) {
       rows.push_back(&row);
     }
@@ -65,10 +61,10 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
   std::set<std::int64_t> clearedNumbers;
   for (const RegisterEntry& entry : entries) {
     if (isCleared(entry)) {
-      clearedNumbers.insert(archiveNumberOf(entry));
+      clearedNumbers.insert(archiveNumberOf(entry.docNumber));
     }
   }
-  for (const SeenRow* row : rows) {
+  for (const AppliedRow* row : rows) {
     if (!clearedNumbers.contains(row->document)) {
       continue;
     }
@@ -79,7 +75,7 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
       const ArchivedDocument& document = archived[at];
       if (!archiveTaken[at] &&
           (!row->appliedOn || document.written >= sys_days{*row->appliedOn} - days{1}) &&
-          mayName(*row, archiveNumberOf(document.entry), document.entry)) {
+          mayName(*row, archiveNumberOf(document.entry.docNumber), document.entry)) {
         archiveTaken[at] = true;
         archivedSince = true;
       }
@@ -88,7 +84,7 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
       continue;
     }
     for (std::size_t at = 0; at < entries.size(); ++at) {
-      if (byHand[at] && mayName(*row, archiveNumberOf(entries[at]), entries[at])) {
+      if (byHand[at] && mayName(*row, archiveNumberOf(entries[at].docNumber), entries[at])) {
         byHand[at] = false;
         break;
       }

@@ -1,53 +1,33 @@
-#include "statement/row_keys.h"
-#include "statement/statement_reports.h"
+// The statement command's report for a spreadsheet.
+#include "base/csv_field.h"
+#include "core/calendar.h"
+#include "core/cents.h"
+#include "statement/reports.h"
 #include "statement/text_escape.h"
 
 namespace tally::statement {
 
-namespace {
-
-constexpr std::string_view LineEnd = "\r\n";
-
-// Quoted when it holds a comma, a quote or a line end, its quotes doubled.
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string field = "\"";
-  for (const char c : text) {
-    field += c;
-    if (c == '"') {
-      field += '"';
+std::string csvReport(const Findings& findings, const ReportStyle& style) {
+  // The bank's texts as they are, or escaped into `escaped`.
+  const auto shown = [&](std::string_view text, std::string& escaped) -> std::string_view {
+    if (!style.escapeControls) {
+      return text;
     }
-  }
-  return field + "\"";
-}
-
-}  // namespace
-
-std::string csvReport(const Reconciliation& reconciliation, const ReportStyle& style) {
-  const auto shown = [&](const std::string& text) {
-    return csvField(style.escapeControls ? escapeControls(text) : text);
+    escaped = escapeControls(text);
+    return escaped;
   };
-  std::string out = "status,date,amount,check,ref,text,document,note";
-  out += LineEnd;
-  for (const ReportLine& line : reconciliation.lines) {
-    out += statusWord(line.status);
-    out += ',';
-    out += line.date ? isoDate(*line.date) : "";
-    out += ',';
-    out += centsText(line.cents);
-    out += ',';
-    out += line.checkNumber != 0 ? std::to_string(line.checkNumber) : "";
-    out += ',';
-    out += shown(line.ref);
-    out += ',';
-    out += shown(line.text);
-    out += ',';
-    out += line.document ? std::to_string(*line.document) : "";
-    out += ',';
-    out += shown(line.note);
-    out += LineEnd;
+  std::string ref;
+  std::string text;
+  std::string note;
+  std::string out;
+  csv::appendRow(out, {"status", "date", "amount", "check", "ref", "text", "document", "note"});
+  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
+    const ReportLine line = findings.lineAt(at);
+    csv::appendRow(
+        out, {statusWord(line.status), line.date ? isoText(*line.date) : "", centsText(line.cents),
+              line.checkNumber != 0 ? std::to_string(line.checkNumber) : "", shown(line.ref, ref),
+              shown(line.text, text), line.document ? std::to_string(*line.document) : "",
+              shown(line.note, note)});
   }
   return out;
 }

@@ -1,13 +1,12 @@
+// The matching of statement rows to the register's open documents, rule by rule.
 #include "statement/matching.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
-#include "core/amounts.h"
-#include "core/number_formats.h"
-#include "core/typed_answers.h"
+#include "core/calendar.h"
+#include "core/cents.h"
+#include "core/document_number.h"
 
 namespace tally::statement {
 
@@ -15,75 +14,46 @@ namespace {
 
 using std::chrono::sys_days;
 
-enum class DocumentKind { Check, Withdrawal, Deposit, Other };
-
-DocumentKind kindOf(const RegisterEntry& entry) {
-  const float number = entry.docNumber;
-  if (number < CheckNumberLimit) {
-    return DocumentKind::Check;
-  }
-  if (number < DepositBase) {
-    return DocumentKind::Withdrawal;
-  }
-  if (number > DepositBase && number < OpenDepositsBound) {
-    return DocumentKind::Deposit;
-  }
-  return DocumentKind::Other;
+// The kind of an open document; nothing for a cleared one.
+std::optional<DocumentKind> openKindOf(const RegisterEntry& entry) {
+  const DocumentNumber number = decodeDocumentNumber(entry.docNumber);
+  return number.cleared ? std::nullopt : std::optional(number.kind);
 }
 
-std::string documentText(float number) {
-  return numberText(number);
-}
-
-// mm/dd/yy, as the entry screens show a withdrawal's date.
-std::string withdrawalDateText(float number) {
-  const auto value = static_cast<long>(number);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02ld/%02ld/%02ld", value / 10000 % 100, value / 100 % 100,
-                value % 100);
-  return text;
-}
-
-std::string joinedNumbers(std::span<const RegisterEntry> entries,
-                          std::span<const std::size_t> which) {
-  std::string text;
-  for (std::size_t at = 0; at < which.size(); ++at) {
-    text += at == 0 ? "" : (at + 1 == which.size() ? " and " : ", ");
-    text += documentText(entries[which[at]].docNumber);
-  }
-  return text;
-}
-
-std::string daysText(long days) {
-  return std::to_string(days) + (days == 1 ? " day" : " days");
+long daysApart(CalendarDate one, std::chrono::year_month_day other) {
+  return std::labs((sys_days{one.chrono()} - sys_days{other}).count());
 }
 
 // The state of the matching: which rows are decided and which documents are taken.
 class Matcher {
  public:
-  Matcher(std::span<const StatementRow> rows, const std::vector<bool>& takesPart,
-          std::span<const RegisterEntry> entries, const MatchOptions& options)
-      : rows_(rows),
+  Matcher(std::span<RowRecord> records, std::span<const RegisterEntry> entries,
+          const MatchOptions& options)
+      : records_(records),
         entries_(entries),
         options_(options),
-        matches_(rows.size()),
-        open_(rows.size(), false),
+        open_(records.size(), false),
         taken_(entries.size(), false),
         disputed_(entries.size(), false),
-        amounts_(rows.size()),
-        byHand_(entries.size(), false) {
+        amounts_(records.size()),
+        byHand_(entries.size(), false),
+        openKinds_(entries.size()),
+        withdrawalDays_(entries.size()) {
+    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+      openKinds_[entry] = openKindOf(entries[entry]);
+    }
     for (std::size_t entry = 0; entry < entries.size() && entry < options.clearedByHand.size();
          ++entry) {
       byHand_[entry] = options.clearedByHand[entry] && isCleared(entries[entry]);
     }
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-      open_[row] = takesPart[row];
-      amounts_[row] = registerAmount(-rows[row].cents);
+    for (std::size_t row = 0; row < records.size(); ++row) {
+      open_[row] = records[row].isNew();
+      amounts_[row] = registerAmount(-records[row].row->cents);
     }
     room_ = entries.size() < MaxEntries ? MaxEntries - static_cast<int>(entries.size()) : 0;
   }
 
-  std::vector<RowMatch> run() {
+  void run() {
     checksByNumber();
     clearedByHand();
     // Before the withdrawals: a debit that may be a check whose number the bank left out
@@ -92,83 +62,97 @@ class Matcher {
     withdrawalsByDate();
     depositsByNumber();
     bookTheRest();
-    return std::move(matches_);
   }
 
  private:
-  bool isOpenDocument(std::size_t entry) const { return !isCleared(entries_[entry]); }
+  const StatementRow& rowAt(std::size_t row) const { return *records_[row].row; }
+
+  bool isOpen(std::size_t entry, DocumentKind kind) const { return openKinds_[entry] == kind; }
+
+  // The date of an open withdrawal nearest to `near`. The rows of a statement come day by day,
+  // so each document keeps the date it last gave, for the day it gave it.
+  std::optional<CalendarDate> withdrawalDateNear(std::size_t entry,
+                                                 std::chrono::year_month_day near) {
+    WithdrawalDay& known = withdrawalDays_[entry];
+    if (!known.asked || known.near != near) {
+      known = {true, near, withdrawalDate(entries_[entry].docNumber, near)};
+    }
+    return known.date;
+  }
 
   // The row is a debit of the document's amount: what a check or a withdrawal takes out. A
   // debit never clears a deposit (not even a deposit's negative correction), nor a credit a
   // negative withdrawal, so that a wrong entry stays open where Balance Statement shows it.
   bool sameOutgoing(std::size_t row, std::size_t entry) const {
-    return rows_[row].cents < 0 && entries_[entry].amount == amounts_[row];
+    return rowAt(row).cents < 0 && entries_[entry].amount == amounts_[row];
   }
   // The row is a credit of the document's amount: what a deposit brings in.
   bool sameIncoming(std::size_t row, std::size_t entry) const {
-    return rows_[row].cents > 0 && entries_[entry].amount == -amounts_[row];
+    return rowAt(row).cents > 0 && entries_[entry].amount == -amounts_[row];
   }
 
-  void decide(std::size_t row, Decision decision, std::string note) {
-    matches_[row].decision = decision;
-    matches_[row].note = std::move(note);
+  void decide(std::size_t row, Status status, Reason reason) {
+    records_[row].status = status;
+    records_[row].reason = std::move(reason);
     open_[row] = false;
   }
 
-  void match(std::size_t row, std::size_t entry, std::string note) {
-    matches_[row].entry = entry;
+  void decide(std::size_t row, Status status, Rule rule) {
+    decide(row, status, Reason{rule, {}, 0, 0});
+  }
+
+  void match(std::size_t row, std::size_t entry, Rule rule, long days = 0) {
+    records_[row].entry = entry;
     taken_[entry] = true;
-    decide(row, Decision::Matched, std::move(note));
+    decide(row, Status::Matched, {rule, {entries_[entry].docNumber}, 0, days});
+  }
+
+  // The documents' numbers, as a reason names them.
+  std::vector<float> numbersOf(std::span<const std::size_t> which) const {
+    std::vector<float> numbers;
+    numbers.reserve(which.size());
+    for (const std::size_t entry : which) {
+      numbers.push_back(entries_[entry].docNumber);
+    }
+    return numbers;
   }
 
   // Rule 1: a check number finds the open check of that number, in register order.
   void checksByNumber() {
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-      if (!open_[row] || rows_[row].checkNumber == 0) {
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (!open_[row] || rowAt(row).checkNumber == 0) {
         continue;
       }
       if (const auto entry = findCheck(row, true)) {
-        match(row, *entry, "check " + std::to_string(rows_[row].checkNumber));
+        match(row, *entry, Rule::CheckByNumber);
       }
     }
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-      if (!open_[row] || rows_[row].checkNumber == 0) {
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (!open_[row] || rowAt(row).checkNumber == 0) {
         continue;
       }
-      const int number = rows_[row].checkNumber;
-      const std::string check = "check " + std::to_string(number);
+      const auto number = static_cast<float>(rowAt(row).checkNumber);
       if (const auto cleared = findHandClearedCheck(row)) {
-        matches_[row].clearedBefore = true;
-        match(row, *cleared, check + ", cleared by hand already: only remembered");
+        records_[row].clearedBefore = true;
+        match(row, *cleared, Rule::CheckClearedByHand);
       } else if (const auto entry = findCheck(row, false)) {
-        matches_[row].entry = *entry;
-        decide(row, Decision::Mismatch,
-               check + " is in the register for " + numberText(entries_[*entry].amount) +
-                   ", the bank paid " + centsText(-rows_[row].cents) +
-                   ": find which is right; never cleared by this command (clear it by hand "
-                   "with Remove Returned Documents)");
-      } else if (numberIsIn(static_cast<float>(number), true)) {
-        decide(row, Decision::Enter,
-               check +
-                   " is already matched to another row of this statement: if the bank "
-                   "paid two checks " +
-                   std::to_string(number) + ", enter the other one with Enter Checks");
-      } else if (numberIsIn(static_cast<float>(number) + ClearedOffset, false)) {
-        decide(row, Decision::Enter,
-               check +
-                   " is already cleared in the register: if this is another check, enter "
-                   "it with Enter Checks and run the command again");
+        records_[row].entry = *entry;
+        records_[row].document = static_cast<std::int64_t>(entries_[*entry].docNumber);
+        decide(
+            row, Status::Mismatch,
+            {Rule::CheckOfOtherAmount, {entries_[*entry].docNumber}, entries_[*entry].amount, 0});
+      } else if (numberIsIn(number, true)) {
+        decide(row, Status::Enter, Rule::CheckTakenByAnotherRow);
+      } else if (numberIsIn(clearedNumber(number), false)) {
+        decide(row, Status::Enter, Rule::CheckAlreadyCleared);
       } else {
-        decide(row, Decision::Enter,
-               "no open " + check +
-                   " in the register: enter it with Enter Checks, then run "
-                   "the command again");
+        decide(row, Status::Enter, Rule::NoOpenCheck);
       }
     }
   }
 
   std::optional<std::size_t> findCheck(std::size_t row, bool sameAmount) const {
-    const auto number = static_cast<float>(rows_[row].checkNumber);
+    const auto number = static_cast<float>(rowAt(row).checkNumber);
     for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
       if (!taken_[entry] && entries_[entry].docNumber == number &&
           (!sameAmount || sameOutgoing(row, entry))) {
@@ -179,7 +163,7 @@ class Matcher {
   }
 
   std::optional<std::size_t> findHandClearedCheck(std::size_t row) const {
-    const float number = static_cast<float>(rows_[row].checkNumber) + ClearedOffset;
+    const float number = clearedNumber(static_cast<float>(rowAt(row).checkNumber));
     for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
       if (byHand_[entry] && !taken_[entry] && entries_[entry].docNumber == number &&
           sameOutgoing(row, entry)) {
@@ -204,9 +188,8 @@ class Matcher {
     if (number > ServiceChargeBase || base < CheckNumberLimit) {
       return true;
     }
-    const auto date = withdrawalDate(base, rows_[row].date);
-    return date &&
-           std::labs((sys_days{*date} - sys_days{rows_[row].date}).count()) <= options_.windowDays;
+    const auto date = withdrawalDate(base, rowAt(row).date);
+    return date && daysApart(*date, rowAt(row).date) <= options_.windowDays;
   }
 
   // A row a document cleared by hand may stand for is not cleared or booked once more.
@@ -214,8 +197,8 @@ class Matcher {
     if (std::ranges::none_of(byHand_, [](bool byHand) { return byHand; })) {
       return;
     }
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-      if (!open_[row] || rows_[row].checkNumber != 0) {
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (!open_[row] || rowAt(row).checkNumber != 0) {
         continue;
       }
       std::vector<std::size_t> which;
@@ -227,12 +210,7 @@ class Matcher {
       if (which.empty()) {
         continue;
       }
-      matches_[row].candidates = which;
-      decide(row, Decision::Ambiguous,
-             "cleared by hand already? " + joinedNumbers(entries_, which) +
-                 (which.size() == 1 ? " has" : " have") +
-                 " this amount and no applied statement row: if it is this row, nothing is to "
-                 "be done; else clear or enter the right document by hand");
+      decide(row, Status::Ambiguous, {Rule::MayBeClearedByHand, numbersOf(which), 0, 0});
     }
   }
 
@@ -251,19 +229,18 @@ class Matcher {
   };
 
   // The open withdrawals of the row's amount within the window, nearest first.
-  std::vector<Candidate> withdrawalCandidates(std::size_t row) const {
+  std::vector<Candidate> withdrawalCandidates(std::size_t row) {
     std::vector<Candidate> candidates;
-    const sys_days bankDay{rows_[row].date};
     for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
       if (taken_[entry] || !sameOutgoing(row, entry) ||
-          kindOf(entries_[entry]) != DocumentKind::Withdrawal || !isOpenDocument(entry)) {
+          !isOpen(entry, DocumentKind::AutomaticWithdrawal)) {
         continue;
       }
-      const auto date = withdrawalDate(entries_[entry].docNumber, rows_[row].date);
+      const auto date = withdrawalDateNear(entry, rowAt(row).date);
       if (!date) {
         continue;
       }
-      const long days = std::labs((sys_days{*date} - bankDay).count());
+      const long days = daysApart(*date, rowAt(row).date);
       if (days <= options_.windowDays) {
         candidates.push_back({days, entry});
       }
@@ -280,9 +257,9 @@ class Matcher {
   // is cleared, and its documents are taken by no farther row either (they may be its own).
   void withdrawalsByDate() {
     std::vector<std::size_t> rowsHere;
-    std::vector<std::vector<Candidate>> candidates(rows_.size());
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-      if (open_[row] && rows_[row].checkNumber == 0) {
+    std::vector<std::vector<Candidate>> candidates(records_.size());
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (open_[row] && rowAt(row).checkNumber == 0) {
         candidates[row] = withdrawalCandidates(row);
         if (!candidates[row].empty()) {
           rowsHere.push_back(row);
@@ -338,8 +315,8 @@ class Matcher {
         continue;
       }
       const auto same = std::ranges::find_if(groups, [&](const Group& group) {
-        const StatementRow& first = rows_[group.rows.front()];
-        return first.date == rows_[row].date && first.cents == rows_[row].cents;
+        const StatementRow& first = rowAt(group.rows.front());
+        return first.date == rowAt(row).date && first.cents == rowAt(row).cents;
       });
       if (same != groups.end()) {
         same->rows.push_back(row);
@@ -361,9 +338,7 @@ class Matcher {
       if (!contested && group.rows.size() >= group.documents.size()) {
         for (std::size_t at = 0; at < group.documents.size(); ++at) {
           const std::size_t entry = group.documents[at];
-          match(group.rows[at], entry,
-                "withdrawal of " + withdrawalDateText(entries_[entry].docNumber) + ", " +
-                    daysText(days) + " from the bank date");
+          match(group.rows[at], entry, Rule::WithdrawalByDate, days);
         }
         continue;
       }
@@ -384,120 +359,93 @@ class Matcher {
         which.push_back(candidate.entry);
       }
     }
-    matches_[row].candidates = which;
-    const std::string numbers = joinedNumbers(entries_, which);
-    decide(row, Decision::Ambiguous,
-           which.size() == 1
-               ? "withdrawal " + numbers +
-                     " is as near to another row of this statement: clear the right one by "
-                     "hand with Remove Returned Documents"
-               : "withdrawals " + numbers +
-                     " are as near to it (or to another row of this statement): clear the right "
-                     "one by hand with Remove Returned Documents");
+    decide(row, Status::Ambiguous, {Rule::WithdrawalTie, numbersOf(which), 0, 0});
   }
 
   // Which of several deposits of one amount is cleared changes no total, archive or
   // summary, so the lowest number is.
   void depositsByNumber() {
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-      if (!open_[row] || rows_[row].checkNumber != 0) {
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (!open_[row] || rowAt(row).checkNumber != 0) {
         continue;
       }
       std::optional<std::size_t> lowest;
       for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-        if (!taken_[entry] && kindOf(entries_[entry]) == DocumentKind::Deposit &&
-            sameIncoming(row, entry) &&
+        if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit) &&
             (!lowest || entries_[entry].docNumber < entries_[*lowest].docNumber)) {
           lowest = entry;
         }
       }
       if (lowest) {
-        match(row, *lowest, "deposit " + documentText(entries_[*lowest].docNumber));
+        match(row, *lowest, Rule::DepositByAmount);
       }
     }
   }
 
   // A debit without a check number whose amount is an open check's.
   void possibleChecks() {
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-      if (!open_[row] || rows_[row].checkNumber != 0) {
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (!open_[row] || rowAt(row).checkNumber != 0) {
         continue;
       }
       std::vector<std::size_t> checks;
       for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-        if (!taken_[entry] && kindOf(entries_[entry]) == DocumentKind::Check &&
-            sameOutgoing(row, entry)) {
+        if (!taken_[entry] && sameOutgoing(row, entry) && isOpen(entry, DocumentKind::Check)) {
           checks.push_back(entry);
         }
       }
       if (checks.empty()) {
         continue;
       }
-      const std::string numbers = joinedNumbers(entries_, checks);
-      matches_[row].candidates = checks;
-      decide(row, Decision::Possible,
-             "the bank gave no check number, and open check" +
-                 std::string(checks.size() == 1 ? " " : "s ") + numbers +
-                 (checks.size() == 1 ? " has" : " have") +
-                 " this amount: if it is that check, clear it by hand with Remove Returned "
-                 "Documents; never cleared by this command");
+      if (checks.size() == 1) {
+        records_[row].document = static_cast<std::int64_t>(entries_[checks.front()].docNumber);
+      }
+      decide(row, Status::Possible, {Rule::PossibleCheck, numbersOf(checks), 0, 0});
     }
   }
 
   // Last, fees and interest are booked; other rows with --book-all, else they are to be
   // entered.
   void bookTheRest() {
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
+    for (std::size_t row = 0; row < records_.size(); ++row) {
       if (!open_[row]) {
         continue;
       }
-      const StatementRow& bankRow = rows_[row];
+      const StatementRow& bankRow = rowAt(row);
       Booking booking = Booking::None;
-      std::string what;
+      Rule rule = Rule::None;
       if (bankRow.cents == 0) {
-        matches_[row].booking = Booking::Nothing;
-        decide(row, Decision::Booked, "an amount of 0.00 books nothing");
+        records_[row].booking = Booking::Nothing;
+        decide(row, Status::Booked, Rule::ZeroAmount);
         continue;
       }
       if (bankRow.kind == RowKind::Fee) {
         booking = Booking::ServiceCharge;
-        what = "service charge";
+        rule = Rule::ServiceCharge;
       } else if (bankRow.kind == RowKind::Interest) {
         booking = Booking::AutoDeposit;
-        what = "automatic deposit (interest)";
+        rule = Rule::Interest;
       } else if (options_.bookAll) {
         booking = bankRow.cents < 0 ? Booking::Withdrawal : Booking::AutoDeposit;
-        what = bankRow.cents < 0 ? "cleared automatic withdrawal of " +
-                                       withdrawalDateText(withdrawalNumber(bankRow.date))
-                                 : "automatic deposit";
+        rule = bankRow.cents < 0 ? Rule::BookedWithdrawal : Rule::BookedDeposit;
       } else {
-        decide(row, Decision::Enter,
-               bankRow.cents < 0
-                   ? "nothing in the register: enter it with Enter Automatic Withdrawals (date " +
-                         withdrawalDateText(withdrawalNumber(bankRow.date)) +
-                         ") and run the command again, or run it with --book-all"
-                   : "nothing in the register: enter it with Enter Deposits and run the command "
-                     "again, or run it with --book-all");
+        decide(row, Status::Enter, bankRow.cents < 0 ? Rule::EnterWithdrawal : Rule::EnterDeposit);
         continue;
       }
       if (room_ == 0) {
-        matches_[row].noRoom = true;
-        decide(row, Decision::Enter,
-               "the register is full (" + std::to_string(MaxEntries) +
-                   " entries): nothing more is booked; archive the cleared documents with "
-                   "Output Archive File, then run the command again");
+        records_[row].noRoom = true;
+        decide(row, Status::Enter, Rule::RegisterFull);
         continue;
       }
       --room_;
-      matches_[row].booking = booking;
-      decide(row, Decision::Booked, what);
+      records_[row].booking = booking;
+      decide(row, Status::Booked, {rule});
     }
   }
 
-  std::span<const StatementRow> rows_;
+  std::span<RowRecord> records_;
   std::span<const RegisterEntry> entries_;
   MatchOptions options_;
-  std::vector<RowMatch> matches_;
   // Rows still to be decided.
   std::vector<bool> open_;
   // Documents matched to a row.
@@ -508,56 +456,22 @@ class Matcher {
   std::vector<float> amounts_;
   // Documents cleared by hand.
   std::vector<bool> byHand_;
+  // The kind of each open document of the register.
+  std::vector<std::optional<DocumentKind>> openKinds_;
+  struct WithdrawalDay {
+    bool asked = false;
+    std::chrono::year_month_day near{};
+    std::optional<CalendarDate> date;
+  };
+  std::vector<WithdrawalDay> withdrawalDays_;
   int room_ = 0;
 };
 
 }  // namespace
 
-float registerAmount(std::int64_t cents) {
-  const float amount = toSingle(static_cast<double>(cents) / 100.0);
-  return toSingle(numericValue(numberText(amount)));
-}
-
-std::optional<std::chrono::year_month_day> withdrawalDate(float docNumber,
-                                                          std::chrono::year_month_day near) {
-  if (docNumber < CheckNumberLimit || docNumber >= DepositBase ||
-      docNumber != std::floor(docNumber)) {
-    return std::nullopt;
-  }
-  const auto value = static_cast<int>(docNumber);
-  const auto month = static_cast<unsigned>(value / 10000);
-  const auto day = static_cast<unsigned>(value / 100 % 100);
-  const int twoDigits = value % 100;
-  const int century = static_cast<int>(near.year()) / 100 * 100;
-  std::optional<std::chrono::year_month_day> nearest;
-  long nearestDays = 0;
-  for (const int year :
-       {century - 100 + twoDigits, century + twoDigits, century + 100 + twoDigits}) {
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
-                                           std::chrono::day(day)};
-    if (!date.ok()) {
-      continue;
-    }
-    const long days = std::labs((sys_days{date} - sys_days{near}).count());
-    if (!nearest || days < nearestDays) {
-      nearest = date;
-      nearestDays = days;
-    }
-  }
-  return nearest;
-}
-
-float withdrawalNumber(std::chrono::year_month_day date) {
-  return static_cast<float>(
-      static_cast<unsigned>(date.month()) * 10000 + static_cast<unsigned>(date.day()) * 100 +
-      static_cast<unsigned>((static_cast<int>(date.year()) % 100 + 100) % 100));
-}
-
-std::vector<RowMatch> matchRows(std::span<const StatementRow> rows,
-                                const std::vector<bool>& takesPart,
-                                std::span<const RegisterEntry> entries,
-                                const MatchOptions& options) {
-  return Matcher(rows, takesPart, entries, options).run();
+void matchRows(std::span<RowRecord> records, std::span<const RegisterEntry> entries,
+               const MatchOptions& options) {
+  Matcher(records, entries, options).run();
 }
 
 }  // namespace tally::statement

@@ -1,6 +1,9 @@
+// The keys that name statement rows from one download to the next.
 #include "statement/row_keys.h"
 
 #include <map>
+
+#include "core/calendar.h"
 
 namespace tally::statement {
 
@@ -19,7 +22,7 @@ std::vector<std::string> rowKeys(std::span<const StatementRow> rows) {
       keys.push_back("id:" + row.bankId);
       continue;
     }
-    std::string key = "made:" + isoDate(row.date) + "|" + std::to_string(row.cents) + "|" +
+    std::string key = "made:" + isoText(row.date) + "|" + std::to_string(row.cents) + "|" +
                       std::to_string(row.checkNumber) + "|" + row.text + "|";
     const int place = ++places[key];
     keys.push_back(key + std::to_string(place));

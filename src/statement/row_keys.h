@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "files/statement_seen.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {

@@ -20,11 +20,11 @@
 
 namespace tally::statement {
 
-StatementRun reconcileStatement(const std::filesystem::path& folder,
-                                const StatementOptions& options, const OutputStyle& style) {
+StatementRun matchStatement(const std::filesystem::path& folder, const StatementOptions& options,
+                            const OutputStyle& style) {
   try {
     const StatementFile file = readStatementFile(options);
-    return reconcileStatementFile(folder, options, style, file);
+    return matchStatementFile(folder, options, style, file);
   } catch (const Refusal& refusal) {
     return refused(refusal);
   } catch (const StatementError& error) {
@@ -46,8 +46,7 @@ int runStatement(std::span<char* const> arguments) {
   // A reader of the report that goes away (| head) fails the write; it never ends the command
   // between an apply and its report.
   std::signal(SIGPIPE, SIG_IGN);
-  const StatementRun run =
-      reconcileStatement(".", options, OutputStyle{isatty(STDOUT_FILENO) != 0});
+  const StatementRun run = matchStatement(".", options, OutputStyle{isatty(STDOUT_FILENO) != 0});
   // The messages quote file names and the bank's texts: nothing in them may steer a terminal.
   std::string messages;
   for (std::size_t start = 0; start < run.messages.size();) {

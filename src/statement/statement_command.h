@@ -35,13 +35,13 @@ struct OutputStyle {
 
 // Reconciles `options.statementPath` (a path as the user gave it) with the register of
 // `folder`.
-StatementRun reconcileStatement(const std::filesystem::path& folder,
-                                const StatementOptions& options, const OutputStyle& style);
+StatementRun matchStatement(const std::filesystem::path& folder, const StatementOptions& options,
+                            const OutputStyle& style);
 
 // The same for a statement file already read (`options.statementPath` names it).
-StatementRun reconcileStatementFile(const std::filesystem::path& folder,
-                                    const StatementOptions& options, const OutputStyle& style,
-                                    const StatementFile& file);
+StatementRun matchStatementFile(const std::filesystem::path& folder,
+                                const StatementOptions& options, const OutputStyle& style,
+                                const StatementFile& file);
 // What the command takes from around it besides the folder's files.
 struct CommandSurroundings {
   // The day of an apply, which the memory keeps.
@@ -51,10 +51,9 @@ struct CommandSurroundings {
 };
 
 // The same through a file layer of that folder (the folder is claimed by its path).
-StatementRun reconcileStatementFile(FileLayer& files, const std::filesystem::path& folder,
-                                    const StatementOptions& options, const OutputStyle& style,
-                                    const StatementFile& file,
-                                    const CommandSurroundings& surroundings);
+StatementRun matchStatementFile(FileLayer& files, const std::filesystem::path& folder,
+                                const StatementOptions& options, const OutputStyle& style,
+                                const StatementFile& file, const CommandSurroundings& surroundings);
 
 // The command; `arguments` are those after the word "statement". Returns the exit status.
 int runStatement(std::span<char* const> arguments);

@@ -1,3 +1,4 @@
+// Control characters of the bank's texts, shown escaped.
 #include "statement/text_escape.h"
 
 #include <cstdio>
@@ -16,21 +17,32 @@ std::string hexEscape(std::string_view prefix, unsigned value) {
 
 }  // namespace
 
-std::string escapeControls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void appendEscaped(std::string& out, std::string_view text) {
+  std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0u;
-    if (ascii::isControl(byte)) {
+    const bool control = ascii::isControl(byte);
+    const bool c1Control = byte == 0xc2 && next >= 0x80 && next <= 0x9f;
+    if (!control && !c1Control) {
+      continue;
+    }
+    out.append(text.substr(plain, at - plain));
+    if (control) {
       out += hexEscape("\\x", byte);
-    } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+    } else {
       out += hexEscape("\\u00", next);
       ++at;
-    } else {
-      out += text[at];
     }
+    plain = at + 1;
   }
+  out.append(text.substr(plain));
+}
+
+std::string escapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  appendEscaped(out, text);
   return out;
 }
 

@@ -10,5 +10,7 @@ namespace tally::statement {
 // UTF-8 text with every control character shown instead of obeyed: C0 controls and DEL as
 // \xHH, the C1 controls (U+0080 to U+009F) as \u00HH. A backslash stays as it is.
 std::string escapeControls(std::string_view text);
+// The same, added to `out`.
+void appendEscaped(std::string& out, std::string_view text);
 
 }  // namespace tally::statement

@@ -1,9 +1,11 @@
+// The statement command's report for a person.
 #include <array>
 #include <cstdio>
 
+#include "core/calendar.h"
+#include "core/cents.h"
 #include "core/number_formats.h"
-#include "statement/row_keys.h"
-#include "statement/statement_reports.h"
+#include "statement/reports.h"
 #include "statement/text_escape.h"
 
 namespace tally::statement {
@@ -24,121 +26,128 @@ class Writer {
     out_ += text;
     out_ += '\n';
   }
-  std::string coloured(std::string_view colour, std::string_view text) const {
+  std::string coloured(std::string_view colour, std::string text) const {
     if (!style_.colour || colour.empty()) {
-      return std::string(text);
+      return text;
     }
-    return std::string(colour) + std::string(text) + std::string(Reset);
+    return std::string(colour) + text + std::string(Reset);
+  }
+  // A line of the bank's text or the program's words on it, its control characters escaped.
+  void escapedLine(std::string_view colour, std::size_t indent, std::string_view text) {
+    const bool colours = style_.colour && !colour.empty();
+    if (colours) {
+      out_ += colour;
+    }
+    out_.append(indent, ' ');
+    appendEscaped(out_, text);
+    if (colours) {
+      out_ += Reset;
+    }
+    out_ += '\n';
+  }
+  void rowLine(const ReportLine& line, bool withStatus) {
+    out_ += "  ";
+    if (withStatus) {
+      appendPadded(statusWord(line.status), 10);
+    }
+    if (line.date) {
+      out_ += isoText(*line.date);
+    } else {
+      out_.append(10, ' ');
+    }
+    const std::string cents = centsText(line.cents);
+    out_.append(cents.size() < 13 ? 13 - cents.size() : 0, ' ');
+    out_ += cents;
+    out_ += "  ";
+    appendPadded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 12);
+    appendEscaped(out_, line.text);
+    if (line.document) {
+      out_ += "  -> ";
+      out_ += std::to_string(*line.document);
+    }
+    out_ += '\n';
   }
   std::string take() { return std::move(out_); }
 
  private:
+  void appendPadded(std::string_view text, std::size_t width) {
+    out_ += text;
+    out_.append(text.size() < width ? width - text.size() : 0, ' ');
+  }
+
   const ReportStyle& style_;
   std::string out_;
 };
 
-std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) {
-    text.append(width - text.size(), ' ');
-  }
-  return text;
-}
-
-std::string rightAligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string lineText(const ReportLine& line, bool withStatus) {
-  std::string text = "  ";
-  if (withStatus) {
-    text += padded(std::string(statusWord(line.status)), 10);
-  }
-  text += line.date ? isoDate(*line.date) : std::string(10, ' ');
-  text += rightAligned(centsText(line.cents), 13);
-  text += "  ";
-  text += padded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 12);
-  text += escapeControls(line.text);
-  if (line.document) {
-    text += "  -> " + std::to_string(*line.document);
-  }
-  return text;
-}
-
-void section(Writer& out, std::string_view title, const Reconciliation& reconciliation,
-             bool (*belongs)(LineStatus), bool withStatus, bool withNotes) {
+void section(Writer& out, std::string_view title, const Findings& findings, bool (*belongs)(Status),
+             bool withStatus, bool withNotes) {
   std::size_t count = 0;
-  for (const ReportLine& line : reconciliation.lines) {
-    count += belongs(line.status) ? 1 : 0;
+  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
+    count += belongs(findings.statusAt(at)) ? 1 : 0;
   }
   out.line();
   out.line(out.coloured(Bold, std::string(title) + " (" + std::to_string(count) + ")"));
-  for (const ReportLine& line : reconciliation.lines) {
-    if (!belongs(line.status)) {
+  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
+    if (!belongs(findings.statusAt(at))) {
       continue;
     }
-    out.line(lineText(line, withStatus));
+    const ReportLine line = findings.lineAt(at);
+    out.rowLine(line, withStatus);
     if (withNotes && !line.note.empty()) {
-      out.line(out.coloured(withStatus ? Yellow : std::string_view(),
-                            std::string(14, ' ') + escapeControls(line.note)));
+      out.escapedLine(withStatus ? Yellow : std::string_view(), 14, line.note);
     }
   }
 }
 
 std::string isoOrEmpty(const std::optional<std::chrono::year_month_day>& date) {
-  return date ? " (" + isoDate(*date) + ")" : "";
+  return date ? " (" + isoText(*date) + ")" : "";
 }
 
 }  // namespace
 
-std::string textReport(const Reconciliation& reconciliation, const ReportStyle& style) {
+std::string textReport(const Findings& findings, const ReportStyle& style) {
   Writer out(style);
-  std::size_t statementRows = 0;
-  for (const ReportLine& line : reconciliation.lines) {
-    statementRows += line.status == LineStatus::Outstanding ? 0 : 1;
-  }
-  out.line("tallymate statement: " + escapeControls(reconciliation.statementName) + " (" +
-           std::string(formatName(reconciliation.format)) + ")" +
-           (reconciliation.accountId.empty()
-                ? std::string()
-                : ", account " + escapeControls(reconciliation.accountId)) +
+  const std::size_t statementRows = findings.rows.size();
+  out.line("tallymate statement: " + escapeControls(findings.statementName) + " (" +
+           std::string(formatName(findings.format)) + ")" +
+           (findings.accountId.empty() ? std::string()
+                                       : ", account " + escapeControls(findings.accountId)) +
            ", " + std::to_string(statementRows) + (statementRows == 1 ? " row" : " rows"));
-  if (!reconciliation.applyAsked) {
+  if (!findings.applyAsked) {
     out.line("Nothing is written: run it again with --apply to clear and book what is certain.");
-  } else if (reconciliation.written) {
+  } else if (findings.written) {
     out.line("Applied: checkreg, balance and statement.seen are written.");
   } else {
     out.line("Applied: nothing new to clear or book; nothing is written.");
   }
 
   section(
-      out, "MATCHED", reconciliation,
-      [](LineStatus status) { return status == LineStatus::Matched; }, false, true);
+      out, "MATCHED", findings, [](Status status) { return status == Status::Matched; }, false,
+      true);
   section(
-      out, "BOOKED", reconciliation, [](LineStatus status) { return status == LineStatus::Booked; },
-      false, true);
-  section(out, "NEEDS YOU", reconciliation, needsTheUser, true, true);
+      out, "BOOKED", findings, [](Status status) { return status == Status::Booked; }, false, true);
+  section(out, "NEEDS YOU", findings, needsTheUser, true, true);
   section(
-      out, "OUTSTANDING", reconciliation,
-      [](LineStatus status) { return status == LineStatus::Outstanding; }, false, false);
+      out, "OUTSTANDING", findings, [](Status status) { return status == Status::Outstanding; },
+      false, false);
   section(
-      out, "SEEN", reconciliation, [](LineStatus status) { return status == LineStatus::Seen; },
-      false, true);
+      out, "SEEN", findings, [](Status status) { return status == Status::Seen; }, false, true);
 
   out.line();
-  const StatementTotals& totals = reconciliation.totals;
-  if (!reconciliation.closingCents) {
+  const StatementTotals& totals = findings.totals;
+  if (!findings.closingCents) {
     out.line("The statement gives no closing balance: type the bank's balance into Balance");
     out.line("Statement. Its outstanding totals will be:");
     out.line(std::string(OutstandingChecksLabel) + moneyText(totals.outstandingChecks));
     out.line(std::string(OutstandingDepositsLabel) + moneyText(totals.outstandingDeposits));
     return out.take();
   }
-  const float statementBalance = statementBalanceOf(*reconciliation.closingCents);
+  const float statementBalance = typedAmount(*findings.closingCents);
   const float outstanding = outstandingBalance(totals, statementBalance);
-  const float error = balanceError(outstanding, reconciliation.balance);
-  out.line("The statement's closing balance" + isoOrEmpty(reconciliation.closingDate) + " is " +
-           centsText(*reconciliation.closingCents) + ". Balance Statement" +
-           (reconciliation.applyAsked ? " now shows:" : " will show, once this is applied:"));
+  const float error = balanceError(outstanding, findings.balance);
+  out.line("The statement's closing balance" + isoOrEmpty(findings.closingDate) + " is " +
+           centsText(*findings.closingCents) + ". Balance Statement" +
+           (findings.applyAsked ? " now shows:" : " will show, once this is applied:"));
   out.line(std::string(StatementBalanceLabel) + moneyText(statementBalance));
   out.line(std::string(OutstandingChecksLabel) + moneyText(totals.outstandingChecks));
   out.line(std::string(OutstandingDepositsLabel) + moneyText(totals.outstandingDeposits));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cents.h"
+#include "statement/findings.h"
 #include "support/case_name.h"
 #include "support/statement_rows.h"
 
@@ -15,8 +17,28 @@ namespace tally::test {
 namespace {
 
 using statement::Booking;
-using statement::Decision;
+using statement::Recall;
 using statement::RowKind;
+using statement::RowRecord;
+using statement::Rule;
+using Decision = statement::Status;
+
+// The records of the rows, every one new to the applied rows but those `known` says,
+// matched.
+std::vector<RowRecord> matched(const std::vector<statement::StatementRow>& rows,
+                               const std::vector<RegisterEntry>& entries,
+                               const statement::MatchOptions& options,
+                               const std::vector<bool>& known = {}) {
+  std::vector<RowRecord> records = statement::recordsOf(rows);
+  for (std::size_t at = 0; at < known.size(); ++at) {
+    if (known[at]) {
+      records[at].recall = Recall::Seen;
+      records[at].status = Decision::Seen;
+    }
+  }
+  statement::matchRows(records, entries, options);
+  return records;
+}
 
 struct Document {
   float number;
@@ -213,17 +235,16 @@ TEST_P(MatchingTable, DecidesEachRow) {
     entries.push_back({document.number, 1, document.amount, "PAYEE"});
   }
   const auto rows = statementRows(matchCase.rows);
-  const std::vector<bool> takesPart(rows.size(), true);
-  const auto matches =
-      statement::matchRows(rows, takesPart, entries, {matchCase.window, matchCase.bookAll});
+  const auto matches = matched(rows, entries, {matchCase.window, matchCase.bookAll});
   ASSERT_EQ(matches.size(), matchCase.expected.size());
   for (std::size_t at = 0; at < matches.size(); ++at) {
     const Expected& expected = matchCase.expected[at];
-    EXPECT_EQ(matches[at].decision, expected.decision) << "row " << at << ": " << matches[at].note;
+    EXPECT_EQ(matches[at].status, expected.decision)
+        << "row " << at << ": " << statement::noteOf(matches[at]);
     if (expected.entry) {
       EXPECT_EQ(matches[at].entry, expected.entry) << "row " << at;
     } else if (expected.decision != Decision::Mismatch) {
-      EXPECT_FALSE(matches[at].decision == Decision::Matched) << "row " << at;
+      EXPECT_FALSE(matches[at].status == Decision::Matched) << "row " << at;
     }
     EXPECT_EQ(matches[at].booking, expected.booking) << "row " << at;
   }
@@ -231,7 +252,7 @@ TEST_P(MatchingTable, DecidesEachRow) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, MatchingTable, ::testing::ValuesIn(Cases), CaseName{});
 
-// Every row the matching leaves for the user says what to do about it.
+// Every row the matching leaves for the user gives its reason, which says what to do about it.
 TEST(Matching, EveryRowLeftForTheUserSaysWhatToDo) {
   const std::vector<RegisterEntry> entries = {
       {101, 1, 20, "A"}, {105, 1, 12, "B"}, {120426, 49, 30, "W"}, {120626, 49, 30, "W"}};
@@ -240,28 +261,61 @@ TEST(Matching, EveryRowLeftForTheUserSaysWhatToDo) {
                                    {.cents = -3000},
                                    {.cents = -900, .check = 300},
                                    {.cents = -700}});
-  const auto matches =
-      statement::matchRows(rows, std::vector<bool>(rows.size(), true), entries, {});
-  const std::vector<std::pair<Decision, std::string>> expected = {
-      {Decision::Mismatch, "Remove Returned Documents"},
-      {Decision::Possible, "Remove Returned Documents"},
-      {Decision::Ambiguous, "Remove Returned Documents"},
-      {Decision::Enter, "Enter Checks"},
-      {Decision::Enter, "Enter Automatic Withdrawals"}};
+  const auto matches = matched(rows, entries, {});
+  struct Left {
+    Decision decision;
+    Rule rule;
+    std::vector<float> documents;
+    std::string screen;
+  };
+  const std::vector<Left> expected = {
+      {Decision::Mismatch, Rule::CheckOfOtherAmount, {101}, "Remove Returned Documents"},
+      {Decision::Possible, Rule::PossibleCheck, {105}, "Remove Returned Documents"},
+      {Decision::Ambiguous, Rule::WithdrawalTie, {120426, 120626}, "Remove Returned Documents"},
+      {Decision::Enter, Rule::NoOpenCheck, {}, "Enter Checks"},
+      {Decision::Enter, Rule::EnterWithdrawal, {}, "Enter Automatic Withdrawals"}};
   ASSERT_EQ(matches.size(), expected.size());
   for (std::size_t at = 0; at < matches.size(); ++at) {
-    EXPECT_EQ(matches[at].decision, expected[at].first) << at;
-    EXPECT_NE(matches[at].note.find(expected[at].second), std::string::npos) << matches[at].note;
+    EXPECT_EQ(matches[at].status, expected[at].decision) << at;
+    EXPECT_EQ(matches[at].reason.rule, expected[at].rule) << at;
+    EXPECT_EQ(matches[at].reason.documents, expected[at].documents) << at;
+    const std::string note = statement::noteOf(matches[at]);
+    EXPECT_NE(note.find(expected[at].screen), std::string::npos) << note;
   }
+  // The mismatch names both amounts; the possible check, the one it may be.
+  EXPECT_EQ(matches[0].reason.registerAmount, 20);
+  EXPECT_EQ(matches[0].document, 101);
+  EXPECT_EQ(matches[1].document, 105);
 }
 
 // A row the memory knows takes no document away from the rows that are new.
 TEST(Matching, RowsThatTakeNoPartLeaveTheirDocumentsOpen) {
   const std::vector<RegisterEntry> entries = {{101, 1, 20, "A"}};
   const auto rows = statementRows({{.cents = -2000, .check = 101}, {.cents = -2000, .check = 101}});
-  const auto matches = statement::matchRows(rows, {false, true}, entries, {});
-  EXPECT_EQ(matches[1].decision, Decision::Matched);
+  const auto matches = matched(rows, entries, {}, {true, false});
+  EXPECT_EQ(matches[0].status, Decision::Seen);
+  EXPECT_EQ(matches[1].status, Decision::Matched);
   EXPECT_EQ(matches[1].entry, std::optional<std::size_t>(0));
+}
+
+// The rule that matched a row, and what it measured.
+TEST(Matching, AMatchGivesItsRuleAndDocument) {
+  const std::vector<RegisterEntry> entries = {
+      {101, 1, 20, "A"}, {120326, 49, 45.1f, "W"}, {150002, 50, 100, "D"}};
+  const auto rows = statementRows({{.cents = -2000, .check = 101},
+                                   {.date = "2026-12-05", .cents = -4510},
+                                   {.cents = 10000, .kind = RowKind::OtherCredit}});
+  const auto matches = matched(rows, entries, {});
+  const std::vector<std::pair<Rule, float>> expected = {{Rule::CheckByNumber, 101},
+                                                        {Rule::WithdrawalByDate, 120326},
+                                                        {Rule::DepositByAmount, 150002}};
+  ASSERT_EQ(matches.size(), expected.size());
+  for (std::size_t at = 0; at < matches.size(); ++at) {
+    EXPECT_EQ(matches[at].reason.rule, expected[at].first) << at;
+    EXPECT_EQ(matches[at].reason.documents, std::vector<float>{expected[at].second}) << at;
+  }
+  EXPECT_EQ(matches[1].reason.days, 2);
+  EXPECT_EQ(statement::noteOf(matches[1]), "withdrawal of 12/03/26, 2 days from the bank date");
 }
 
 // A document cleared (or booked) by hand, which no applied statement row names, may be the
@@ -309,8 +363,8 @@ TEST(Matching, ADocumentClearedByHandIsNotClearedOrBookedAgain) {
       entries.push_back({document.number, 1, document.amount, "PAYEE"});
     }
     const auto rows = statementRows({c.row});
-    const auto matches = statement::matchRows(rows, {true}, entries, {4, true, c.byHand});
-    EXPECT_EQ(matches[0].decision, c.decision) << c.name << ": " << matches[0].note;
+    const auto matches = matched(rows, entries, {4, true, c.byHand});
+    EXPECT_EQ(matches[0].status, c.decision) << c.name << ": " << statement::noteOf(matches[0]);
     EXPECT_EQ(matches[0].clearedBefore, c.decision == Decision::Matched) << c.name;
   }
 }
@@ -319,22 +373,21 @@ TEST(Matching, ADocumentClearedByHandIsNotClearedOrBookedAgain) {
 TEST(Matching, AFullRegisterBooksNothingMore) {
   std::vector<RegisterEntry> entries(MaxEntries - 1, RegisterEntry{500001, 1, 1, "X"});
   const auto rows = statementRows({{.cents = -500, .kind = Fee}, {.cents = 12, .kind = Interest}});
-  const auto matches =
-      statement::matchRows(rows, std::vector<bool>(rows.size(), true), entries, {});
-  EXPECT_EQ(matches[0].decision, Decision::Booked);
-  EXPECT_EQ(matches[1].decision, Decision::Enter);
+  const auto matches = matched(rows, entries, {});
+  EXPECT_EQ(matches[0].status, Decision::Booked);
+  EXPECT_EQ(matches[1].status, Decision::Enter);
   EXPECT_TRUE(matches[1].noRoom);
-  EXPECT_NE(matches[1].note.find("full"), std::string::npos);
+  EXPECT_EQ(matches[1].reason.rule, Rule::RegisterFull);
 }
 
 TEST(Matching, RegisterAmountsAreComparedAsTheRegisterFileHoldsThem) {
-  EXPECT_EQ(statement::registerAmount(1999), 19.99f);
-  EXPECT_EQ(statement::registerAmount(-5), -0.05f);
+  EXPECT_EQ(registerAmount(1999), 19.99f);
+  EXPECT_EQ(registerAmount(-5), -0.05f);
   // Seven significant digits: 123456.78 is kept as 123456.8.
-  EXPECT_EQ(statement::registerAmount(12345678), 123456.8f);
-  EXPECT_EQ(statement::centsText(-5), "-0.05");
-  EXPECT_EQ(statement::centsText(123456789), "1234567.89");
-  EXPECT_EQ(statement::centsText(INT64_MIN), "-92233720368547758.08");
+  EXPECT_EQ(registerAmount(12345678), 123456.8f);
+  EXPECT_EQ(centsText(-5), "-0.05");
+  EXPECT_EQ(centsText(123456789), "1234567.89");
+  EXPECT_EQ(centsText(INT64_MIN), "-92233720368547758.08");
 }
 
 }  // namespace

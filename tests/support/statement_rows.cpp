@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "files/statement_seen.h"
+#include "core/calendar.h"
 
 namespace tally::test {
 
 std::chrono::year_month_day day(const char* iso) {
-  const auto date = parseIsoDate(iso);
+  const auto date = dateOfIsoText(iso);
   EXPECT_TRUE(date.has_value()) << iso;
-  return date.value_or(std::chrono::year_month_day{});
+  return date.value_or(CalendarDate{}).chrono();
 }
 
 statement::StatementRow statementRow(const BankRow& row) {

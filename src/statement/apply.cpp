@@ -1,8 +1,11 @@
-#include "statement/statement_apply.h"
+// Applying a matched statement to a copy of the register, as the program itself would book it.
+#include "statement/apply.h"
 
 #include <cmath>
 
 #include "core/amounts.h"
+#include "core/calendar.h"
+#include "core/cents.h"
 #include "files/data_file_names.h"
 #include "files/field_reader.h"
 #include "files/line_sort.h"
@@ -12,17 +15,6 @@
 namespace tally::statement {
 
 namespace {
-
-std::int64_t archiveNumber(float docNumber) {
-  return static_cast<std::int64_t>(
-      isCleared(RegisterEntry{docNumber, 0, 0, {}}) ? docNumber - ClearedOffset : docNumber);
-}
-
-// The amount typed for the row, rounded to cents as the screens round it: money out for a
-// service charge and a withdrawal, money in for a deposit.
-float typedAmount(std::int64_t cents) {
-  return roundToCents(toSingle(static_cast<double>(cents) / 100.0));
-}
 
 // Books one row at the end of the register and returns the new entry's number (0 when it
 // books nothing).
@@ -58,53 +50,51 @@ float book(std::vector<RegisterEntry>& entries, float& balance, const StatementR
 }  // namespace
 
 AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float balance,
-                                const StatementRows& statement) {
+                                std::string_view account, std::span<RowRecord> records,
+                                std::chrono::year_month_day appliedOn) {
   AppliedStatement applied;
   std::vector<RegisterEntry> changed(entries.begin(), entries.end());
-  applied.documents.resize(statement.rows.size());
-  for (std::size_t at = 0; at < statement.rows.size(); ++at) {
-    const StatementRow& row = statement.rows[at];
-    const RowMatch& match = statement.matches[at];
-    const RowRecall& recall = statement.recalls[at];
-    std::optional<std::int64_t> document;
-    if (recall.recall == Recall::Seen || recall.recall == Recall::SeenUnderOtherKey) {
-      applied.documents[at] = recall.earlier->document;
-      if (recall.recall == Recall::SeenUnderOtherKey) {
-        // Known from now on by the id the bank gives it now, naming the same document.
-        SeenRow known = *recall.earlier;
-        known.account = std::string(statement.account);
-        known.key = statement.keys[at];
-        known.date = row.date;
-        known.cents = row.cents;
-        applied.learnt.push_back(std::move(known));
-      }
+  for (RowRecord& record : records) {
+    const StatementRow& row = *record.row;
+    if (record.recall == Recall::SeenUnderOtherKey) {
+      // Known from now on by the id the bank gives it now, naming the same document.
+      AppliedRow known = *record.earlier;
+      known.account = std::string(account);
+      known.key = record.key;
+      known.date = row.date;
+      known.cents = row.cents;
+      applied.newlyApplied.push_back(std::move(known));
       continue;
     }
-    // The document the row names, as the memory keeps it: 0 for none.
+    if (!record.isNew()) {
+      continue;
+    }
+    // The document the row names, as statement.seen keeps it: 0 for none.
+    std::optional<std::int64_t> document;
     RegisterEntry named{0, 0, 0, {}};
-    if (match.decision == Decision::Matched && match.entry) {
-      RegisterEntry& entry = changed[*match.entry];
-      document = archiveNumber(entry.docNumber);
-      if (!match.clearedBefore) {
+    if (record.status == Status::Matched && record.entry) {
+      RegisterEntry& entry = changed[*record.entry];
+      document = archiveNumberOf(entry.docNumber);
+      if (!record.clearedBefore) {
         entry.docNumber += ClearedOffset;
       }
       named = entry;
-    } else if (match.decision == Decision::Booked) {
-      const float number = book(changed, balance, row, match.booking);
-      document = number == 0 ? 0 : archiveNumber(number);
+    } else if (record.status == Status::Booked) {
+      const float number = book(changed, balance, row, record.booking);
+      document = number == 0 ? 0 : archiveNumberOf(number);
       if (number != 0) {
         named = changed.back();
       }
     } else {
       continue;
     }
-    applied.documents[at] = match.booking == Booking::Nothing ? std::nullopt : document;
-    applied.learnt.push_back(
-        {std::string(statement.account), statement.keys[at], row.date, row.cents,
-         document.value_or(0), heldCents(registerAmount(heldCents(named.amount))),
-         static_cast<int>(std::lround(named.accountCode)), statement.appliedOn});
+    record.document = record.booking == Booking::Nothing ? std::nullopt : document;
+    applied.newlyApplied.push_back({std::string(account), record.key, row.date, row.cents,
+                                    document.value_or(0),
+                                    centsOf(registerAmount(centsOf(named.amount))),
+                                    static_cast<int>(std::lround(named.accountCode)), appliedOn});
   }
-  applied.changed = !applied.learnt.empty();
+  applied.changed = !applied.newlyApplied.empty();
   // Written, sorted and read back, as Sort Check File does it.
   const auto files = registerFileUpdates(balance, changed);
   for (const FileUpdate& file : files) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "statement/reconciliation.h"
+#include "statement/findings.h"
 
 namespace tally::statement {
 
@@ -16,9 +16,9 @@ struct ReportStyle {
 
 // Sections MATCHED, BOOKED, NEEDS YOU (each row with what to do), OUTSTANDING and SEEN, then
 // the closing balance and the totals of Balance Statement after the apply.
-std::string textReport(const Reconciliation& reconciliation, const ReportStyle& style);
+std::string textReport(const Findings& findings, const ReportStyle& style);
 
 // RFC 4180 with the header status,date,amount,check,ref,text,document,note.
-std::string csvReport(const Reconciliation& reconciliation, const ReportStyle& style);
+std::string csvReport(const Findings& findings, const ReportStyle& style);
 
 }  // namespace tally::statement

@@ -1,12 +1,13 @@
 // The memory of applied statement rows: the keys that name rows from one download to the
 // next, and how a new download's rows are recalled.
+#include "statement/recall.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "statement/row_keys.h"
-#include "statement/seen_memory.h"
 #include "statement/text_escape.h"
 #include "support/case_name.h"
 #include "support/statement_rows.h"
@@ -14,9 +15,9 @@
 namespace tally::test {
 namespace {
 
+using statement::AppliedRow;
 using statement::Recall;
 using statement::RowKind;
-using statement::SeenRow;
 
 TEST(RowKeys, TheBankIdOrAKeyMadeOfTheRowAndItsPlaceAmongIdenticalRows) {
   const auto rows = statementRows({{.cents = -2000, .id = "FIT1"},
@@ -46,24 +47,40 @@ TEST(Escapes, ControlCharactersAreShownNotObeyed) {
             "A\\x1b[31mB\\x07\\x7f\\u009bC\xc3\xa9");
 }
 
-std::vector<Recall> recalled(const std::vector<statement::RowRecall>& recalls) {
+// The records of the rows, recalled from the memory.
+std::vector<statement::RowRecord> recallRows(std::string_view account,
+                                             const std::vector<statement::StatementRow>& rows,
+                                             const std::vector<AppliedRow>& memory) {
+  std::vector<statement::RowRecord> records = statement::recordsOf(rows);
+  statement::recallRows(account, records, memory);
+  return records;
+}
+
+std::vector<Recall> recalled(const std::vector<statement::RowRecord>& records) {
   std::vector<Recall> kinds;
-  for (const auto& recall : recalls) {
-    kinds.push_back(recall.recall);
+  for (const auto& record : records) {
+    kinds.push_back(record.recall);
   }
   return kinds;
 }
 
 TEST(Recall, KeyAndCentsSeenKeyWithOtherCentsReported) {
-  const std::vector<SeenRow> memory = {{"111", "id:A", day("2026-12-05"), -2000, 101, {}, {}, {}},
-                                       {"111", "id:B", day("2026-12-05"), -3000, 102, {}, {}, {}}};
+  const std::vector<AppliedRow> memory = {
+      {"111", "id:A", day("2026-12-05"), -2000, 101, {}, {}, {}},
+      {"111", "id:B", day("2026-12-05"), -3000, 102, {}, {}, {}}};
   const auto rows = statementRows(
       {{.cents = -2000, .id = "A"}, {.cents = -3100, .id = "B"}, {.cents = -5000, .id = "D"}});
-  const auto keys = statement::rowKeys(rows);
-  const auto recalls = statement::recallRows("111", rows, keys, memory);
+  const auto recalls = recallRows("111", rows, memory);
   EXPECT_EQ(recalled(recalls),
             (std::vector<Recall>{Recall::Seen, Recall::OtherCents, Recall::New}));
   EXPECT_EQ(recalls[0].earlier->document, 101);
+  // Seen is decided here, with the document the memory names; other cents are left for the
+  // user, with no document.
+  EXPECT_EQ(recalls[0].status, statement::Status::Seen);
+  EXPECT_EQ(recalls[0].document, 101);
+  EXPECT_EQ(recalls[1].status, statement::Status::Mismatch);
+  EXPECT_EQ(recalls[1].reason.rule, statement::Rule::KeyAppliedWithOtherCents);
+  EXPECT_EQ(recalls[1].document, std::nullopt);
 }
 
 // The memory of a folder is of its one account: a row it knows under the same account masked
@@ -80,12 +97,11 @@ class RecallAcross : public ::testing::TestWithParam<AcrossCase> {};
 
 TEST_P(RecallAcross, AccountIdsAndFormats) {
   // Applied from an OFX download of the account "1234": a fee and check 101.
-  const std::vector<SeenRow> memory = {
+  const std::vector<AppliedRow> memory = {
       {"1234", "id:FEE7", day("2026-12-31"), -500, 125009, 500, 48, day("2027-01-02")},
       {"1234", "id:CHK101", day("2026-12-02"), -2000, 101, 2000, 7, day("2027-01-02")}};
   const auto rows = statementRows({GetParam().row});
-  const auto recalls =
-      statement::recallRows(GetParam().accountNow, rows, statement::rowKeys(rows), memory);
+  const auto recalls = recallRows(GetParam().accountNow, rows, memory);
   EXPECT_EQ(recalled(recalls), std::vector<Recall>{GetParam().expected});
 }
 
@@ -125,14 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A bank that gives a row a new id in a later download: the row of that day and amount that
 // this download no longer names is the one, once; a second such row is new.
 TEST(Recall, ARowWhoseIdTheBankChangedIsRecalledOnce) {
-  const std::vector<SeenRow> memory = {
+  const std::vector<AppliedRow> memory = {
       {"111", "id:OLD", day("2026-12-05"), -2000, 120526, {}, {}, {}}};
   const auto rows = statementRows({{.cents = -2000, .id = "NEW1"}, {.cents = -2000, .id = "NEW2"}});
-  const auto recalls = statement::recallRows("111", rows, statement::rowKeys(rows), memory);
+  const auto recalls = recallRows("111", rows, memory);
   EXPECT_EQ(recalled(recalls), (std::vector<Recall>{Recall::SeenUnderOtherKey, Recall::New}));
   // While this download still names the old id, a new id of that day is another row.
   const auto both = statementRows({{.cents = -2000, .id = "OLD"}, {.cents = -2000, .id = "NEW"}});
-  EXPECT_EQ(recalled(statement::recallRows("111", both, statement::rowKeys(both), memory)),
+  EXPECT_EQ(recalled(recallRows("111", both, memory)),
             (std::vector<Recall>{Recall::Seen, Recall::New}));
 }
 

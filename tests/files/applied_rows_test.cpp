@@ -1,44 +1,46 @@
 // statement.seen written and read back whatever a bank's text holds, and refused with its
 // line when it is damaged.
+#include "files/applied_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "files/statement_seen.h"
 #include "support/case_name.h"
 #include "support/statement_rows.h"
 
 namespace tally::test {
 namespace {
 
-TEST(SeenFile, RowsComeBackWhateverTheirTextsHold) {
-  const std::vector<SeenRow> rows = {
+TEST(AppliedRowsFile, RowsComeBackWhateverTheirTextsHold) {
+  const std::vector<AppliedRow> rows = {
       {"111", "id:A\tB\nC\\D\r\x1b[2J\x7f", day("2026-12-05"), -2000, 101, {}, {}, {}},
       {"", "made:2026-12-05|0|0|text|1", day("2000-02-29"), 0, 0, {}, {}, {}},
       {"acct\n2", "id:", day("2026-12-31"), 9223372036854775807, 125007, {}, {}, {}}};
-  const std::string text = seenFileWith(std::nullopt, rows);
+  const std::string text = appliedRowsWith(std::nullopt, rows);
   // One header line and one line a row: nothing in a key can start a line of its own.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
   EXPECT_TRUE(text.starts_with("tallymate statement.seen 1\n"));
-  const SeenFile read = parseSeenFile(text);
+  const AppliedRowsFile read = parseAppliedRows(text);
   EXPECT_EQ(read.error, "");
   EXPECT_EQ(read.rows, rows);
   // Appending keeps what the file held.
-  const std::string more = seenFileWith(text, {{rows[0]}});
+  const std::string more = appliedRowsWith(text, {{rows[0]}});
   EXPECT_TRUE(more.starts_with(text));
-  EXPECT_EQ(parseSeenFile(more).rows.size(), 4u);
+  EXPECT_EQ(parseAppliedRows(more).rows.size(), 4u);
 }
 
 // A row names its document by number, amount, account code and the day of the apply; a line
 // of five fields, written before, is read as it stands, and a file may hold both.
-TEST(SeenFile, RowsNameTheirDocumentAndEarlierLinesAreStillRead) {
+TEST(AppliedRowsFile, RowsNameTheirDocumentAndEarlierLinesAreStillRead) {
   const std::string earlier = "tallymate statement.seen 1\n111\tid:A\t2026-12-05\t-2000\t101\n";
-  const SeenRow named{"111", "id:B", day("2027-02-28"), -500, 125003, 500, 48, day("2027-03-02")};
-  const std::string text = seenFileWith(earlier, {{named}});
+  const AppliedRow named{"111", "id:B", day("2027-02-28"), -500, 125003,
+                         500,   48,     day("2027-03-02")};
+  const std::string text = appliedRowsWith(earlier, {{named}});
   EXPECT_EQ(text, earlier + "111\tid:B\t2027-02-28\t-500\t125003\t500\t48\t2027-03-02\n");
-  const SeenFile read = parseSeenFile(text);
+  const AppliedRowsFile read = parseAppliedRows(text);
   EXPECT_EQ(read.error, "");
   ASSERT_EQ(read.rows.size(), 2u);
   EXPECT_EQ(read.rows[0].document, 101);
@@ -47,9 +49,9 @@ TEST(SeenFile, RowsNameTheirDocumentAndEarlierLinesAreStillRead) {
   EXPECT_EQ(read.rows[1], named);
 }
 
-TEST(SeenFile, AMissingOrEmptyFileIsAnEmptyMemory) {
-  EXPECT_TRUE(parseSeenFile(std::nullopt).rows.empty());
-  EXPECT_TRUE(parseSeenFile(std::string()).rows.empty());
+TEST(AppliedRowsFile, AMissingOrEmptyFileIsAnEmptyMemory) {
+  EXPECT_TRUE(parseAppliedRows(std::nullopt).rows.empty());
+  EXPECT_TRUE(parseAppliedRows(std::string()).rows.empty());
 }
 
 struct DamagedCase {
@@ -61,7 +63,7 @@ struct DamagedCase {
 class SeenFileDamage : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(SeenFileDamage, IsRefusedWithItsLine) {
-  const SeenFile read = parseSeenFile(GetParam().text);
+  const AppliedRowsFile read = parseAppliedRows(GetParam().text);
   EXPECT_NE(read.error, "");
   EXPECT_EQ(read.errorLine, GetParam().line);
 }
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Header + "111\tid:A\t2026-12-05\t-2000\t101\t2000\tx\t2027-01-02\n", 2}),
     CaseName{});
 
-TEST(SeenFile, FieldEscapesComeBackAndUnknownOnesAreRefused) {
+TEST(AppliedRowsFile, FieldEscapesComeBackAndUnknownOnesAreRefused) {
   EXPECT_EQ(unescapeField(escapeField("a\\tb\t\x01")), "a\\tb\t\x01");
   EXPECT_EQ(escapeField("a\tb\n\x01"), "a\\tb\\n\\x01");
   EXPECT_EQ(unescapeField("\\x4"), std::nullopt);

@@ -1,12 +1,6 @@
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <set>
-#include <sstream>
+// The statement command on a folder: its files read, the statement matched and applied, the report
+// written.
+#include <algorithm>
 #include <thread>
 
 #include "base/command_line.h"
@@ -19,14 +13,14 @@
 #include "files/register_files.h"
 #include "statement/account_choice.h"
 #include "statement/applied_documents.h"
+#include "statement/apply.h"
+#include "statement/findings.h"
 #include "statement/matching.h"
-#include "statement/reconciliation.h"
-#include "statement/row_keys.h"
-#include "statement/seen_memory.h"
-#include "statement/statement_apply.h"
+#include "statement/recall.h"
+#include "statement/reports.h"
+#include "statement/row_record.h"
 #include "statement/statement_command.h"
 #include "statement/statement_refusal.h"
-#include "statement/statement_reports.h"
 
 namespace tally::statement {
 
@@ -50,8 +44,8 @@ constexpr int ReadAttempts = 3;
 // What tells that a save changed the files being read.
 std::vector<FileInfo> folderState(FileLayer& files) {
   std::vector<FileInfo> state;
-  for (const std::string_view name :
-       {RegisterFileName, BalanceFileName, SeenFileName, std::string_view(CommitMarkerName)}) {
+  for (const std::string_view name : {RegisterFileName, BalanceFileName, AppliedRowsFileName,
+                                      std::string_view(CommitMarkerName)}) {
     state.push_back(files.inspect(std::string(name)));
   }
   return state;
@@ -79,31 +73,31 @@ StoredRegister readStoredRegister(FileLayer& files) {
   return stored;
 }
 
-struct Memory {
+struct AppliedRowsRead {
   std::optional<std::string> contents;
-  std::vector<SeenRow> rows;
+  std::vector<AppliedRow> rows;
 };
 
-Memory readMemory(FileLayer& files) {
-  const std::string name(SeenFileName);
+AppliedRowsRead readAppliedRows(FileLayer& files) {
+  const std::string name(AppliedRowsFileName);
   FileRead file = files.read(name);
   if (file.troubled()) {
     throw Refusal{troubleText(unreadableFile(name, file))};
   }
   std::optional<std::string> contents = file.contentsIfFound();
-  SeenFile seen = parseSeenFile(contents);
-  if (!seen.error.empty()) {
-    throw Refusal{name + ", line " + std::to_string(seen.errorLine) + ": " + seen.error};
+  AppliedRowsFile read = parseAppliedRows(contents);
+  if (!read.error.empty()) {
+    throw Refusal{name + ", line " + std::to_string(read.errorLine) + ": " + read.error};
   }
-  return {std::move(contents), std::move(seen.rows)};
+  return {std::move(contents), std::move(read.rows)};
 }
 
 struct FolderData {
   StoredRegister stored;
-  Memory memory;
+  AppliedRowsRead appliedRows;
 };
 
-// The register and the memory of the folder, read only once any interrupted commit is
+// The register and the applied rows of the folder, read only once any interrupted commit is
 // finished; with --apply under the folder's claim, which `claim` then holds.
 FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, bool apply,
                       FolderClaim& claim, const std::function<void()>& pauseBriefly) {
@@ -114,14 +108,14 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
     }
     if (claim.outcome != FolderClaim::Outcome::Claimed) {
       throw Refusal{"this folder cannot be written: --apply writes checkreg, balance and " +
-                    std::string(SeenFileName)};
+                    std::string(AppliedRowsFileName)};
     }
     if (!recoverInterruptedCommit(files).finished) {
       throw Refusal{"an interrupted save of the register cannot be finished (" +
                     std::string(CommitMarkerName) + "): nothing is written"};
     }
     StoredRegister stored = readStoredRegister(files);
-    return {std::move(stored), readMemory(files)};
+    return {std::move(stored), readAppliedRows(files)};
   }
   for (int attempt = 0; attempt < ReadAttempts; ++attempt) {
     for (int wait = 0; wait < MarkerWaits && markerStands(files); ++wait) {
@@ -133,9 +127,9 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
     }
     const std::vector<FileInfo> before = folderState(files);
     StoredRegister stored = readStoredRegister(files);
-    Memory memory = readMemory(files);
+    AppliedRowsRead appliedRows = readAppliedRows(files);
     if (sameState(before, folderState(files))) {
-      return {std::move(stored), std::move(memory)};
+      return {std::move(stored), std::move(appliedRows)};
     }
   }
   throw Refusal{
@@ -179,15 +173,9 @@ std::vector<bool> allCleared(std::span<const RegisterEntry> entries) {
   return cleared;
 }
 
-std::chrono::year_month_day dayOf(CalendarDate date) {
-  return std::chrono::year_month_day{std::chrono::year(date.year),
-                                     std::chrono::month(static_cast<unsigned>(date.month)),
-                                     std::chrono::day(static_cast<unsigned>(date.day))};
-}
-
-StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
-                       const StatementOptions& options, const OutputStyle& style,
-                       const StatementFile& file, const CommandSurroundings& surroundings) {
+StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& folder,
+                             const StatementOptions& options, const OutputStyle& style,
+                             const StatementFile& file, const CommandSurroundings& surroundings) {
   StatementRun run;
   for (const std::string& warning : file.warnings) {
     run.messages += std::string(CommandPrefix) + "warning: " + warning + "\n";
@@ -202,7 +190,7 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
   const FolderData data =
       readFolder(files, folder, options.apply, claim, surroundings.pauseBriefly);
   const StoredRegister& stored = data.stored;
-  const Memory& memory = data.memory;
+  const AppliedRowsRead& appliedRows = data.appliedRows;
   const std::vector<RegisterEntry> entries = stored.entries.value_or(std::vector<RegisterEntry>{});
   const float balance = stored.balance.value_or(0);
   const Archives archives = readArchives(files);
@@ -211,40 +199,36 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
                     " cannot be read: every cleared document counts as cleared by hand\n";
   }
 
-  const std::vector<std::string> keys = rowKeys(account.rows);
-  const std::vector<RowRecall> recalls = recallRows(account.id, account.rows, keys, memory.rows);
-  std::vector<bool> takesPart(recalls.size());
-  for (std::size_t at = 0; at < recalls.size(); ++at) {
-    takesPart[at] = recalls[at].recall == Recall::New;
-  }
-  const std::vector<RowMatch> matches =
-      matchRows(account.rows, takesPart, entries,
-                MatchOptions{options.windowDays, options.bookAll,
-                             archives.unreadable.empty()
-                                 ? clearedByHand(entries, memory.rows, archives.documents)
-                                 : allCleared(entries)});
-  const AppliedStatement applied = applyStatement(
-      entries, balance,
-      {account.id, account.rows, keys, recalls, matches, dayOf(surroundings.clock.today())});
+  std::vector<RowRecord> records = recordsOf(account.rows);
+  recallRows(account.id, records, appliedRows.rows);
+  matchRows(records, entries,
+            MatchOptions{options.windowDays, options.bookAll,
+                         archives.unreadable.empty()
+                             ? clearedByHand(entries, appliedRows.rows, archives.documents)
+                             : allCleared(entries)});
+  const AppliedStatement applied =
+      applyStatement(entries, balance, account.id, records, surroundings.clock.today().chrono());
 
-  Reconciliation reconciliation;
-  reconciliation.statementName = options.statementPath;
-  reconciliation.accountId = account.id;
-  reconciliation.format = file.format;
-  reconciliation.lines = reportLines({account.rows, recalls, matches, entries}, applied);
-  reconciliation.closingCents = account.closingCents;
-  reconciliation.closingDate = account.closingDate;
-  reconciliation.totals = classify(applied.entries);
-  reconciliation.balance = applied.balance;
-  reconciliation.applyAsked = options.apply;
+  Findings findings;
+  findings.statementName = options.statementPath;
+  findings.accountId = account.id;
+  findings.format = file.format;
+  findings.rows = records;
+  findings.outstanding = outstandingDocuments(applied.entries);
+  findings.closingCents = account.closingCents;
+  findings.closingDate = account.closingDate;
+  findings.totals = classify(applied.entries);
+  findings.balance = applied.balance;
+  findings.applyAsked = options.apply;
 
   if (options.apply && applied.changed) {
     const auto registerFiles = registerFileUpdates(applied.balance, applied.entries);
     std::vector<FileUpdate> updates(registerFiles.begin(), registerFiles.end());
-    updates.push_back({std::string(SeenFileName), seenFileWith(memory.contents, applied.learnt)});
+    updates.push_back({std::string(AppliedRowsFileName),
+                       appliedRowsWith(appliedRows.contents, applied.newlyApplied)});
     switch (commitFiles(files, updates)) {
       case CommitResult::Refused:
-        throw Refusal{"checkreg, balance and " + std::string(SeenFileName) +
+        throw Refusal{"checkreg, balance and " + std::string(AppliedRowsFileName) +
                       " could not be written: nothing is changed"};
       case CommitResult::Pending:
         // Some files may be new and others old until the commit is finished: no report of
@@ -253,11 +237,11 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
       case CommitResult::Done:
         break;
     }
-    reconciliation.written = true;
+    findings.written = true;
     run.applied = true;
   }
-  for (const RowMatch& match : matches) {
-    if (match.noRoom) {
+  for (const RowRecord& record : records) {
+    if (record.noRoom) {
       run.messages += std::string(CommandPrefix) + "the register is full (" +
                       std::to_string(MaxEntries) + " entries): rows are left unbooked\n";
       break;
@@ -265,9 +249,9 @@ StatementRun reconcile(FileLayer& files, const std::filesystem::path& folder,
   }
 
   const ReportStyle reportStyle{style.terminal, style.terminal};
-  run.report = options.report == ReportFormat::Csv ? csvReport(reconciliation, reportStyle)
-                                                   : textReport(reconciliation, reportStyle);
-  run.status = exitStatusOf(reconciliation);
+  run.report = options.report == ReportFormat::Csv ? csvReport(findings, reportStyle)
+                                                   : textReport(findings, reportStyle);
+  run.status = exitStatusOf(findings);
   return run;
 }
 
@@ -281,22 +265,22 @@ StatementRun refused(const Refusal& refusal) {
   return run;
 }
 
-StatementRun reconcileStatementFile(const std::filesystem::path& folder,
-                                    const StatementOptions& options, const OutputStyle& style,
-                                    const StatementFile& file) {
+StatementRun matchStatementFile(const std::filesystem::path& folder,
+                                const StatementOptions& options, const OutputStyle& style,
+                                const StatementFile& file) {
   DiskFileLayer files(folder);
   const SystemClock clock;
-  return reconcileStatementFile(
+  return matchStatementFile(
       files, folder, options, style, file,
       {clock, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }});
 }
 
-StatementRun reconcileStatementFile(FileLayer& files, const std::filesystem::path& folder,
-                                    const StatementOptions& options, const OutputStyle& style,
-                                    const StatementFile& file,
-                                    const CommandSurroundings& surroundings) {
+StatementRun matchStatementFile(FileLayer& files, const std::filesystem::path& folder,
+                                const StatementOptions& options, const OutputStyle& style,
+                                const StatementFile& file,
+                                const CommandSurroundings& surroundings) {
   try {
-    return reconcile(files, folder, options, style, file, surroundings);
+    return matchWithFolder(files, folder, options, style, file, surroundings);
   } catch (const Refusal& refusal) {
     return refused(refusal);
   }

@@ -13,42 +13,49 @@
 
 #include "core/register_model.h"
 #include "core/statement_totals.h"
-#include "statement/matching.h"
-#include "statement/seen_memory.h"
-#include "statement/statement_apply.h"
+#include "statement/row_record.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
 
-enum class LineStatus { Matched, Booked, Mismatch, Ambiguous, Possible, Enter, Outstanding, Seen };
-
 // "matched", "booked", ... as the CSV report writes them.
-std::string_view statusWord(LineStatus status);
+std::string_view statusWord(Status status);
 // Whether the line is left for the user.
-bool needsTheUser(LineStatus status);
+bool needsTheUser(Status status);
 
+// A document still open in the applied register, with its payee in UTF-8.
+struct OutstandingDocument {
+  RegisterEntry entry;
+  std::string payee;
+};
+
+// The documents of the applied register that are still open, in its order.
+std::vector<OutstandingDocument> outstandingDocuments(std::span<const RegisterEntry> entries);
+
+// One line of a report, as both reports show it.
 struct ReportLine {
-  LineStatus status = LineStatus::Matched;
+  Status status = Status::Matched;
   // The bank date; nothing for an outstanding document.
   std::optional<std::chrono::year_month_day> date;
   // Signed, money out negative; an outstanding document's amount with the sign of its kind.
   std::int64_t cents = 0;
   // The statement's check number, 0 for none.
   int checkNumber = 0;
-  std::string ref;
+  std::string_view ref;
   // UTF-8: the bank's text, or an outstanding document's payee.
-  std::string text;
-  // Numbered as the archive numbers it (without ClearedOffset): the document cleared or
-  // booked, for a mismatch the check of that number, for a possible check the one it may be.
+  std::string_view text;
+  // Numbered as the archive numbers it (without ClearedOffset).
   std::optional<std::int64_t> document;
+  // What the line says of the row and what the user is to do about it.
   std::string note;
 };
 
-struct Reconciliation {
+struct Findings {
   std::string statementName;
   std::string accountId;
   Format format = Format::Csv;
-  std::vector<ReportLine> lines;
+  std::span<const RowRecord> rows;
+  std::vector<OutstandingDocument> outstanding;
   std::optional<std::int64_t> closingCents;
   std::optional<std::chrono::year_month_day> closingDate;
   // The register's totals and balance once the statement is applied.
@@ -57,30 +64,22 @@ struct Reconciliation {
   // --apply was given, and whether it wrote anything.
   bool applyAsked = false;
   bool written = false;
+
+  // The rows, then the outstanding documents.
+  std::size_t lineCount() const { return rows.size() + outstanding.size(); }
+  Status statusAt(std::size_t at) const {
+    return at < rows.size() ? rows[at].status : Status::Outstanding;
+  }
+  ReportLine lineAt(std::size_t at) const;
 };
 
-struct ReconciledRows {
-  std::span<const StatementRow> rows;
-  std::span<const RowRecall> recalls;
-  std::span<const RowMatch> matches;
-  // The register the rows were matched against, before the apply.
-  std::span<const RegisterEntry> entries;
-};
-
-// The lines of the statement rows and of the documents still open in the applied register.
-std::vector<ReportLine> reportLines(const ReconciledRows& statement,
-                                    const AppliedStatement& applied);
-
-// The statement's closing balance as Balance Statement takes it typed: rounded to cents.
-float statementBalanceOf(std::int64_t closingCents);
+// The words of a row's reason, and of the bank's note on its check number.
+std::string noteOf(const RowRecord& record);
 
 // 0 when every row is matched, booked or seen; 3 when one is left for the user.
-int exitStatusOf(const Reconciliation& reconciliation);
+int exitStatusOf(const Findings& findings);
 
 // The name of a format, as the report says it.
 std::string_view formatName(Format format);
-
-// A payee of the register (code page 437) in UTF-8, without its trailing blanks.
-std::string payeeText(std::string_view payee);
 
 }  // namespace tally::statement

@@ -61,7 +61,7 @@ class StatementApply : public ::testing::Test {
     options.bookAll = bookAll;
     options.statementPath = "bank.ofx";
     DiskFileLayer disk(folder.path());
-    return statement::reconcileStatementFile(disk, folder.path(), options, {}, file, surroundings);
+    return statement::matchStatementFile(disk, folder.path(), options, {}, file, surroundings);
   }
 
   TemporaryFolder folder{"statement-apply"};
@@ -149,7 +149,7 @@ TEST_F(StatementApply, AFailureAtAnyStepLeavesTheFolderAllOldOrAllNew) {
     FaultyFileLayer faulty(disk);
     faulty.failOperation(failing);
     const statement::StatementRun result =
-        statement::reconcileStatementFile(faulty, trial.path(), options, {}, month, surroundings);
+        statement::matchStatementFile(faulty, trial.path(), options, {}, month, surroundings);
     if (faulty.failureCount() == 0) {
       operations = failing - 1;
       break;

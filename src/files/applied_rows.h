@@ -25,9 +25,9 @@
 
 namespace tally {
 
-inline constexpr std::string_view SeenFileHeader = "tallymate statement.seen 1";
+inline constexpr std::string_view AppliedRowsHeader = "tallymate statement.seen 1";
 
-struct SeenRow {
+struct AppliedRow {
   std::string account;
   std::string key;
   std::chrono::year_month_day date{};
@@ -37,32 +37,27 @@ struct SeenRow {
   std::optional<std::int64_t> documentCents;
   std::optional<int> accountCode;
   std::optional<std::chrono::year_month_day> appliedOn;
-  friend bool operator==(const SeenRow&, const SeenRow&) = default;
+  friend bool operator==(const AppliedRow&, const AppliedRow&) = default;
 };
 
-struct SeenFile {
-  std::vector<SeenRow> rows;
+struct AppliedRowsFile {
+  std::vector<AppliedRow> rows;
   // Empty when the whole file was read; else the reason, on `errorLine`.
   std::string error;
   int errorLine = 0;
 };
 
 // A missing file (nothing) is an empty memory.
-SeenFile parseSeenFile(const std::optional<std::string>& contents);
+AppliedRowsFile parseAppliedRows(const std::optional<std::string>& contents);
 
 // The file with `added` after what it held (the header first when it held nothing).
-std::string seenFileWith(const std::optional<std::string>& contents,
-                         std::span<const SeenRow> added);
+std::string appliedRowsWith(const std::optional<std::string>& contents,
+                            std::span<const AppliedRow> added);
 
 // A backslash, a tab, a line feed and a carriage return become \\, \t, \n and \r, every other
 // control byte (below 32, and 127) \xHH; all other bytes stay as they are.
 std::string escapeField(std::string_view text);
 // The text escapeField was given; nothing for an escape it never writes.
 std::optional<std::string> unescapeField(std::string_view field);
-
-// YYYY-MM-DD.
-std::string isoDate(std::chrono::year_month_day date);
-// The date of a YYYY-MM-DD text; nothing for any other text or an impossible date.
-std::optional<std::chrono::year_month_day> parseIsoDate(std::string_view text);
 
 }  // namespace tally

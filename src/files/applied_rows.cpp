@@ -1,9 +1,11 @@
-#include "files/statement_seen.h"
+// Reading and writing statement.seen, the applied rows.
+#include "files/applied_rows.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "base/ascii.h"
+#include "core/calendar.h"
 
 namespace tally {
 
@@ -36,17 +38,17 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
   return value;
 }
 
-// Nothing when the line is no row of the memory; `reason` then says why.
-std::optional<SeenRow> parseSeenLine(std::string_view line, std::string& reason) {
+// Nothing when the line is no applied row; `reason` then says why.
+std::optional<AppliedRow> parseAppliedRow(std::string_view line, std::string& reason) {
   const std::vector<std::string_view> fields = tabFields(line);
   if (fields.size() != 5 && fields.size() != 8) {
     reason = "a line of the memory has eight (or, written earlier, five) fields separated by tabs";
     return std::nullopt;
   }
-  SeenRow row;
+  AppliedRow row;
   const std::optional<std::string> account = unescapeField(fields[0]);
   const std::optional<std::string> key = unescapeField(fields[1]);
-  const auto date = parseIsoDate(fields[2]);
+  const auto date = dateOfIsoText(fields[2]);
   const auto cents = wholeNumber(fields[3]);
   const auto document = wholeNumber(fields[4]);
   if (!account || !key || key->empty()) {
@@ -59,13 +61,13 @@ std::optional<SeenRow> parseSeenLine(std::string_view line, std::string& reason)
   }
   row.account = *account;
   row.key = *key;
-  row.date = *date;
+  row.date = date->chrono();
   row.cents = *cents;
   row.document = *document;
   if (fields.size() == 8) {
     const auto documentCents = wholeNumber(fields[5]);
     const auto accountCode = wholeNumber(fields[6]);
-    const auto appliedOn = parseIsoDate(fields[7]);
+    const auto appliedOn = dateOfIsoText(fields[7]);
     if (!documentCents || !accountCode || *accountCode < 0 || *accountCode > 99 || !appliedOn) {
       reason =
           "the document's amount, its account code or the day it was applied is not as the "
@@ -74,26 +76,26 @@ std::optional<SeenRow> parseSeenLine(std::string_view line, std::string& reason)
     }
     row.documentCents = *documentCents;
     row.accountCode = static_cast<int>(*accountCode);
-    row.appliedOn = *appliedOn;
+    row.appliedOn = appliedOn->chrono();
   }
   return row;
 }
 
-std::string seenLine(const SeenRow& row) {
+std::string appliedRowLine(const AppliedRow& row) {
   std::string line = escapeField(row.account) + "\t" + escapeField(row.key) + "\t" +
-                     isoDate(row.date) + "\t" + std::to_string(row.cents) + "\t" +
+                     isoText(row.date) + "\t" + std::to_string(row.cents) + "\t" +
                      std::to_string(row.document);
   if (row.documentCents && row.accountCode && row.appliedOn) {
     line += "\t" + std::to_string(*row.documentCents) + "\t" + std::to_string(*row.accountCode) +
-            "\t" + isoDate(*row.appliedOn);
+            "\t" + isoText(*row.appliedOn);
   }
   return line + "\n";
 }
 
 }  // namespace
 
-SeenFile parseSeenFile(const std::optional<std::string>& contents) {
-  SeenFile file;
+AppliedRowsFile parseAppliedRows(const std::optional<std::string>& contents) {
+  AppliedRowsFile file;
   if (!contents || contents->empty()) {
     return file;
   }
@@ -113,16 +115,16 @@ SeenFile parseSeenFile(const std::optional<std::string>& contents) {
       line.remove_suffix(1);
     }
     if (lineNumber == 1) {
-      if (line != SeenFileHeader) {
+      if (line != AppliedRowsHeader) {
         file.error = "not a memory of applied statement rows (its first line is not \"" +
-                     std::string(SeenFileHeader) + "\")";
+                     std::string(AppliedRowsHeader) + "\")";
         file.errorLine = 1;
         return file;
       }
       continue;
     }
     std::string reason;
-    std::optional<SeenRow> row = parseSeenLine(line, reason);
+    std::optional<AppliedRow> row = parseAppliedRow(line, reason);
     if (!row) {
       file.error = reason;
       file.errorLine = lineNumber;
@@ -133,12 +135,12 @@ SeenFile parseSeenFile(const std::optional<std::string>& contents) {
   return file;
 }
 
-std::string seenFileWith(const std::optional<std::string>& contents,
-                         std::span<const SeenRow> added) {
+std::string appliedRowsWith(const std::optional<std::string>& contents,
+                            std::span<const AppliedRow> added) {
   std::string text =
-      contents && !contents->empty() ? *contents : std::string(SeenFileHeader) + "\n";
-  for (const SeenRow& row : added) {
-    text += seenLine(row);
+      contents && !contents->empty() ? *contents : std::string(AppliedRowsHeader) + "\n";
+  for (const AppliedRow& row : added) {
+    text += appliedRowLine(row);
   }
   return text;
 }
@@ -211,37 +213,6 @@ std::optional<std::string> unescapeField(std::string_view field) {
     }
   }
   return out;
-}
-
-std::string isoDate(std::chrono::year_month_day date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
-}
-
-std::optional<std::chrono::year_month_day> parseIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
-    return std::nullopt;
-  }
-  int parts[3] = {0, 0, 0};
-  const std::size_t starts[3] = {0, 5, 8};
-  const std::size_t lengths[3] = {4, 2, 2};
-  for (int part = 0; part < 3; ++part) {
-    for (std::size_t at = starts[part]; at < starts[part] + lengths[part]; ++at) {
-      if (text[at] < '0' || text[at] > '9') {
-        return std::nullopt;
-      }
-      parts[part] = parts[part] * 10 + (text[at] - '0');
-    }
-  }
-  const std::chrono::year_month_day date{std::chrono::year(parts[0]),
-                                         std::chrono::month(static_cast<unsigned>(parts[1])),
-                                         std::chrono::day(static_cast<unsigned>(parts[2]))};
-  if (!date.ok()) {
-    return std::nullopt;
-  }
-  return date;
 }
 
 }  // namespace tally

@@ -1,0 +1,121 @@
+// One statement row on its way through the command: keyed, recalled from the applied rows,
+// matched (or booked, or left for the user) with the reason why, and applied. Each step fills
+// in its part of the same record, and both reports read it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "files/applied_rows.h"
+#include "statement/statement_rows.h"
+
+namespace tally::statement {
+
+// What the applied rows know of a row.
+enum class Recall {
+  New,
+  // Its key and its cents were applied before.
+  Seen,
+  // The bank gave it another id than the one applied before: a row of the same account, day
+  // and cents whose key this statement no longer holds.
+  SeenUnderOtherKey,
+  // Its key was applied before with other cents.
+  OtherCents,
+  // It may have been applied before under an account id that need not be this account's (its
+  // key, or its day and cents where it has no key the applied rows know): it is never applied.
+  Uncertain,
+};
+
+// Where a line of the report stands. Seen comes from the recall alone, Outstanding is a
+// document of the register; the matcher gives the others.
+enum class Status { Matched, Booked, Mismatch, Ambiguous, Possible, Enter, Seen, Outstanding };
+
+// What a booked row becomes in the register.
+enum class Booking {
+  None,
+  // A fee, as Remove Returned Documents books the service charge.
+  ServiceCharge,
+  // Interest, and with --book-all every other credit, as Remove Returned Documents books an
+  // automatic deposit.
+  AutoDeposit,
+  // With --book-all, every other debit: a cleared automatic withdrawal on the bank date.
+  Withdrawal,
+  // A row of 0.00, which books nothing.
+  Nothing,
+};
+
+// The rule that decided a row; the reports word it.
+enum class Rule {
+  None,
+  // The recall.
+  AppliedBefore,
+  AppliedUnderOtherKey,
+  KeyAppliedWithOtherCents,
+  MaybeAnotherAccount,
+  // Checks by number.
+  CheckByNumber,
+  CheckClearedByHand,
+  CheckOfOtherAmount,
+  CheckTakenByAnotherRow,
+  CheckAlreadyCleared,
+  NoOpenCheck,
+  // Rows without a check number.
+  MayBeClearedByHand,
+  PossibleCheck,
+  WithdrawalByDate,
+  WithdrawalTie,
+  DepositByAmount,
+  // Booked, or to be entered.
+  ZeroAmount,
+  ServiceCharge,
+  Interest,
+  BookedWithdrawal,
+  BookedDeposit,
+  EnterWithdrawal,
+  EnterDeposit,
+  RegisterFull,
+};
+
+struct Reason {
+  Rule rule = Rule::None;
+  // The documents the rule names, numbered as the register holds them: the one matched, the
+  // check of a mismatch, the candidates of a tie or of a possible check.
+  std::vector<float> documents;
+  // A mismatch: the register's amount of the check.
+  float registerAmount = 0;
+  // A withdrawal by date: the days between its date and the bank date.
+  long days = 0;
+};
+
+struct RowRecord {
+  const StatementRow* row = nullptr;
+  std::string key;
+  Recall recall = Recall::New;
+  // The applied row it was recalled as (for every recall but New).
+  const AppliedRow* earlier = nullptr;
+  Status status = Status::Enter;
+  Reason reason;
+  // Matched: the entry (index into the register, 0 for entry 1) to clear.
+  std::optional<std::size_t> entry;
+  Booking booking = Booking::None;
+  // The row would be booked, but the register is full.
+  bool noRoom = false;
+  // Matched to a document that was cleared by hand already: the apply only remembers it.
+  bool clearedBefore = false;
+  // Numbered as the archive numbers it (without ClearedOffset): the document cleared or
+  // booked, the one the applied rows name for a row seen before, for a mismatch the check of
+  // that number, for a possible check the one it may be.
+  std::optional<std::int64_t> document;
+
+  // Whether the matching decides the row: the applied rows know nothing of it.
+  bool isNew() const { return recall == Recall::New; }
+};
+
+// One record for each row, in the statement's order, each pointing at its row.
+std::vector<RowRecord> recordsOf(std::span<const StatementRow> rows);
+
+}  // namespace tally::statement
