@@ -180,8 +180,13 @@ CopyEnd runAsUser(uid_t user, const fs::path& folder) {
     got = ::read(terminal, buffer, sizeof buffer);
     end.said.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
   }
+  // The terminal reads as ended while the copy is still exiting: give it up to 5 s to end.
   int status = 0;
-  if (::waitpid(child, &status, WNOHANG) != child) {
+  pid_t ended = 0;
+  for (int tries = 0; tries < 500 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++tries) {
+    ::usleep(10'000);
+  }
+  if (ended != child) {
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
   } else if (WIFEXITED(status)) {
