@@ -13,7 +13,7 @@
 #include "statement/row_keys.h"
 #include "statement/seen_memory.h"
 #include "statement/statement_apply.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
 #include "statement/statement_reports.h"
 
 namespace tally::bench {

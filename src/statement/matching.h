@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/register_model.h"
-#include "statement/statement_cents.h"
+#include "statement/formats/cents.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {

@@ -13,8 +13,8 @@
 
 #include "base/command_line.h"
 #include "base/standard_streams.h"
-#include "statement/statement_opening.h"
-#include "statement/statement_reader.h"
+#include "statement/opening.h"
+#include "statement/formats/reader.h"
 #include "statement/statement_refusal.h"
 #include "statement/text_escape.h"
 

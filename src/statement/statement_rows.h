@@ -39,7 +39,7 @@ struct StatementRow {
   // The posting date; time and time zone are dropped.
   std::chrono::year_month_day date{};
   // Money in is positive, money out negative; never more than MaxStatementCents
-  // (statement_cents.h) either way, so that sums of rows cannot overflow.
+  // (statement/formats/cents.h) either way, so that sums of rows cannot overflow.
   std::int64_t cents = 0;
   // 1 to 9999 for a check, else 0.
   int checkNumber = 0;

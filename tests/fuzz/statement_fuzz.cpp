@@ -10,9 +10,9 @@
 
 #include "base/utf8.h"
 #include "fuzz/fuzz_support.h"
-#include "statement/statement_cents.h"
-#include "statement/statement_charset.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/reader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
 #include "statement/statement_rows.h"
 
 namespace tally::test {

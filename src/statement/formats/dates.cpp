@@ -1,14 +1,13 @@
 // Date texts of the statement formats to calendar dates.
-#include "statement/statement_dates.h"
+#include "statement/formats/dates.h"
 
-#include <cstdio>
+#include "base/ascii.h"
+#include "core/calendar.h"
 
 namespace tally::statement {
 namespace {
 
-bool isDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
+using ascii::isDigit;
 
 // The number the `count` digits at `pos` make, or -1 when they are not all digits.
 int digitsAt(std::string_view text, std::size_t pos, std::size_t count) {
@@ -28,20 +27,11 @@ int digitsAt(std::string_view text, std::size_t pos, std::size_t count) {
 }  // namespace
 
 std::optional<std::chrono::year_month_day> calendarDate(int year, int month, int day) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) {
+  const std::optional<CalendarDate> date = realDate(year, month, day);
+  if (!date) {
     return std::nullopt;
   }
-  const std::chrono::year_month_day date{std::chrono::year{year},
-                                         std::chrono::month{static_cast<unsigned>(month)},
-                                         std::chrono::day{static_cast<unsigned>(day)}};
-  if (!date.ok()) {
-    return std::nullopt;
-  }
-  return date;
-}
-
-int yearOfTwoDigits(int twoDigitYear) {
-  return twoDigitYear >= 69 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+  return date->chrono();
 }
 
 std::optional<std::chrono::year_month_day> compactDate(std::string_view text) {
@@ -69,13 +59,6 @@ std::optional<std::chrono::year_month_day> isoDate(std::string_view text) {
     return std::nullopt;
   }
   return calendarDate(year, month, day);
-}
-
-std::string isoText(std::chrono::year_month_day date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
 }
 
 }  // namespace tally::statement

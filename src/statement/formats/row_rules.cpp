@@ -1,13 +1,13 @@
 // Reading the `if` blocks of a rules file and ruling on rows by them.
-#include "statement/row_rules.h"
+#include "statement/formats/row_rules.h"
 
 #include <regex.h>
 
 #include <algorithm>
 #include <array>
 
-#include "statement/line_cursor.h"
-#include "statement/statement_fields.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/line_cursor.h"
 
 namespace tally::statement {
 

@@ -1,21 +1,20 @@
 // A forgiving tokenizer: every step moves on through the input, so it ends in linear time on
 // any bytes; what cannot be a tag at all is refused with its line.
-#include "statement/markup_tokens.h"
+#include "statement/formats/markup_tokens.h"
 
 #include <cstdint>
 
+#include "base/ascii.h"
 #include "base/utf8.h"
-#include "statement/statement_charset.h"
+#include "statement/formats/charset.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
 namespace {
 
-constexpr std::size_t LongestName = 200;
+using ascii::isBlank;
 
-bool isBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
-}
+constexpr std::size_t LongestName = 200;
 
 bool isNameChar(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||

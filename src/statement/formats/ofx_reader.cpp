@@ -2,7 +2,7 @@
 // may be missing. Aggregates are kept on a small stack of the ones the reader cares about; an
 // aggregate whose closing tag is missing ends where one that cannot be inside it starts (a new
 // STMTTRN ends the last), so all, some or no closing tags read the same.
-#include "statement/ofx_reader.h"
+#include "statement/formats/ofx_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "statement/markup_tokens.h"
-#include "statement/statement_accounts.h"
-#include "statement/statement_cents.h"
-#include "statement/statement_dates.h"
-#include "statement/statement_fields.h"
+#include "statement/formats/accounts.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/dates.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/markup_tokens.h"
 
 namespace tally::statement {
 namespace {

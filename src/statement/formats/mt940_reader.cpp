@@ -1,31 +1,26 @@
 // The file is read line by line: a line ":NN:" or ":NNa:" starts a field, other lines go on
 // with the field before; ":20:" starts a statement and a line "-" ends one.
-#include "statement/mt940_reader.h"
+#include "statement/formats/mt940_reader.h"
 
 #include <chrono>
 #include <map>
 #include <optional>
 #include <string>
 
-#include "statement/line_cursor.h"
-#include "statement/statement_accounts.h"
-#include "statement/statement_cents.h"
-#include "statement/statement_charset.h"
-#include "statement/statement_dates.h"
-#include "statement/statement_fields.h"
+#include "base/ascii.h"
+#include "core/calendar.h"
+#include "statement/formats/accounts.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/dates.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/line_cursor.h"
 
 namespace tally::statement {
 namespace {
 
-bool isDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
-bool isUpper(char ch) {
-  return ch >= 'A' && ch <= 'Z';
-}
-bool isAlnum(char ch) {
-  return isDigit(ch) || isUpper(ch) || (ch >= 'a' && ch <= 'z');
-}
+using ascii::isDigit;
+using ascii::isUpper;
 
 int twoDigits(std::string_view text, std::size_t pos) {
   if (pos + 2 > text.size() || !isDigit(text[pos]) || !isDigit(text[pos + 1])) {
@@ -57,7 +52,7 @@ bool endsMessage(std::string_view line) {
   }
   // "-XXX" and the like close some banks' messages.
   for (char ch : line.substr(1)) {
-    if (!isAlnum(ch)) {
+    if (!ascii::isLetterOrDigit(ch)) {
       return false;
     }
   }
@@ -182,7 +177,7 @@ Mt940Reader::BalanceValue Mt940Reader::balance(const Field& field) const {
   const int month = twoDigits(value, 3);
   const int day = twoDigits(value, 5);
   const std::optional<std::chrono::year_month_day> date =
-      year < 0 ? std::nullopt : calendarDate(yearOfTwoDigits(year), month, day);
+      year < 0 ? std::nullopt : calendarDate(fullYear(year), month, day);
   if (!date) {
     fail(field.line, ":" + field.tag + ": " + quotedForMessage(value.substr(1, 6)) + " is no date");
   }
@@ -202,7 +197,7 @@ void Mt940Reader::statementLine(const Field& field) {
   const int month = twoDigits(line, 2);
   const int day = twoDigits(line, 4);
   const std::optional<std::chrono::year_month_day> valueDate =
-      year < 0 ? std::nullopt : calendarDate(yearOfTwoDigits(year), month, day);
+      year < 0 ? std::nullopt : calendarDate(fullYear(year), month, day);
   if (!valueDate) {
     bad("does not start with a value date YYMMDD");
   }
@@ -263,8 +258,8 @@ void Mt940Reader::statementLine(const Field& field) {
   }
   const std::string_view amountText = rest.substr(0, amountEnd);
   rest.remove_prefix(amountEnd);
-  const bool typed = rest.size() >= 4 && isUpper(rest[0]) && isAlnum(rest[1]) && isAlnum(rest[2]) &&
-                     isAlnum(rest[3]);
+  const bool typed = rest.size() >= 4 && isUpper(rest[0]) && ascii::isLetterOrDigit(rest[1]) &&
+                     ascii::isLetterOrDigit(rest[2]) && ascii::isLetterOrDigit(rest[3]);
   // Some banks write blanks into the transaction type ("S   X", "NIT NONREF") or leave out
   // type and reference ("CN220000,00//19239782213"): date, mark and amount still stand where
   // the format puts them, and an amount always has its decimal comma.

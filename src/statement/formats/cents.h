@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/cents.h"
+
 namespace tally::statement {
 
 // The largest amount a row or a balance may have, in cents (a hundred billion): any sum of a
@@ -33,8 +35,8 @@ CentsText eitherMarkCents(std::string_view text);
 // leading or trailing minus or plus are taken in.
 CentsText csvCents(std::string_view text, char decimalMark);
 
-// The cents as text, signed, with two decimals: "12.34", "-0.05".
-std::string centsText(std::int64_t cents);
+// The cents as text: "12.34", "-0.05".
+using tally::centsText;
 
 // a + b, or false when the sum leaves the 64-bit range.
 bool addCents(std::int64_t& sum, std::int64_t cents);

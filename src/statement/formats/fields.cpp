@@ -1,14 +1,13 @@
 // The rules the statement readers share.
-#include "statement/statement_fields.h"
+#include "statement/formats/fields.h"
 
-#include "statement/statement_charset.h"
+#include "base/ascii.h"
+#include "statement/formats/charset.h"
 
 namespace tally::statement {
 namespace {
 
-bool isBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
-}
+using ascii::isBlank;
 
 }  // namespace
 

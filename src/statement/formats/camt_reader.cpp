@@ -1,17 +1,17 @@
 // The document is read as a stream of tags; the reader keeps the path of open elements
 // (bounded in depth) and takes each value by its path below its Stmt or Ntry.
-#include "statement/camt_reader.h"
+#include "statement/formats/camt_reader.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "statement/markup_tokens.h"
-#include "statement/statement_accounts.h"
-#include "statement/statement_cents.h"
-#include "statement/statement_charset.h"
-#include "statement/statement_dates.h"
-#include "statement/statement_fields.h"
+#include "statement/formats/accounts.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/dates.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/markup_tokens.h"
 
 namespace tally::statement {
 namespace {

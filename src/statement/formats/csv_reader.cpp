@@ -1,16 +1,16 @@
 // A CSV statement: its text in UTF-8, its records, each record a row by the rules' columns.
-#include "statement/csv_reader.h"
+#include "statement/formats/csv_reader.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "statement/csv_rules.h"
-#include "statement/row_rules.h"
-#include "statement/statement_accounts.h"
-#include "statement/statement_cents.h"
-#include "statement/statement_charset.h"
-#include "statement/statement_dates.h"
-#include "statement/statement_fields.h"
+#include "statement/formats/accounts.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/csv_rules.h"
+#include "statement/formats/dates.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/row_rules.h"
 
 namespace tally::statement {
 namespace {

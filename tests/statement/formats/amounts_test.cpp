@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "statement/statement_cents.h"
+#include "statement/formats/cents.h"
 #include "support/case_name.h"
 
 namespace {

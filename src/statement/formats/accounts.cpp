@@ -1,9 +1,9 @@
 // Merging statements by account, and the balance check of each statement.
-#include "statement/statement_accounts.h"
+#include "statement/formats/accounts.h"
 
 #include <utility>
 
-#include "statement/statement_cents.h"
+#include "statement/formats/cents.h"
 
 namespace tally::statement {
 

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "statement/account_choice.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
 #include "support/case_name.h"
 
 namespace {

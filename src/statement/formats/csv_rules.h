@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "statement/row_rules.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
+#include "statement/formats/row_rules.h"
 
 namespace tally::statement {
 

@@ -1,23 +1,20 @@
 // Amount texts to cents by counting digits; every refusal names the text it refused.
-#include "statement/statement_cents.h"
+#include "statement/formats/cents.h"
 
 #include <cstddef>
 #include <string>
 
-#include "statement/statement_charset.h"
+#include "base/ascii.h"
+#include "statement/formats/charset.h"
 
 namespace tally::statement {
 namespace {
 
+using ascii::isBlank;
+using ascii::isDigit;
+
 constexpr std::size_t MaxDecimals = 5;
 constexpr std::size_t QuotedTextLimit = 40;
-
-bool isDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
-bool isBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
-}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) {
@@ -304,17 +301,6 @@ CentsText csvCents(std::string_view text, char decimalMark) {
     result.cents = -result.cents;
   }
   return result;
-}
-
-std::string centsText(std::int64_t cents) {
-  const bool negative = cents < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  std::string fraction = std::to_string(magnitude % 100);
-  if (fraction.size() < 2) {
-    fraction.insert(0, "0");
-  }
-  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
 }
 
 bool addCents(std::int64_t& sum, std::int64_t cents) {

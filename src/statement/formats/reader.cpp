@@ -1,22 +1,21 @@
 // Finding a statement's format from its first bytes, and handing it to its reader.
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
 
-#include "statement/camt_reader.h"
-#include "statement/csv_reader.h"
-#include "statement/line_cursor.h"
-#include "statement/mt940_reader.h"
-#include "statement/ofx_reader.h"
-#include "statement/qif_reader.h"
-#include "statement/row_rules.h"
-#include "statement/statement_charset.h"
-#include "statement/statement_fields.h"
+#include "base/ascii.h"
+#include "statement/formats/camt_reader.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/csv_reader.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/line_cursor.h"
+#include "statement/formats/mt940_reader.h"
+#include "statement/formats/ofx_reader.h"
+#include "statement/formats/qif_reader.h"
+#include "statement/formats/row_rules.h"
 
 namespace tally::statement {
 namespace {
 
-bool isBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
-}
+using ascii::isBlank;
 
 std::string_view withoutLeadingBlanks(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {

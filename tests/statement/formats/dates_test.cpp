@@ -1,17 +1,18 @@
 // The date forms of the statement formats: only real dates are taken, time and zone dropped.
-#include "statement/statement_dates.h"
+#include "statement/formats/dates.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "statement/csv_rules.h"
-#include "statement/qif_reader.h"
+#include "core/calendar.h"
+#include "statement/formats/csv_rules.h"
+#include "statement/formats/qif_reader.h"
 #include "support/case_name.h"
 
 namespace {
 
-using tally::statement::isoText;
+using tally::isoText;
 
 enum class Form { Ofx, Iso, Qif, Csv };
 

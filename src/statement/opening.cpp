@@ -1,5 +1,5 @@
 // Reading the statement and rules files whole, refusing anything that is no regular file.
-#include "statement/statement_opening.h"
+#include "statement/opening.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/unique_fd.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
 #include "statement/statement_refusal.h"
 
 namespace tally::statement {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
 #include "support/case_name.h"
 #include "support/statement_text.h"
 

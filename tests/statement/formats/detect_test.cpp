@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "statement/statement_charset.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/reader.h"
 #include "support/case_name.h"
 #include "support/statement_text.h"
 

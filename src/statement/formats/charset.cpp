@@ -1,5 +1,5 @@
 // UTF-8 checking, the Windows-1252 table, and iconv for the charsets a CSV's rules name.
-#include "statement/statement_charset.h"
+#include "statement/formats/charset.h"
 
 #include <iconv.h>
 

@@ -1,17 +1,21 @@
 // QIF is read line by line: a line "!Type:..." starts a section, each transaction is a run of
 // field lines (a letter, then its value) ended by a line "^".
-#include "statement/qif_reader.h"
+#include "statement/formats/qif_reader.h"
 
 #include <string>
 
-#include "statement/line_cursor.h"
-#include "statement/statement_accounts.h"
-#include "statement/statement_cents.h"
-#include "statement/statement_dates.h"
-#include "statement/statement_fields.h"
+#include "base/ascii.h"
+#include "core/calendar.h"
+#include "statement/formats/accounts.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/dates.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/line_cursor.h"
 
 namespace tally::statement {
 namespace {
+
+using ascii::isDigit;
 
 enum class Section { None, Account, Investment, Skipped };
 
@@ -27,10 +31,6 @@ struct QifRecord {
   std::string category;
   bool hasFields = false;
 };
-
-bool isDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
 
 // The digits at `pos` as a number, `count` set to how many there were.
 int numberAt(std::string_view text, std::size_t& pos, std::size_t& count) {
@@ -311,7 +311,7 @@ std::optional<QifDateParts> qifDateParts(std::string_view text) {
   }
   int year = third;
   if (thirdDigits <= 2) {
-    year = apostrophe ? 2000 + third : yearOfTwoDigits(third);
+    year = apostrophe ? 2000 + third : fullYear(third);
   }
   return QifDateParts{first, second, year, firstMark, false};
 }

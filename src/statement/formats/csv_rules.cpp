@@ -1,17 +1,22 @@
 // Reading the rules file line by line, and dates by the rules' date format.
-#include "statement/csv_rules.h"
+#include "statement/formats/csv_rules.h"
 
 #include <iconv.h>
 
 #include <array>
 
-#include "statement/line_cursor.h"
-#include "statement/statement_dates.h"
-#include "statement/statement_fields.h"
+#include "base/ascii.h"
+#include "core/calendar.h"
+#include "statement/formats/dates.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/line_cursor.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
 namespace {
+
+using ascii::isDigit;
+using ascii::isLetter;
 
 constexpr int MostLinesSkipped = 1'000'000;
 
@@ -34,13 +39,6 @@ constexpr std::array<FieldName, 9> FieldNames = {{
 
 constexpr std::array<std::string_view, 12> MonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-bool isDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
-bool isLetter(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
 
 bool knownCharset(const std::string& name) {
   iconv_t converter = iconv_open("UTF-8", name.c_str());
@@ -238,7 +236,7 @@ std::optional<std::chrono::year_month_day> csvDate(std::string_view text, std::s
         break;
       case 'y':
         value = number(2, 2);
-        year = value < 0 ? -1 : yearOfTwoDigits(value);
+        year = value < 0 ? -1 : fullYear(value);
         break;
       case 'm':
         value = month = number(1, 2);
