@@ -77,9 +77,6 @@ float statementBalanceOf(std::int64_t closingCents);
 // 0 when every row is matched, booked or seen; 3 when one is left for the user.
 int exitStatusOf(const Reconciliation& reconciliation);
 
-// The name of a format, as the report says it.
-std::string_view formatName(Format format);
-
 // A payee of the register (code page 437) in UTF-8, without its trailing blanks.
 std::string payeeText(std::string_view payee);
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/number_formats.h"
+#include "statement/formats/reader.h"
 #include "statement/row_keys.h"
 #include "statement/statement_reports.h"
 #include "statement/text_escape.h"

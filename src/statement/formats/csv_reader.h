@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "statement/formats/reader.h"
+#include "statement/formats/row_rules.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "statement/formats/reader.h"
 #include "statement/formats/row_rules.h"
 
 namespace tally::statement {

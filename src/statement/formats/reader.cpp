@@ -117,41 +117,6 @@ bool looksLikeQif(std::string_view text) {
   return false;
 }
 
-StatementFile readKnownFormat(std::string_view fileName, const std::string& text, Format format) {
-  switch (format) {
-    case Format::Ofx1:
-    case Format::Ofx2:
-      return readOfx(fileName, text, format);
-    case Format::Qif:
-      return readQif(fileName, text);
-    case Format::Camt053:
-      return readCamt(fileName, text);
-    case Format::Mt940:
-      return readMt940(fileName, text);
-    case Format::Csv:
-      break;
-  }
-  throw StatementError(std::string(fileName), 0, "the format of the file is not known");
-}
-
-// "an OFX": how a rules file's refusal names the statement it was given for.
-std::string_view formatArticleName(Format format) {
-  switch (format) {
-    case Format::Ofx1:
-    case Format::Ofx2:
-      return "an OFX";
-    case Format::Qif:
-      return "a QIF";
-    case Format::Camt053:
-      return "a CAMT.053";
-    case Format::Mt940:
-      return "an MT940";
-    case Format::Csv:
-      break;
-  }
-  return "a CSV";
-}
-
 // How far into a file a damaged OFX download is looked for.
 constexpr std::size_t OfxLookAhead = 4096;
 
@@ -162,10 +127,15 @@ bool namesOfx(std::string_view text) {
   return start.find("OFXHEADER") != std::string::npos || start.find("<OFX>") != std::string::npos;
 }
 
-}  // namespace
+// A CAMT.053 message is a Document, sometimes inside an envelope of the bank's own.
+bool isCamt(std::string_view text) {
+  return text.find("BkToCstmrStmt>") != std::string_view::npos;
+}
 
-std::optional<Format> detectFormat(std::string_view contents) {
-  const std::string_view text = withoutLeadingBlanks(contents);
+// The OFX version the contents are in, if they are OFX. A markup file is OFX by its first
+// element or an <?OFX?> instruction; else a CAMT.053 message wins over an OFX name that a
+// damaged download shows further on.
+std::optional<Format> ofxVersion(std::string_view text) {
   if (startsWithNoCase(text, "OFXHEADER")) {
     return Format::Ofx1;
   }
@@ -174,9 +144,8 @@ std::optional<Format> detectFormat(std::string_view contents) {
     if (start.ofxInstruction || upperText(start.element) == "OFX") {
       return start.xmlDeclaration || start.ofxInstruction ? Format::Ofx2 : Format::Ofx1;
     }
-    // A CAMT.053 message is a Document, sometimes inside an envelope of the bank's own.
-    if (text.find("BkToCstmrStmt>") != std::string_view::npos) {
-      return Format::Camt053;
+    if (isCamt(text)) {
+      return std::nullopt;
     }
   }
   if (namesOfx(text)) {
@@ -184,14 +153,82 @@ std::optional<Format> detectFormat(std::string_view contents) {
                ? Format::Ofx2
                : Format::Ofx1;
   }
-  if (text.starts_with("<")) {
-    return std::nullopt;
+  return std::nullopt;
+}
+
+StatementFile readCsvWithRules(std::string_view fileName, std::string_view text,
+                               const RulesFile* rules) {
+  return readCsv(fileName, text, *rules);
+}
+
+constexpr FormatReader Readers[] = {
+    {Format::Ofx1, "OFX 1.x", "an OFX", "OFX or QFX",
+     [](std::string_view text) { return ofxVersion(text) == Format::Ofx1; },
+     [](std::string_view fileName, std::string_view text, const RulesFile*) {
+       return readOfx(fileName, text, Format::Ofx1);
+     }},
+    {Format::Ofx2, "OFX 2.x", "an OFX", "",
+     [](std::string_view text) { return ofxVersion(text) == Format::Ofx2; },
+     [](std::string_view fileName, std::string_view text, const RulesFile*) {
+       return readOfx(fileName, text, Format::Ofx2);
+     }},
+    {Format::Qif, "QIF", "a QIF", "QIF",
+     [](std::string_view text) { return !text.starts_with("<") && looksLikeQif(text); },
+     [](std::string_view fileName, std::string_view text, const RulesFile*) {
+       return readQif(fileName, text);
+     }},
+    {Format::Camt053, "CAMT.053", "a CAMT.053", "CAMT.053",
+     [](std::string_view text) { return text.starts_with("<") && isCamt(text); },
+     [](std::string_view fileName, std::string_view text, const RulesFile*) {
+       return readCamt(fileName, text);
+     }},
+    {Format::Mt940, "MT940", "an MT940", "MT940",
+     [](std::string_view text) { return !text.starts_with("<") && looksLikeMt940(text); },
+     [](std::string_view fileName, std::string_view text, const RulesFile*) {
+       return readMt940(fileName, text);
+     }},
+    {Format::Csv, "CSV", "a CSV", "CSV", nullptr, readCsvWithRules},
+};
+
+}  // namespace
+
+std::span<const FormatReader> formatReaders() {
+  return Readers;
+}
+
+const FormatReader& formatReader(Format format) {
+  for (const FormatReader& reader : Readers) {
+    if (reader.format == format) {
+      return reader;
+    }
   }
-  if (looksLikeQif(text)) {
-    return Format::Qif;
+  return Readers[std::size(Readers) - 1];
+}
+
+std::string_view formatName(Format format) {
+  return formatReader(format).name;
+}
+
+std::string listedFormats() {
+  std::string list;
+  for (const FormatReader& reader : Readers) {
+    if (reader.listed.empty()) {
+      continue;
+    }
+    if (!list.empty()) {
+      list += reader.format == Format::Csv ? ", or " : ", ";
+    }
+    list += reader.listed;
   }
-  if (looksLikeMt940(text)) {
-    return Format::Mt940;
+  return list;
+}
+
+std::optional<Format> detectFormat(std::string_view contents) {
+  const std::string_view text = withoutLeadingBlanks(contents);
+  for (const FormatReader& reader : Readers) {
+    if (reader.detect != nullptr && reader.detect(text)) {
+      return reader.format;
+    }
   }
   return std::nullopt;
 }
@@ -215,13 +252,13 @@ StatementFile readStatement(std::string_view fileName, std::string_view contents
                                sought + " to read it as CSV" +
                                (sought == besideIt ? " (--rules names one)" : ""));
     }
-    return readCsv(fileName, contents, *rules);
+    return formatReader(Format::Csv).read(fileName, contents, rules);
   }
-  const std::string text = utf8Text(contents);
-  StatementFile file = readKnownFormat(fileName, text, *format);
+  const FormatReader& reader = formatReader(*format);
+  StatementFile file = reader.read(fileName, utf8Text(contents), nullptr);
   if (rules != nullptr) {
     std::vector<std::string> notices;
-    const RowRules rowRules = parseRowRulesOnly(*rules, notices, formatArticleName(*format));
+    const RowRules rowRules = parseRowRulesOnly(*rules, notices, reader.article);
     rowRules.apply(file);
     file.warnings.insert(file.warnings.begin(), notices.begin(), notices.end());
   }

@@ -3,18 +3,40 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "statement/formats/row_rules.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
 
-// A CSV statement's rules file: its name (for messages) and its text.
-struct RulesFile {
-  std::string name;
-  std::string text;
+// One format the program reads: how it is named, how its contents are known, how they are
+// read. `text` is the contents as UTF-8 (CSV: as the file holds them, its rules name the
+// charset), `rules` is never null for CSV.
+struct FormatReader {
+  Format format;
+  // "OFX 1.x", as the report names the format.
+  std::string_view name;
+  // "an OFX", as a refusal names a statement of the format.
+  std::string_view article;
+  // "OFX or QFX", as the help lists the formats; empty for a version listed already.
+  std::string_view listed;
+  // Whether the contents, leading blanks and a byte-order mark dropped, are in the format;
+  // each is asked only once every format before it has said no. Null for CSV, which is what
+  // no other format is.
+  bool (*detect)(std::string_view text);
+  StatementFile (*read)(std::string_view fileName, std::string_view text, const RulesFile* rules);
 };
+
+// Every format, in the order in which the contents are tried; CSV last.
+std::span<const FormatReader> formatReaders();
+const FormatReader& formatReader(Format format);
+std::string_view formatName(Format format);
+
+// "OFX or QFX, QIF, CAMT.053, MT940, or CSV": the formats as the help lists them.
+std::string listedFormats();
 
 // The format the contents are in; nothing when they are none of OFX 1.x/QFX, OFX 2.x, QIF,
 // CAMT.053 or MT940, and so are to be read as CSV. A file that begins as OFX does (its header,

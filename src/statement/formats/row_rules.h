@@ -11,10 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "statement/formats/reader.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
+
+// A rules file: its name (for messages) and its text.
+struct RulesFile {
+  std::string name;
+  std::string text;
+};
 
 // An extended regular expression, case-insensitive, compiled once.
 class TextPattern {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "statement/formats/charset.h"
@@ -66,6 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"csv", "Date,Description,Amount\n2024-01-01,:20:,1\n", std::nullopt},
         DetectCase{"empty", "", std::nullopt}),
     tally::test::CaseName{});
+
+// Every format has one place in the table, CSV last as what no other format is, so that the
+// report's name, the help and the reading of a format cannot miss one.
+TEST(StatementFormatTable, HoldsEveryFormatOnceAndCsvLast) {
+  const auto readers = tally::statement::formatReaders();
+  std::set<Format> formats;
+  for (const auto& reader : readers) {
+    EXPECT_TRUE(formats.insert(reader.format).second) << reader.name;
+    EXPECT_FALSE(reader.name.empty());
+    EXPECT_NE(reader.read, nullptr) << reader.name;
+  }
+  EXPECT_EQ(formats.size(), 6u);
+  ASSERT_FALSE(readers.empty());
+  EXPECT_EQ(readers.back().format, Format::Csv);
+  EXPECT_EQ(readers.back().detect, nullptr);
+  EXPECT_EQ(tally::statement::listedFormats(), "OFX or QFX, QIF, CAMT.053, MT940, or CSV");
+  EXPECT_EQ(tally::statement::formatName(Format::Ofx2), "OFX 2.x");
+}
 
 TEST(StatementDetection, AnEmptyFileIsRefusedAsEmpty) {
   const tally::statement::RulesFile rules{"bank.rules", "fields date, amount\n"};
