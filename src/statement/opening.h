@@ -1,6 +1,6 @@
 // Opening the statement file the user names, and its rules file, and reading them as one
-// statement. Only a regular file is read: a FIFO, a device or a folder is refused without
-// waiting on it.
+// statement, through the file layer (and so within its size limit). Only a regular file is
+// read: a FIFO, a device or a folder is refused without waiting on it.
 #pragma once
 
 #include "statement/statement_options.h"

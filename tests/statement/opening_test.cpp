@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,9 @@ TEST(StatementOpening, NoRegularFileIsWaitedOnOrRead) {
     ASSERT_EQ(::mkfifo((folder.path() / fifo).c_str(), 0600), 0) << fifo;
   }
   std::filesystem::create_directory(folder.path() / "folder.rules");
+  // A hole of a file past the size that is read: refused by its size, before any reading.
+  { std::ofstream(folder.path() / "huge.ofx").put('\n'); }
+  std::filesystem::resize_file(folder.path() / "huge.ofx", 17 * 1024 * 1024);
   const std::string fifo = "it is a FIFO (a named pipe), not a regular file";
   expectRefusals(
       folder.path(),
@@ -81,11 +86,13 @@ TEST(StatementOpening, NoRegularFileIsWaitedOnOrRead) {
        {"rules_of_an_ofx",
         {"--rules", "fifo.rules", "bank.ofx"},
         "bank.ofx: its rules file fifo.rules cannot be read: " + fifo},
+       {"larger_than_is_read", {"huge.ofx"}, "huge.ofx: cannot be read: larger than 16 MB"},
        {"rules_that_are_a_folder",
         {"--rules", "folder.rules", "bank.ofx"},
         "bank.ofx: its rules file folder.rules cannot be read: it is a folder"}});
   FolderFiles after = folderFiles(folder.path());
-  for (const char* other : {"fifo.ofx", "bank.csv.rules", "fifo.rules", "folder.rules"}) {
+  for (const char* other :
+       {"fifo.ofx", "bank.csv.rules", "fifo.rules", "folder.rules", "huge.ofx"}) {
     after.erase(other);
   }
   EXPECT_EQ(after, files) << "nothing is written";
