@@ -7,9 +7,9 @@
 
 #include "base/ascii.h"
 #include "core/calendar.h"
+#include "files/text_lines.h"
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
-#include "statement/formats/line_cursor.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {

@@ -9,12 +9,12 @@
 
 #include "base/ascii.h"
 #include "core/calendar.h"
+#include "files/text_lines.h"
 #include "statement/formats/accounts.h"
 #include "statement/formats/cents.h"
 #include "statement/formats/charset.h"
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
-#include "statement/formats/line_cursor.h"
 
 namespace tally::statement {
 namespace {

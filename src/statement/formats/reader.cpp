@@ -6,7 +6,11 @@
 #include "statement/formats/charset.h"
 #include "statement/formats/csv_reader.h"
 #include "statement/formats/fields.h"
-#include "statement/formats/line_cursor.h"
+// A statement's lines are those of every file the program reads (files/text_lines): a lone CR
+// ends a line as CR LF and LF do, so that a QIF or MT940 file saved with the CR line ends of
+// older systems reads line by line. No bank puts a lone CR inside a line's text; none of the
+// public statements the readers are tried on holds one.
+#include "files/text_lines.h"
 #include "statement/formats/mt940_reader.h"
 #include "statement/formats/ofx_reader.h"
 #include "statement/formats/qif_reader.h"

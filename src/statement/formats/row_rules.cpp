@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "files/text_lines.h"
 #include "statement/formats/fields.h"
-#include "statement/formats/line_cursor.h"
 
 namespace tally::statement {
 
