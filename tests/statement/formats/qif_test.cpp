@@ -43,6 +43,15 @@ TEST(StatementQif, ReadsTheBankSectionOnly) {
             }));
 }
 
+// A file saved with CR line ends alone reads line by line, as with LF or CR LF.
+TEST(StatementQif, LinesEndedByACarriageReturnAloneAreLines) {
+  const auto file =
+      readStatement("old.qif", "!Type:Bank\rD1/05'2024\rT-12.50\rN101\rPRent\r^\r", nullptr);
+  ASSERT_EQ(file.accounts.size(), 1U);
+  EXPECT_EQ(rowTexts(file.accounts[0]),
+            (std::vector<std::string>{"L2 2024-01-05 -12.50 check 101 Rent"}));
+}
+
 TEST(StatementQif, CardAndBankSectionsAreTwoAccounts) {
   const auto file =
       readStatement("all.qif",
