@@ -1,6 +1,7 @@
 // Merging statements by account, and the balance check of each statement.
 #include "statement/formats/accounts.h"
 
+#include <iterator>
 #include <utility>
 
 #include "statement/formats/cents.h"
@@ -46,7 +47,14 @@ void AccountGatherer::add(SingleStatement statement) {
         ch = ' ';
       }
     }
-    account->rows.push_back(std::move(row));
+  }
+  // The first statement's rows are taken as they are, so that the rows of a large file are
+  // never held twice.
+  if (account->rows.empty()) {
+    account->rows = std::move(statement.rows);
+  } else {
+    account->rows.insert(account->rows.end(), std::make_move_iterator(statement.rows.begin()),
+                         std::make_move_iterator(statement.rows.end()));
   }
   // The newest statement gives the closing balance; of two on one day, the later in the file.
   if (statement.closingCents) {

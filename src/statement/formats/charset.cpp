@@ -59,11 +59,17 @@ std::string windows1252ToUtf8(std::string_view bytes) {
 }
 
 std::string utf8Text(std::string_view bytes) {
+  std::string converted;
+  return std::string(utf8View(bytes, converted));
+}
+
+std::string_view utf8View(std::string_view bytes, std::string& converted) {
   bytes = withoutByteOrderMark(bytes);
   if (utf8::isValid(bytes)) {
-    return std::string(bytes);
+    return bytes;
   }
-  return windows1252ToUtf8(bytes);
+  converted = windows1252ToUtf8(bytes);
+  return converted;
 }
 
 std::optional<std::string> convertFrom(std::string_view charset, std::string_view bytes,

@@ -143,20 +143,22 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
   const auto fail = [&](int line, const std::string& reason) {
     throw StatementError(name, line, reason);
   };
-  std::string text;
+  std::string converted;
+  std::string_view text;
   if (rules.encoding.empty()) {
-    text = utf8Text(contents);
+    text = utf8View(contents, converted);
   } else {
     std::size_t badOffset = 0;
-    std::optional<std::string> converted = convertFrom(rules.encoding, contents, badOffset);
-    if (!converted) {
+    std::optional<std::string> fromCharset = convertFrom(rules.encoding, contents, badOffset);
+    if (!fromCharset) {
       fail(0, "the charset " + quotedForMessage(rules.encoding) + " is not known");
     }
     if (badOffset != std::string_view::npos) {
       fail(lineAt(contents, badOffset),
            "the text is not in the charset " + quotedForMessage(rules.encoding));
     }
-    text = std::move(*converted);
+    converted = std::move(*fromCharset);
+    text = converted;
   }
   if (trimmedText(text).empty()) {
     fail(0, "the file is empty");
@@ -171,6 +173,9 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
   }
   std::vector<StatementRow> rows;
   std::vector<std::optional<std::int64_t>> balances;
+  // A record gives at most one row: the rows never grow past what the records are.
+  rows.reserve(records.size());
+  balances.reserve(records.size());
   for (std::size_t index = static_cast<std::size_t>(rules.skip); index < records.size(); ++index) {
     const CsvRecord& record = records[index];
     if (isEmptyRecord(record)) {

@@ -259,7 +259,8 @@ StatementFile readStatement(std::string_view fileName, std::string_view contents
     return formatReader(Format::Csv).read(fileName, contents, rules);
   }
   const FormatReader& reader = formatReader(*format);
-  StatementFile file = reader.read(fileName, utf8Text(contents), nullptr);
+  std::string converted;
+  StatementFile file = reader.read(fileName, utf8View(contents, converted), nullptr);
   if (rules != nullptr) {
     std::vector<std::string> notices;
     const RowRules rowRules = parseRowRulesOnly(*rules, notices, reader.article);
