@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "files/disk_file_layer.h"
+#include "statement/formats/read_error.h"
 #include "statement/formats/reader.h"
-#include "statement/statement_refusal.h"
 
 namespace tally::statement {
 namespace {
@@ -52,7 +52,8 @@ StatementFile readStatementFile(const StatementOptions& options) {
   const std::string& path = options.statementPath;
   const FileRead statement = files.read(path);
   if (!statement.found()) {
-    throw Refusal{path + ": cannot be read: " + unreadReason(statement, path)};
+    throw ReadError(ReadError::Kind::Unreadable, path, 0,
+                    "cannot be read: " + unreadReason(statement, path));
   }
   const bool known = detectFormat(statement.contents()).has_value();
   if (known && !options.rulesPath) {
@@ -65,8 +66,9 @@ StatementFile readStatementFile(const StatementOptions& options) {
     return readStatement(path, statement.contents(), nullptr, rulesPath);
   }
   if (!rules.found()) {
-    throw Refusal{path + ": its rules file " + rulesPath +
-                  " cannot be read: " + unreadReason(rules, rulesPath)};
+    throw ReadError(
+        ReadError::Kind::Unreadable, path, 0,
+        "its rules file " + rulesPath + " cannot be read: " + unreadReason(rules, rulesPath));
   }
   const RulesFile rulesFile{rulesPath, rules.contents()};
   return readStatement(path, statement.contents(), &rulesFile);

@@ -10,8 +10,8 @@ namespace tally::statement {
 
 // The statement of `options.statementPath`, with its rules: for a CSV statement the rules file
 // that --rules names or the one beside it (STATEMENT.rules), for any other format only the
-// one --rules names, of `if` blocks. Throws Refusal (statement_refusal.h) for a file that
-// cannot be read and StatementError for one that cannot be read as a statement.
+// one --rules names, of `if` blocks. Throws ReadError (statement/formats/read_error.h) for a
+// file that cannot be read, and for one that cannot be read as a statement.
 StatementFile readStatementFile(const StatementOptions& options);
 
 }  // namespace tally::statement

@@ -13,8 +13,9 @@
 
 #include "base/command_line.h"
 #include "base/standard_streams.h"
-#include "statement/opening.h"
+#include "statement/formats/read_error.h"
 #include "statement/formats/reader.h"
+#include "statement/opening.h"
 #include "statement/statement_refusal.h"
 #include "statement/text_escape.h"
 
@@ -25,9 +26,7 @@ StatementRun reconcileStatement(const std::filesystem::path& folder,
   try {
     const StatementFile file = readStatementFile(options);
     return reconcileStatementFile(folder, options, style, file);
-  } catch (const Refusal& refusal) {
-    return refused(refusal);
-  } catch (const StatementError& error) {
+  } catch (const ReadError& error) {
     StatementRun run;
     run.messages = std::string(CommandPrefix) + error.what() + "\n";
     return run;

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,21 +73,6 @@ struct StatementFile {
   // Said on the standard error and read on: an opening balance plus the rows that does not
   // come to the closing balance, each naming the statement.
   std::vector<std::string> warnings;
-};
-
-// A file that cannot be read as a statement: "FILE, line N: reason" (line 0 for the whole
-// file, then ", line N" is left out).
-class StatementError : public std::runtime_error {
- public:
-  StatementError(std::string file, int line, std::string reason);
-  const std::string& file() const { return file_; }
-  int line() const { return line_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string file_;
-  int line_;
-  std::string reason_;
 };
 
 }  // namespace tally::statement

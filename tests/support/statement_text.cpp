@@ -4,6 +4,7 @@
 #include "core/calendar.h"
 #include "statement/formats/cents.h"
 #include "statement/formats/dates.h"
+#include "statement/formats/read_error.h"
 
 namespace tally::test {
 
@@ -102,7 +103,7 @@ std::string readError(std::string_view name, std::string_view contents,
                       const statement::RulesFile* rules) {
   try {
     statement::readStatement(name, contents, rules);
-  } catch (const statement::StatementError& error) {
+  } catch (const statement::ReadError& error) {
     return error.what();
   }
   return "(read)";

@@ -12,6 +12,7 @@
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
 #include "statement/formats/markup_tokens.h"
+#include "statement/formats/read_error.h"
 
 namespace tally::statement {
 namespace {
@@ -90,7 +91,7 @@ class CamtReader {
   std::int64_t signedCents(const std::string& amount, const std::string& sign, int line,
                            std::string_view what) const;
   [[noreturn]] void fail(int line, const std::string& reason) const {
-    throw StatementError(fileName_, line, reason);
+    throw ReadError(fileName_, line, reason);
   }
 
   std::string fileName_;

@@ -10,6 +10,7 @@
 #include "statement/formats/csv_rules.h"
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
+#include "statement/formats/read_error.h"
 #include "statement/formats/row_rules.h"
 
 namespace tally::statement {
@@ -95,7 +96,7 @@ std::vector<CsvRecord> csvRecords(std::string_view fileName, std::string_view te
         ++pos;
         while (true) {
           if (pos >= text.size()) {
-            throw StatementError(std::string(fileName), quoteLine, "a quoted field is not closed");
+            throw ReadError(std::string(fileName), quoteLine, "a quoted field is not closed");
           }
           const char ch = text[pos++];
           if (ch == '"') {
@@ -141,7 +142,7 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
   const CsvRules rules = parseCsvRules(rulesFile);
   const std::string name(fileName);
   const auto fail = [&](int line, const std::string& reason) {
-    throw StatementError(name, line, reason);
+    throw ReadError(name, line, reason);
   };
   std::string converted;
   std::string_view text;

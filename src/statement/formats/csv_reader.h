@@ -19,7 +19,7 @@ struct CsvRecord {
 };
 
 // Every record of `text` (RFC 4180: double quotes around a field, "" for a quote inside it,
-// line breaks inside quotes kept; CR LF or LF line ends). Throws StatementError for a quoted
+// line breaks inside quotes kept; CR LF or LF line ends). Throws ReadError for a quoted
 // field that is never closed.
 std::vector<CsvRecord> csvRecords(std::string_view fileName, std::string_view text, char separator);
 

@@ -10,6 +10,7 @@
 #include "files/text_lines.h"
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
+#include "statement/formats/read_error.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
@@ -85,7 +86,7 @@ CsvRules parseCsvRules(const RulesFile& file) {
   CsvRules rules;
   bool sawFields = false;
   const auto fail = [&](int line, const std::string& reason) {
-    throw StatementError(file.name, line, reason);
+    throw ReadError(ReadError::Kind::BadRules, file.name, line, reason);
   };
   IgnoredDirectives ignored(file.name);
   const auto directiveLine = [&](std::string_view directive, std::string_view value,

@@ -30,7 +30,7 @@ struct CsvRules {
   std::vector<std::string> notices;
 };
 
-// Throws StatementError naming the rules file and the line of a directive that is wrong or
+// Throws ReadError naming the rules file and the line of a directive that is wrong or
 // unknown (line 0 for what the whole file lacks: a fields line, a date, an amount).
 CsvRules parseCsvRules(const RulesFile& rules);
 

@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "base/utf8.h"
 #include "statement/formats/charset.h"
+#include "statement/formats/read_error.h"
 #include "statement/statement_rows.h"
 
 namespace tally::statement {
@@ -82,7 +83,7 @@ MarkupTokenizer::MarkupTokenizer(std::string_view fileName, std::string_view inp
     : fileName_(fileName), input_(input) {}
 
 void MarkupTokenizer::fail(const std::string& reason) const {
-  throw StatementError(fileName_, line_, reason);
+  throw ReadError(fileName_, line_, reason);
 }
 
 void MarkupTokenizer::advance(std::size_t count) {

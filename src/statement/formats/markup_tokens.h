@@ -22,7 +22,7 @@ struct MarkupToken {
 
 class MarkupTokenizer {
  public:
-  // `fileName` names the file in the StatementError a malformed tag throws.
+  // `fileName` names the file in the ReadError a malformed tag throws.
   MarkupTokenizer(std::string_view fileName, std::string_view input);
 
   // The next start tag, end tag or non-blank text; Finished at the end of the input. An empty

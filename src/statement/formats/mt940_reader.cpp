@@ -15,6 +15,7 @@
 #include "statement/formats/charset.h"
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
+#include "statement/formats/read_error.h"
 
 namespace tally::statement {
 namespace {
@@ -148,7 +149,7 @@ class Mt940Reader {
   };
   BalanceValue balance(const Field& field) const;
   [[noreturn]] void fail(int line, const std::string& reason) const {
-    throw StatementError(fileName_, line, reason);
+    throw ReadError(fileName_, line, reason);
   }
 
   std::string fileName_;

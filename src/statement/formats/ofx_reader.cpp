@@ -15,6 +15,7 @@
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
 #include "statement/formats/markup_tokens.h"
+#include "statement/formats/read_error.h"
 
 namespace tally::statement {
 namespace {
@@ -140,7 +141,7 @@ class OfxReader {
   void finishTransaction();
   void finishStatement();
   [[noreturn]] void fail(int line, const std::string& reason) const {
-    throw StatementError(fileName_, line, reason);
+    throw ReadError(fileName_, line, reason);
   }
 
   std::string fileName_;

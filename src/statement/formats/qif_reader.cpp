@@ -11,6 +11,7 @@
 #include "statement/formats/cents.h"
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
+#include "statement/formats/read_error.h"
 
 namespace tally::statement {
 namespace {
@@ -56,7 +57,7 @@ class QifReader {
   void finishSection();
   void finishRecord();
   [[noreturn]] void fail(int line, const std::string& reason) const {
-    throw StatementError(fileName_, line, reason);
+    throw ReadError(fileName_, line, reason);
   }
 
   std::string fileName_;

@@ -1,8 +1,8 @@
 // The message of a statement that cannot be read: the file, the line where there is one, why.
+#include "statement/formats/read_error.h"
+
 #include <string>
 #include <utility>
-
-#include "statement/statement_rows.h"
 
 namespace tally::statement {
 namespace {
@@ -16,8 +16,9 @@ std::string errorText(const std::string& file, int line, const std::string& reas
 
 }  // namespace
 
-StatementError::StatementError(std::string file, int line, std::string reason)
+ReadError::ReadError(Kind kind, std::string file, int line, std::string reason)
     : std::runtime_error(errorText(file, line, reason)),
+      kind_(kind),
       file_(std::move(file)),
       line_(line),
       reason_(std::move(reason)) {}

@@ -45,7 +45,7 @@ std::optional<Format> detectFormat(std::string_view contents);
 
 // Reads the whole file: every account it holds, each account's statements as one, rows with
 // exact cents. `rules` reads a CSV file; for every other format its `if` blocks (the only
-// lines it may hold) apply to the rows. Throws StatementError ("FILE, line N: reason") for a
+// lines it may hold) apply to the rows. Throws ReadError ("FILE, line N: reason") for a
 // file that cannot be read whole, a CSV without rules (saying that no rules file
 // `soughtRules`, by default FILE.rules, is there to read it), or rules that are wrong (naming
 // the rules file and its line).

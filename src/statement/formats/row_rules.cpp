@@ -8,6 +8,7 @@
 
 #include "files/text_lines.h"
 #include "statement/formats/fields.h"
+#include "statement/formats/read_error.h"
 
 namespace tally::statement {
 
@@ -270,7 +271,7 @@ class BlockReader {
   enum class State { None, Matchers, Directives };
 
   [[noreturn]] void fail(int line, const std::string& reason) const {
-    throw StatementError(file_.name, line, reason);
+    throw ReadError(ReadError::Kind::BadRules, file_.name, line, reason);
   }
 
   void addMatcher(std::string_view pattern, int line, bool withPrevious) {
@@ -358,9 +359,9 @@ RowRules parseRowRulesOnly(const RulesFile& file, std::vector<std::string>& noti
   IgnoredDirectives ignored(file.name);
   RowRules rules =
       parseRulesFile(file, ignored, [&](std::string_view directive, std::string_view, int line) {
-        throw StatementError(file.name, line,
-                             quotedForMessage(directive) + " is a CSV directive: the rules of " +
-                                 std::string(formatName) + " statement hold only if blocks");
+        throw ReadError(ReadError::Kind::BadRules, file.name, line,
+                        quotedForMessage(directive) + " is a CSV directive: the rules of " +
+                            std::string(formatName) + " statement hold only if blocks");
       });
   const std::vector<std::string> more = ignored.notices();
   notices.insert(notices.end(), more.begin(), more.end());

@@ -82,7 +82,7 @@ class IgnoredDirectives {
 
 // Reads a rules file: the `if` blocks and hledger's ignored directives are taken here, and
 // every other line (trimmed, not a comment) is handed to `otherLine` with its directive, the
-// rest of the line and its line number, which throws StatementError for one it does not know.
+// rest of the line and its line number, which throws ReadError for one it does not know.
 RowRules parseRulesFile(const RulesFile& file, IgnoredDirectives& ignored,
                         const std::function<void(std::string_view directive, std::string_view value,
                                                  int line)>& otherLine);

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "statement/formats/read_error.h"
 #include "statement/formats/reader.h"
 
 namespace {
 
 using tally::statement::Format;
+using tally::statement::ReadError;
 using tally::statement::readStatement;
 using tally::statement::RulesFile;
-using tally::statement::StatementError;
 using tally::statement::StatementFile;
 
 // A good statement of two rows in one format, and the same statement with each fault; a
@@ -128,14 +129,15 @@ std::vector<FormatFixture> fixtures() {
 struct Outcome {
   std::optional<StatementFile> file;
   std::string error;
+  std::optional<ReadError::Kind> kind;
 };
 
 Outcome readAs(const FormatFixture& fixture, const std::string& contents) {
   const RulesFile* rules = fixture.format == Format::Csv ? &CsvRules : nullptr;
   try {
-    return {readStatement("bank", contents, rules), {}};
-  } catch (const StatementError& error) {
-    return {std::nullopt, error.what()};
+    return {readStatement("bank", contents, rules), {}, std::nullopt};
+  } catch (const ReadError& error) {
+    return {std::nullopt, error.what(), error.kind()};
   }
 }
 
@@ -164,8 +166,36 @@ TEST(StatementReaderContract, ADamagedFileIsRefusedInEveryFormat) {
       ASSERT_TRUE(contents) << formatOf(fixture) << ", " << fault;
       const Outcome read = readAs(fixture, *contents);
       EXPECT_FALSE(read.file) << formatOf(fixture) << ", " << fault << ": read";
+      EXPECT_EQ(read.kind, ReadError::Kind::Damaged) << formatOf(fixture) << ", " << fault;
       EXPECT_TRUE(read.error.starts_with("bank"))
           << formatOf(fixture) << ", " << fault << ": " << read.error;
+    }
+  }
+}
+
+// What the failure is, for each way a file fails before its rows: no format, wrong rules.
+TEST(StatementReaderContract, TheKindOfAFailureIsSaid) {
+  const RulesFile wrongRules{"bank.csv.rules", "fields date, amount\nsplendid yes\n"};
+  const RulesFile ofxRules{"bank.rules", "fields date, amount\n"};
+  const struct {
+    const char* name;
+    std::string contents;
+    const RulesFile* rules;
+    ReadError::Kind kind;
+  } cases[] = {
+      {"markup of no format", "<html><body></body></html>\n", nullptr,
+       ReadError::Kind::NotAStatement},
+      {"a CSV without rules", "2026-01-05,SHOP,-20.00\n", nullptr, ReadError::Kind::NotAStatement},
+      {"a CSV rules file that is wrong", "2026-01-05,-20.00\n", &wrongRules,
+       ReadError::Kind::BadRules},
+      {"CSV rules for an OFX", fixtures()[0].good, &ofxRules, ReadError::Kind::BadRules},
+  };
+  for (const auto& c : cases) {
+    try {
+      readStatement("bank", c.contents, c.rules);
+      ADD_FAILURE() << c.name << ": read";
+    } catch (const ReadError& error) {
+      EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
     }
   }
 }
