@@ -45,20 +45,16 @@ std::optional<std::chrono::year_month_day> compactDate(std::string_view text) {
 }
 
 std::optional<std::chrono::year_month_day> isoDate(std::string_view text) {
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') {
-    return std::nullopt;
-  }
+  // A date-time goes on after the date with its time or its zone.
   if (text.size() > 10 && text[10] != 'T' && text[10] != ' ' && text[10] != 'Z' &&
       text[10] != '+' && text[10] != '-') {
     return std::nullopt;
   }
-  const int year = digitsAt(text, 0, 4);
-  const int month = digitsAt(text, 5, 2);
-  const int day = digitsAt(text, 8, 2);
-  if (year < 0 || month < 0 || day < 0) {
+  const std::optional<CalendarDate> date = dateOfIsoText(text.substr(0, 10));
+  if (!date) {
     return std::nullopt;
   }
-  return calendarDate(year, month, day);
+  return date->chrono();
 }
 
 }  // namespace tally::statement
