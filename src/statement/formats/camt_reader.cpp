@@ -97,7 +97,7 @@ class CamtReader {
   std::string fileName_;
   MarkupTokenizer tokens_;
   AccountGatherer gatherer_;
-  std::vector<std::string> path_;
+  std::vector<std::string_view> path_;  // views into the text being read
   int statements_ = 0;
   std::optional<std::size_t> statementDepth_;
   std::optional<std::size_t> balanceDepth_;

@@ -184,7 +184,7 @@ MarkupToken MarkupTokenizer::tag() {
     fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
   }
   token.kind = closing ? TokenKind::End : TokenKind::Start;
-  token.name = std::string(localName(name));
+  token.name = localName(name);
   if (token.name.empty()) {
     fail("a tag without a name");
   }

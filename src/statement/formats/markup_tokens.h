@@ -12,8 +12,9 @@ enum class TokenKind { Start, End, Text, Finished };
 
 struct MarkupToken {
   TokenKind kind = TokenKind::Finished;
-  // The tag's name without its namespace prefix ("camt:Ntry" is "Ntry").
-  std::string name;
+  // The tag's name without its namespace prefix ("camt:Ntry" is "Ntry"), a view into the
+  // input, which outlives every token.
+  std::string_view name;
   // A text's characters, entities and CDATA sections resolved, blanks at both ends dropped.
   std::string text;
   // The line the token starts on (1 on).
@@ -45,7 +46,7 @@ class MarkupTokenizer {
   std::size_t pos_ = 0;
   int line_ = 1;
   bool pendingEnd_ = false;
-  std::string pendingName_;
+  std::string_view pendingName_;
 };
 
 }  // namespace tally::statement
