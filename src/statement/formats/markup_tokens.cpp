@@ -2,6 +2,7 @@
 // any bytes; what cannot be a tag at all is refused with its line.
 #include "statement/formats/markup_tokens.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/ascii.h"
@@ -87,11 +88,10 @@ void MarkupTokenizer::fail(const std::string& reason) const {
 }
 
 void MarkupTokenizer::advance(std::size_t count) {
-  for (std::size_t i = 0; i < count && pos_ < input_.size(); ++i, ++pos_) {
-    if (input_[pos_] == '\n') {
-      ++line_;
-    }
-  }
+  const std::size_t end = std::min(input_.size(), pos_ + count);
+  line_ += static_cast<int>(std::count(input_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                       input_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+  pos_ = end;
 }
 
 void MarkupTokenizer::skipPast(std::string_view end, std::string_view what) {
@@ -229,21 +229,36 @@ MarkupToken MarkupTokenizer::text() {
         continue;
       }
     }
-    if (firstLine == 0 && !isBlank(ch)) {
-      firstLine = line_;
+    // The plain characters up to the next tag or entity, taken at once (an "&" that starts
+    // no entity is one of them).
+    std::size_t run = rest.find_first_of("<&", 1);
+    if (run == std::string_view::npos) {
+      run = rest.size();
     }
-    out += ch;
-    advance(1);
+    const std::string_view plain = rest.substr(0, run);
+    if (firstLine == 0) {
+      std::size_t first = 0;
+      while (first < plain.size() && isBlank(plain[first])) {
+        ++first;
+      }
+      if (first < plain.size()) {
+        firstLine =
+            line_ + static_cast<int>(std::count(plain.begin(), plain.begin() + first, '\n'));
+      }
+    }
+    out.append(plain);
+    advance(run);
   }
+  std::size_t end = out.size();
+  while (end > 0 && isBlank(out[end - 1])) {
+    --end;
+  }
+  out.erase(end);
   std::size_t begin = 0;
   while (begin < out.size() && isBlank(out[begin])) {
     ++begin;
   }
-  std::size_t end = out.size();
-  while (end > begin && isBlank(out[end - 1])) {
-    --end;
-  }
-  out = out.substr(begin, end - begin);
+  out.erase(0, begin);
   token.line = firstLine == 0 ? line_ : firstLine;
   return token;
 }
