@@ -79,7 +79,5 @@ std::string noteOf(const RowRecord& record);
 // 0 when every row is matched, booked or seen; 3 when one is left for the user.
 int exitStatusOf(const Findings& findings);
 
-// The name of a format, as the report says it.
-std::string_view formatName(Format format);
 
 }  // namespace tally::statement
