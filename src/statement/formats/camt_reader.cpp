@@ -194,7 +194,7 @@ void CamtReader::text(const MarkupToken& token) {
   if (!statementDepth_) {
     return;
   }
-  const std::string& value = token.text;
+  const std::string_view value = token.text;
   if (entryDepth_ && entry_) {
     const std::string_view at = pathFrom(*entryDepth_ + 1);
     Entry& each = *entry_;

@@ -119,18 +119,23 @@ MarkupToken MarkupTokenizer::next() {
   }
   while (pos_ < input_.size()) {
     const std::string_view rest = input_.substr(pos_);
-    if (rest.front() != '<' || rest.starts_with("<![CDATA[")) {
+    // Only "<!" and "<?" start anything but a tag: the other starts are not compared.
+    const bool special = rest.size() > 1 && (rest[1] == '!' || rest[1] == '?');
+    if (rest.front() != '<' || (special && rest.starts_with("<![CDATA["))) {
       MarkupToken token = text();
       if (!token.text.empty()) {
         return token;
       }
       continue;
     }
+    if (!special) {
+      return tag();
+    }
     if (rest.starts_with("<!--")) {
       skipPast("-->", "a comment");
-    } else if (rest.starts_with("<?")) {
+    } else if (rest[1] == '?') {
       skipPast("?>", "a processing instruction");
-    } else if (rest.starts_with("<!")) {
+    } else {
       // A declaration; one with an internal subset ends at "]>".
       const std::size_t close = rest.find('>');
       // Searched only up to the ">", so that many declarations take linear time.
@@ -140,8 +145,6 @@ MarkupToken MarkupTokenizer::next() {
       } else {
         skipPast(">", "a declaration");
       }
-    } else {
-      return tag();
     }
   }
   MarkupToken token;
@@ -213,13 +216,52 @@ MarkupToken MarkupTokenizer::tag() {
 }
 
 MarkupToken MarkupTokenizer::text() {
+  // Most texts are plain characters up to the next tag: their token is a view into the input,
+  // with no copy. One with an entity or a CDATA section is built up in text_.
+  std::size_t end = pos_;
+  while (end < input_.size() && input_[end] != '<' && input_[end] != '&') {
+    ++end;
+  }
+  const bool plain =
+      end > pos_ && (end == input_.size() || !input_.substr(end).starts_with("<![CDATA["));
+  if (plain && (end == input_.size() || input_[end] == '<')) {
+    return plainText(end);
+  }
+  return decodedText();
+}
+
+MarkupToken MarkupTokenizer::plainText(std::size_t end) {
   MarkupToken token;
   token.kind = TokenKind::Text;
-  std::string& out = token.text;
+  std::string_view text = input_.substr(pos_, end - pos_);
+  std::size_t first = 0;
+  while (first < text.size() && isBlank(text[first])) {
+    ++first;
+  }
+  token.line = line_ + static_cast<int>(std::count(text.begin(), text.begin() + first, '\n'));
+  line_ = token.line + static_cast<int>(std::count(text.begin() + first, text.end(), '\n'));
+  pos_ = end;
+  text.remove_prefix(first);
+  while (!text.empty() && isBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  token.text = text;
+  if (text.empty()) {
+    token.line = line_;
+  }
+  return token;
+}
+
+MarkupToken MarkupTokenizer::decodedText() {
+  MarkupToken token;
+  token.kind = TokenKind::Text;
+  std::string& out = text_;
+  out.clear();
   int firstLine = 0;
   while (pos_ < input_.size()) {
     const std::string_view rest = input_.substr(pos_);
-    if (rest.starts_with("<![CDATA[")) {
+    const char ch = rest.front();
+    if (ch == '<' && rest.starts_with("<![CDATA[")) {
       const std::size_t end = rest.find("]]>");
       if (end == std::string_view::npos) {
         fail("a CDATA section is not closed");
@@ -231,7 +273,6 @@ MarkupToken MarkupTokenizer::text() {
       advance(end + 3);
       continue;
     }
-    const char ch = rest.front();
     if (ch == '<') {
       break;
     }
@@ -279,7 +320,7 @@ MarkupToken MarkupTokenizer::text() {
   while (begin < out.size() && isBlank(out[begin])) {
     ++begin;
   }
-  out.erase(0, begin);
+  token.text = std::string_view(out).substr(begin);
   token.line = firstLine == 0 ? line_ : firstLine;
   return token;
 }

@@ -137,7 +137,7 @@ class OfxReader {
  private:
   void open(Aggregate aggregate, int line);
   void closeTop();
-  void element(const std::string& tag, const std::string& value, int line);
+  void element(const std::string& tag, std::string_view value, int line);
   void finishTransaction();
   void finishStatement();
   [[noreturn]] void fail(int line, const std::string& reason) const {
@@ -202,7 +202,7 @@ void OfxReader::closeTop() {
   }
 }
 
-void OfxReader::element(const std::string& tag, const std::string& value, int line) {
+void OfxReader::element(const std::string& tag, std::string_view value, int line) {
   if (open_.empty()) {
     return;
   }
