@@ -295,10 +295,10 @@ void CamtReader::finishBalance() {
 }
 
 void CamtReader::finishEntry() {
-  Entry each = std::move(*entry_);
-  entry_.reset();
+  const Entry& each = *entry_;
   // Pending and information-only entries are not booked on the account.
   if (each.status == "PDNG" || each.status == "INFO") {
+    entry_.reset();
     return;
   }
   StatementRow row;
@@ -315,10 +315,10 @@ void CamtReader::finishEntry() {
   }
   row.date = *date;
   row.bankId = std::string(trimmedText(each.servicerRef));
-  if (row.bankId.empty() || upperText(row.bankId) == "NONREF") {
+  if (row.bankId.empty() || equalsIgnoringCase(row.bankId, "NONREF")) {
     row.bankId = std::string(trimmedText(each.entryRef));
   }
-  if (upperText(row.bankId) == "NONREF") {
+  if (equalsIgnoringCase(row.bankId, "NONREF")) {
     row.bankId.clear();
   }
   takeCheckNumber(row, each.chequeNumber);
@@ -337,6 +337,7 @@ void CamtReader::finishEntry() {
     row.text = each.entryInfo;
   }
   statement_->rows.push_back(std::move(row));
+  entry_.reset();
 }
 
 void CamtReader::finishStatement() {
