@@ -84,6 +84,12 @@ bool appendEntity(std::string& out, std::string_view entity) {
   return true;
 }
 
+// Whether the text starts with a CDATA section; its second byte is looked at first, so that a
+// tag costs no comparison.
+bool startsCdata(std::string_view text) {
+  return text.size() > 1 && text[1] == '!' && text.starts_with("<![CDATA[");
+}
+
 }  // namespace
 
 MarkupTokenizer::MarkupTokenizer(std::string_view fileName, std::string_view input)
@@ -121,7 +127,7 @@ MarkupToken MarkupTokenizer::next() {
     const std::string_view rest = input_.substr(pos_);
     // Only "<!" and "<?" start anything but a tag: the other starts are not compared.
     const bool special = rest.size() > 1 && (rest[1] == '!' || rest[1] == '?');
-    if (rest.front() != '<' || (special && rest.starts_with("<![CDATA["))) {
+    if (rest.front() != '<' || startsCdata(rest)) {
       MarkupToken token = text();
       if (!token.text.empty()) {
         return token;
@@ -219,27 +225,31 @@ MarkupToken MarkupTokenizer::text() {
   // Most texts are plain characters up to the next tag: their token is a view into the input,
   // with no copy. One with an entity or a CDATA section is built up in text_.
   std::size_t end = pos_;
+  int lineEnds = 0;
   while (end < input_.size() && input_[end] != '<' && input_[end] != '&') {
+    lineEnds += input_[end] == '\n' ? 1 : 0;
     ++end;
   }
-  const bool plain =
-      end > pos_ && (end == input_.size() || !input_.substr(end).starts_with("<![CDATA["));
-  if (plain && (end == input_.size() || input_[end] == '<')) {
-    return plainText(end);
+  const std::string_view after = input_.substr(end);
+  const bool endsAtTag = after.empty() || (after.front() == '<' && !startsCdata(after));
+  if (end > pos_ && endsAtTag) {
+    return plainText(end, lineEnds);
   }
   return decodedText();
 }
 
-MarkupToken MarkupTokenizer::plainText(std::size_t end) {
+MarkupToken MarkupTokenizer::plainText(std::size_t end, int lineEnds) {
   MarkupToken token;
   token.kind = TokenKind::Text;
   std::string_view text = input_.substr(pos_, end - pos_);
   std::size_t first = 0;
+  int leadingLineEnds = 0;
   while (first < text.size() && isBlank(text[first])) {
+    leadingLineEnds += text[first] == '\n' ? 1 : 0;
     ++first;
   }
-  token.line = line_ + static_cast<int>(std::count(text.begin(), text.begin() + first, '\n'));
-  line_ = token.line + static_cast<int>(std::count(text.begin() + first, text.end(), '\n'));
+  token.line = line_ + leadingLineEnds;
+  line_ += lineEnds;
   pos_ = end;
   text.remove_prefix(first);
   while (!text.empty() && isBlank(text.back())) {
@@ -261,7 +271,7 @@ MarkupToken MarkupTokenizer::decodedText() {
   while (pos_ < input_.size()) {
     const std::string_view rest = input_.substr(pos_);
     const char ch = rest.front();
-    if (ch == '<' && rest.starts_with("<![CDATA[")) {
+    if (ch == '<' && startsCdata(rest)) {
       const std::size_t end = rest.find("]]>");
       if (end == std::string_view::npos) {
         fail("a CDATA section is not closed");

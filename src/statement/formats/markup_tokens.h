@@ -39,7 +39,7 @@ class MarkupTokenizer {
   void skipPast(std::string_view end, std::string_view what);
   MarkupToken tag();
   MarkupToken text();
-  MarkupToken plainText(std::size_t end);
+  MarkupToken plainText(std::size_t end, int lineEnds);
   MarkupToken decodedText();
   void advance(std::size_t count);
   [[noreturn]] void fail(const std::string& reason) const;
