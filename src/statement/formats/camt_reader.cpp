@@ -136,7 +136,7 @@ void CamtReader::push(std::string_view name) {
 }
 
 void CamtReader::pop() {
-  path_.erase(starts_.back() == 0 ? 0 : starts_.back() - 1);
+  path_.resize(starts_.back() == 0 ? 0 : starts_.back() - 1);
   starts_.pop_back();
 }
 
