@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

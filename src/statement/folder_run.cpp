@@ -19,8 +19,8 @@
 #include "statement/recall.h"
 #include "statement/reports.h"
 #include "statement/row_record.h"
-#include "statement/statement_command.h"
-#include "statement/statement_refusal.h"
+#include "statement/command.h"
+#include "statement/refusal.h"
 
 namespace tally::statement {
 

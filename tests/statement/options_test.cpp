@@ -1,5 +1,5 @@
 // The command line of `tallymate statement` and the account it takes from a statement file.
-#include "statement/statement_options.h"
+#include "statement/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "statement/statement_options.h"
+#include "statement/options.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "statement/statement_command.h"
+#include "statement/command.h"
 
 #include <unistd.h>
 
@@ -16,7 +16,7 @@
 #include "statement/formats/read_error.h"
 #include "statement/formats/reader.h"
 #include "statement/opening.h"
-#include "statement/statement_refusal.h"
+#include "statement/refusal.h"
 #include "statement/text_escape.h"
 
 namespace tally::statement {
