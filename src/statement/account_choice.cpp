@@ -51,9 +51,8 @@ std::string idsOf(const std::vector<const AccountStatement*>& accounts) {
 
 }  // namespace
 
-std::variant<const AccountStatement*, std::string> chooseAccount(
-    const StatementFile& file, std::string_view fileName,
-    const std::optional<std::string>& accountId) {
+ErrorOr<const AccountStatement*> chooseAccount(const StatementFile& file, std::string_view fileName,
+                                               const std::optional<std::string>& accountId) {
   const std::string name(fileName);
   std::vector<const AccountStatement*> all;
   std::vector<const AccountStatement*> checking;
@@ -67,35 +66,35 @@ std::variant<const AccountStatement*, std::string> chooseAccount(
     for (const AccountStatement* account : all) {
       if (account->id == *accountId) {
         if (!isCheckingAccount(*account)) {
-          return name + ": account " + *accountId + " is " + kindText(account->kind) +
-                 ", not a checking account";
+          return Error::refused(name + ": account " + *accountId + " is " +
+                                kindText(account->kind) + ", not a checking account");
         }
         return account;
       }
     }
-    return name + ": no account " + *accountId + " in this file" +
-           (all.empty() ? std::string() : " (it holds " + idsOf(all) + ")");
+    return Error::refused(name + ": no account " + *accountId + " in this file" +
+                          (all.empty() ? std::string() : " (it holds " + idsOf(all) + ")"));
   }
   if (checking.size() == 1) {
     return checking.front();
   }
   if (checking.size() > 1) {
-    return name + ": several checking accounts (" + idsOf(checking) +
-           "): name one with --account ID";
+    return Error::refused(name + ": several checking accounts (" + idsOf(checking) +
+                          "): name one with --account ID");
   }
   if (all.empty()) {
-    return name + ": no account statement in this file";
+    return Error::refused(name + ": no account statement in this file");
   }
   const AccountKind kind = all.front()->kind;
   const bool oneKind = std::all_of(
       all.begin(), all.end(), [&](const AccountStatement* each) { return each->kind == kind; });
   if (oneKind && kind == AccountKind::CreditCard) {
-    return name + ": a credit-card statement, not a checking account";
+    return Error::refused(name + ": a credit-card statement, not a checking account");
   }
   if (oneKind) {
-    return name + ": " + kindText(kind) + ", not a checking account";
+    return Error::refused(name + ": " + kindText(kind) + ", not a checking account");
   }
-  return name + ": no checking account in this file (it holds " + idsOf(all) + ")";
+  return Error::refused(name + ": no checking account in this file (it holds " + idsOf(all) + ")");
 }
 
 }  // namespace tally::statement

@@ -11,11 +11,10 @@
 #include <filesystem>
 
 #include "base/command_line.h"
+#include "base/error.h"
 #include "base/standard_streams.h"
-#include "statement/formats/read_error.h"
 #include "statement/formats/reader.h"
 #include "statement/opening.h"
-#include "statement/refusal.h"
 #include "statement/text_escape.h"
 
 namespace tally::statement {
@@ -25,12 +24,8 @@ StatementRun matchStatement(const std::filesystem::path& folder, const Statement
   try {
     const StatementFile file = readStatementFile(options);
     return matchStatementFile(folder, options, style, file);
-  } catch (const Refusal& refusal) {
-    return refused(refusal);
-  } catch (const ReadError& error) {
-    StatementRun run;
-    run.messages = std::string(CommandPrefix) + error.what() + "\n";
-    return run;
+  } catch (const Error& error) {
+    return failedRun(error);
   }
 }
 

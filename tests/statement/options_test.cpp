@@ -103,13 +103,12 @@ TEST_P(AccountChoice, TakesOnlyABankAccount) {
   file.accounts = GetParam().accounts;
   const auto chosen = statement::chooseAccount(file, "bank.ofx", GetParam().wanted);
   if (GetParam().refusal.empty()) {
-    ASSERT_TRUE(std::holds_alternative<const statement::AccountStatement*>(chosen))
-        << std::get<std::string>(chosen);
-    EXPECT_EQ(std::get<const statement::AccountStatement*>(chosen)->id, GetParam().taken);
+    ASSERT_TRUE(chosen.ok()) << chosen.error().message();
+    EXPECT_EQ(chosen.value()->id, GetParam().taken);
   } else {
-    ASSERT_TRUE(std::holds_alternative<std::string>(chosen));
-    EXPECT_NE(std::get<std::string>(chosen).find(GetParam().refusal), std::string::npos)
-        << std::get<std::string>(chosen);
+    ASSERT_FALSE(chosen.ok());
+    EXPECT_NE(chosen.error().message().find(GetParam().refusal), std::string::npos)
+        << chosen.error().message();
   }
 }
 

@@ -252,16 +252,16 @@ std::int64_t CamtReader::signedCents(const std::string& amount, const std::strin
   }
   const CentsText cents = decimalCents(amount, '.');
   if (!cents.ok()) {
-    fail(line, cents.error);
+    fail(line, cents.error().message());
   }
-  if (cents.cents < 0) {
+  if (cents.value() < 0) {
     fail(line, "amount " + quotedForMessage(amount) + " has a sign: CdtDbtInd gives it");
   }
   if (sign == "CRDT") {
-    return cents.cents;
+    return cents.value();
   }
   if (sign == "DBIT") {
-    return -cents.cents;
+    return -cents.value();
   }
   fail(line, std::string(what) + " has CdtDbtInd " + quotedForMessage(sign) + ", not CRDT or DBIT");
 }

@@ -267,9 +267,9 @@ void OfxReader::finishTransaction() {
   row.date = *date;
   const CentsText cents = eitherMarkCents(*each.amount);
   if (!cents.ok()) {
-    fail(each.amountLine, "TRNAMT: " + cents.error);
+    fail(each.amountLine, "TRNAMT: " + cents.error().message());
   }
-  row.cents = cents.cents;
+  row.cents = cents.value();
   row.bankId = std::string(trimmedText(each.fitId));
   takeCheckNumber(row, each.checkNumber);
   row.kind = plainKind(row);
@@ -305,9 +305,9 @@ void OfxReader::finishStatement() {
   if (ledgerAmount_ && !emptyLedger) {
     const CentsText cents = eitherMarkCents(*ledgerAmount_);
     if (!cents.ok()) {
-      fail(ledgerLine_, "LEDGERBAL BALAMT: " + cents.error);
+      fail(ledgerLine_, "LEDGERBAL BALAMT: " + cents.error().message());
     }
-    statement.closingCents = cents.cents;
+    statement.closingCents = cents.value();
     if (ledgerDate_ && !trimmedText(*ledgerDate_).empty()) {
       statement.closingDate = compactDate(*ledgerDate_);
       if (!statement.closingDate) {

@@ -133,9 +133,9 @@ void QifReader::finishRecord() {
   row.date = *date;
   const CentsText cents = eitherMarkCents(record.amount);
   if (!cents.ok()) {
-    fail(record.amountLine, cents.error);
+    fail(record.amountLine, cents.error().message());
   }
-  row.cents = cents.cents;
+  row.cents = cents.value();
   // Quicken writes the account's starting balance as its first transaction, a transfer from
   // the account itself: it is no bank row.
   const std::string category(trimmedText(record.category));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 #include "statement/account_choice.h"
 #include "statement/formats/reader.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-using tally::statement::AccountStatement;
 using tally::statement::chooseAccount;
 using tally::statement::readStatement;
 
@@ -45,11 +43,11 @@ TEST_P(AccountKinds, AreTakenOnlyWhenChecking) {
   const auto file = readStatement("bank", GetParam().contents, nullptr);
   const auto chosen = chooseAccount(file, "bank", std::nullopt);
   if (GetParam().refusal.empty()) {
-    EXPECT_TRUE(std::holds_alternative<const AccountStatement*>(chosen))
-        << std::get<std::string>(chosen);
+    EXPECT_TRUE(chosen.ok()) << chosen.error().message();
   } else {
-    ASSERT_TRUE(std::holds_alternative<std::string>(chosen));
-    EXPECT_EQ(std::get<std::string>(chosen), "bank: " + GetParam().refusal);
+    ASSERT_FALSE(chosen.ok());
+    EXPECT_EQ(chosen.error().kind(), tally::Error::Kind::Refused);
+    EXPECT_EQ(chosen.error().message(), "bank: " + GetParam().refusal);
   }
 }
 
