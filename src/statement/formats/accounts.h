@@ -17,7 +17,7 @@ namespace tally::statement {
 // One statement as a reader found it.
 struct SingleStatement {
   std::string accountId;
-  AccountKind kind = AccountKind::Checking;
+  AccountKind kind = account_kinds::NotSaid;
   // How a warning names it ("statement 19321/1"), and the line it starts on.
   std::string name;
   int line = 0;
