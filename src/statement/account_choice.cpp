@@ -1,3 +1,4 @@
+// The account of a statement file the command reconciles, or why it takes none.
 #include "statement/account_choice.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// `tallymate statement` from its command line: the statement read, matched, and its report and
+// messages written to the standard streams.
 #include "statement/command.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The command line of `tallymate statement` read into its options, and its --help.
 #include "statement/options.h"
 
 #include <array>
