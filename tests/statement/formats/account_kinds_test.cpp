@@ -94,4 +94,28 @@ INSTANTIATE_TEST_SUITE_P(
                  ""}),
     tally::test::CaseName{});
 
+// What decides is whether the file says checking, says another kind, or says nothing.
+TEST(AccountKinds, SayWhetherTheFileCallsThemChecking) {
+  using tally::statement::IsChecking;
+  const struct {
+    std::string contents;
+    IsChecking said;
+  } cases[] = {
+      {ofxAccount("CHECKING"), IsChecking::Yes},
+      {ofxAccount(""), IsChecking::NotSaid},
+      {ofxAccount("SAVINGS"), IsChecking::No},
+      {qifAccount("Bank"), IsChecking::Yes},
+      {camtAccount("CACC"), IsChecking::Yes},
+      {camtAccount(""), IsChecking::NotSaid},
+      {camtAccount("OTHR"), IsChecking::NotSaid},
+      {camtAccount("CARD"), IsChecking::No},
+      {":20:A\n:25:1\n:60F:C240101EUR1,\n:62F:C240101EUR1,\n-\n", IsChecking::NotSaid},
+  };
+  for (const auto& c : cases) {
+    const auto file = readStatement("bank", c.contents, nullptr);
+    ASSERT_EQ(file.accounts.size(), 1U) << c.contents;
+    EXPECT_EQ(file.accounts[0].kind.isChecking, c.said) << c.contents;
+  }
+}
+
 }  // namespace
