@@ -189,8 +189,8 @@ ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFor
     try {
       DiskFileLayer files(folder);
       data = readRegisterFolder(files, *names);
-    } catch (const InputError& error) {
-      result.messages = messageLine(error.what());
+    } catch (const Error& error) {
+      result.messages = messageLine(error.message());
       return result;
     }
     if (!unfinishedSave(folder).empty() || folderState(folder) != before) {

@@ -14,7 +14,7 @@
 #include "core/register_model.h"
 #include "core/statement_totals.h"
 #include "statement/row_record.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/command_line.h"
+#include "base/error.h"
 #include "files/archive_name.h"
 #include "files/data_file.h"
 #include "files/data_file_names.h"
@@ -14,13 +15,12 @@
 #include "statement/account_choice.h"
 #include "statement/applied_documents.h"
 #include "statement/apply.h"
+#include "statement/command.h"
 #include "statement/findings.h"
 #include "statement/matching.h"
 #include "statement/recall.h"
 #include "statement/reports.h"
 #include "statement/row_record.h"
-#include "statement/statement_command.h"
-#include "statement/statement_refusal.h"
 
 namespace tally::statement {
 
@@ -68,7 +68,7 @@ StoredRegister readStoredRegister(FileLayer& files) {
     for (const UnreadableFile& file : stored.unreadable) {
       message += (message.empty() ? "" : "; ") + troubleText(file);
     }
-    throw Refusal{message + ": nothing is written"};
+    throw Error::unreadable(message + ": nothing is written");
   }
   return stored;
 }
@@ -82,12 +82,12 @@ AppliedRowsRead readAppliedRows(FileLayer& files) {
   const std::string name(AppliedRowsFileName);
   FileRead file = files.read(name);
   if (file.troubled()) {
-    throw Refusal{troubleText(unreadableFile(name, file))};
+    throw Error::unreadable(troubleText(unreadableFile(name, file)));
   }
   std::optional<std::string> contents = file.contentsIfFound();
   AppliedRowsFile read = parseAppliedRows(contents);
   if (!read.error.empty()) {
-    throw Refusal{name + ", line " + std::to_string(read.errorLine) + ": " + read.error};
+    throw Error::damaged(name + ", line " + std::to_string(read.errorLine) + ": " + read.error);
   }
   return {std::move(contents), std::move(read.rows)};
 }
@@ -104,15 +104,15 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
   if (apply) {
     claim = claimFolder(folder);
     if (const std::string refusal = claimRefusal(claim); !refusal.empty()) {
-      throw Refusal{refusal.substr(0, refusal.size() - 1)};
+      throw Error::refused(refusal.substr(0, refusal.size() - 1));
     }
     if (claim.outcome != FolderClaim::Outcome::Claimed) {
-      throw Refusal{"this folder cannot be written: --apply writes checkreg, balance and " +
-                    std::string(AppliedRowsFileName)};
+      throw Error::refused("this folder cannot be written: --apply writes checkreg, balance and " +
+                           std::string(AppliedRowsFileName));
     }
     if (!recoverInterruptedCommit(files).finished) {
-      throw Refusal{"an interrupted save of the register cannot be finished (" +
-                    std::string(CommitMarkerName) + "): nothing is written"};
+      throw Error::refused("an interrupted save of the register cannot be finished (" +
+                           std::string(CommitMarkerName) + "): nothing is written");
     }
     StoredRegister stored = readStoredRegister(files);
     return {std::move(stored), readAppliedRows(files)};
@@ -122,8 +122,9 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
       pauseBriefly();
     }
     if (markerStands(files)) {
-      throw Refusal{"a save of the register was interrupted (" + std::string(CommitMarkerName) +
-                    "): run tallymate, or this command with --apply, to finish it first"};
+      throw Error::refused("a save of the register was interrupted (" +
+                           std::string(CommitMarkerName) +
+                           "): run tallymate, or this command with --apply, to finish it first");
     }
     const std::vector<FileInfo> before = folderState(files);
     StoredRegister stored = readStoredRegister(files);
@@ -132,9 +133,9 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
       return {std::move(stored), std::move(appliedRows)};
     }
   }
-  throw Refusal{
+  throw Error::refused(
       "the register's files changed while they were read (tallymate saving?): run "
-      "the command again"};
+      "the command again");
 }
 
 // The documents of the folder's archives, and the archives that could not be read.
@@ -181,10 +182,10 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
     run.messages += std::string(CommandPrefix) + "warning: " + warning + "\n";
   }
   const auto chosen = chooseAccount(file, options.statementPath, options.accountId);
-  if (const auto* refusal = std::get_if<std::string>(&chosen)) {
-    throw Refusal{*refusal};
+  if (!chosen.ok()) {
+    throw chosen.error();
   }
-  const AccountStatement& account = *std::get<const AccountStatement*>(chosen);
+  const AccountStatement& account = *chosen.value();
 
   FolderClaim claim;
   const FolderData data =
@@ -228,12 +229,12 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
                        appliedRowsWith(appliedRows.contents, applied.newlyApplied)});
     switch (commitFiles(files, updates)) {
       case CommitResult::Refused:
-        throw Refusal{"checkreg, balance and " + std::string(AppliedRowsFileName) +
-                      " could not be written: nothing is changed"};
+        throw Error::refused("checkreg, balance and " + std::string(AppliedRowsFileName) +
+                             " could not be written: nothing is changed");
       case CommitResult::Pending:
         // Some files may be new and others old until the commit is finished: no report of
         // an apply that is not whole.
-        throw Refusal{"not all written; start tallymate here or run this again to finish"};
+        throw Error::refused("not all written; start tallymate here or run this again to finish");
       case CommitResult::Done:
         break;
     }
@@ -257,14 +258,6 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
 
 }  // namespace
 
-StatementRun refused(const Refusal& refusal) {
-  StatementRun run;
-  run.messages = refusal.message.starts_with("tallymate: ")
-                     ? refusal.message + "\n"
-                     : std::string(CommandPrefix) + refusal.message + "\n";
-  return run;
-}
-
 StatementRun matchStatementFile(const std::filesystem::path& folder,
                                 const StatementOptions& options, const OutputStyle& style,
                                 const StatementFile& file) {
@@ -281,8 +274,8 @@ StatementRun matchStatementFile(FileLayer& files, const std::filesystem::path& f
                                 const CommandSurroundings& surroundings) {
   try {
     return matchWithFolder(files, folder, options, style, file, surroundings);
-  } catch (const Refusal& refusal) {
-    return refused(refusal);
+  } catch (const Error& error) {
+    return failedRun(error);
   }
 }
 

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "core/register_model.h"
+#include "statement/match_window.h"
 #include "statement/row_record.h"
 
 namespace tally::statement {
-
-inline constexpr int DefaultWindowDays = 4;
-inline constexpr int LongestWindowDays = 14;
 
 struct MatchOptions {
   int windowDays = DefaultWindowDays;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/applied_rows.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

@@ -11,7 +11,7 @@
 #include "files/file_commit.h"
 #include "files/folder_lock.h"
 #include "files/register_line.h"
-#include "statement/statement_command.h"
+#include "statement/command.h"
 #include "support/case_name.h"
 #include "support/faulty_file_layer.h"
 #include "support/program_run.h"

@@ -38,7 +38,7 @@ statement::StatementFile checkingStatement(const std::vector<BankRow>& rows,
   file.format = statement::Format::Ofx1;
   statement::AccountStatement account;
   account.id = "111";
-  account.kind = statement::AccountKind::Checking;
+  account.kind = statement::account_kinds::Checking;
   account.rows = statementRows(rows);
   account.closingCents = closingCents;
   account.closingDate = day("2026-12-31");

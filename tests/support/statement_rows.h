@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::test {
 

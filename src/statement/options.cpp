@@ -1,4 +1,5 @@
-#include "statement/statement_options.h"
+// The command line of `tallymate statement` read into its options, and its --help.
+#include "statement/options.h"
 
 #include <array>
 
