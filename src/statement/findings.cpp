@@ -42,6 +42,15 @@ std::string firstNumber(const Reason& reason) {
   return reason.documents.empty() ? std::string() : numberText(reason.documents.front());
 }
 
+// "CHK0324.ACV as 150004", "... or CHK0224.ACV as 150002".
+std::string archiveHitsText(std::span<const ArchiveHit> hits) {
+  std::string text;
+  for (const ArchiveHit& hit : hits) {
+    text += (text.empty() ? "" : " or ") + hit.archive + " as " + numberText(hit.number);
+  }
+  return text;
+}
+
 std::string reasonText(const RowRecord& record) {
   const StatementRow& row = *record.row;
   const Reason& reason = record.reason;
@@ -108,6 +117,19 @@ std::string reasonText(const RowRecord& record) {
                        "right one by hand with Remove Returned Documents";
     case Rule::DepositByAmount:
       return "deposit " + firstNumber(reason);
+    case Rule::ArchivedCheck:
+      return check() + ", already in " + archiveHitsText(reason.archived) +
+             ": reconciled and archived before; nothing is done";
+    case Rule::ArchivedWithdrawal:
+      return "withdrawal of " +
+             withdrawalDateText(reason.archived.empty() ? 0 : reason.archived.front().number) +
+             ", " + daysText(reason.days) + " from the bank date, already in " +
+             (reason.archived.empty() ? std::string() : reason.archived.front().archive) +
+             ": reconciled and archived before; nothing is done";
+    case Rule::MayBeArchived:
+      return "already in " + archiveHitsText(reason.archived) +
+             "? If it is, nothing is to be done; else enter it by hand (this command never "
+             "books it, also with --book-all)";
     case Rule::ZeroAmount:
       return "an amount of 0.00 books nothing";
     case Rule::ServiceCharge:
@@ -166,6 +188,8 @@ std::string_view statusWord(Status status) {
       return "outstanding";
     case Status::Seen:
       return "seen";
+    case Status::Archived:
+      return "archived";
   }
   return "";
 }

@@ -132,6 +132,9 @@ std::string textReport(const Findings& findings, const ReportStyle& style) {
       false, false);
   section(
       out, "SEEN", findings, [](Status status) { return status == Status::Seen; }, false, true);
+  section(
+      out, "ARCHIVED", findings, [](Status status) { return status == Status::Archived; }, false,
+      true);
 
   out.line();
   const StatementTotals& totals = findings.totals;

@@ -14,6 +14,7 @@
 #include "statement/statement_command.h"
 #include "support/case_name.h"
 #include "support/faulty_file_layer.h"
+#include "support/memory_file_layer.h"
 #include "support/program_run.h"
 #include "support/statement_rows.h"
 #include "support/temporary_folder.h"
@@ -345,6 +346,30 @@ TEST_F(StatementApply, TwoRowsOfOneBankIdAreTwoRows) {
   const statement::StatementRun again = run(true, file);
   EXPECT_EQ(again.status, 0) << again.report;
   EXPECT_NE(folderFiles(folder.path()).at("checkreg").find("500102,07,15,"), std::string::npos);
+}
+
+// An archive of the statement's months that cannot be read may hold any of its rows: it is
+// named, and --apply writes nothing. One of another month changes nothing of that.
+TEST_F(StatementApply, AnUnreadableArchiveOfTheRowsMonthsStopsTheApply) {
+  for (const std::string archive : {"CHK1226.ACV", "CHK1126.ACV", "CHK0626.ACV"}) {
+    MemoryFileLayer files;
+    files.put("checkreg", lines(Month));
+    files.put("balance", "1000\r\n");
+    files.put(archive, "000099,05,1,\"X                   \"\r\n");
+    files.refuse(archive, MemoryFileLayer::Call::Read, EIO);
+    const bool ofTheRows = archive != "CHK0626.ACV";
+    for (const bool apply : {false, true}) {
+      statement::StatementOptions options;
+      options.apply = apply;
+      options.statementPath = "bank.ofx";
+      const statement::StatementRun result =
+          statement::matchStatementFile(files, folder.path(), options, {}, month, surroundings);
+      EXPECT_NE(result.messages.find(archive + " cannot be read"), std::string::npos)
+          << archive << ": " << result.messages;
+      EXPECT_EQ(result.status, apply && ofTheRows ? 1 : 0) << archive << ": " << result.messages;
+      EXPECT_EQ(result.applied, apply && !ofTheRows) << archive;
+    }
+  }
 }
 
 // A save of the running program stands for a moment: the report waits it out and reads the

@@ -369,6 +369,140 @@ TEST(Matching, ADocumentClearedByHandIsNotClearedOrBookedAgain) {
   }
 }
 
+// A row that a document of the archives of its months is, or may be, is never cleared,
+// booked or entered again: March reconciled by hand and archived, then a download that still
+// holds March. Archived numbers are without ClearedOffset: 033024 is a withdrawal of
+// March 30, 2024, 150004 a deposit, 125003 a service charge.
+TEST(Matching, ARowAnArchiveHoldsIsNotBookedOrEnteredAgain) {
+  struct Case {
+    std::string name;
+    std::vector<Document> open;
+    std::vector<Document> archived;
+    std::vector<BankRow> rows;
+    std::vector<Decision> decisions;
+  };
+  const char* march30 = "2024-03-30";
+  const char* april1 = "2024-04-01";
+  const std::vector<Case> cases = {
+      {"CheckOfItsNumberAndAmount",
+       {},
+       {{101, 20}},
+       {{.cents = -2000, .check = 101}},
+       {Decision::Archived}},
+      {"CheckOfItsNumberAndAnotherAmountIsToBeEntered",
+       {},
+       {{101, 20}},
+       {{.cents = -2100, .check = 101}},
+       {Decision::Enter}},
+      {"AnOpenCheckOfItsNumberAndAmountComesFirst",
+       {{101, 20}},
+       {{101, 20}},
+       {{.cents = -2000, .check = 101}},
+       {Decision::Matched}},
+      {"WithdrawalWithinTheWindow",
+       {},
+       {{33024, 45.1f}},
+       {{.date = april1, .cents = -4510}},
+       {Decision::Archived}},
+      {"WithdrawalBeyondTheWindowIsAnother",
+       {},
+       {{31524, 45.1f}},
+       {{.date = april1, .cents = -4510}},
+       {Decision::Booked}},
+      {"AnOpenWithdrawalNearerIsTheRows",
+       {{40124, 45.1f}},
+       {{33024, 45.1f}},
+       {{.date = april1, .cents = -4510}},
+       {Decision::Matched}},
+      {"AnOpenWithdrawalAsNearLeavesItToTheUser",
+       {{40324, 45.1f}},
+       {{33024, 45.1f}},
+       {{.date = april1, .cents = -4510}},
+       {Decision::Ambiguous}},
+      {"OneArchivedWithdrawalIsOneRow",
+       {},
+       {{33024, 45.1f}},
+       {{.date = march30, .cents = -4510}, {.date = march30, .cents = -4510}},
+       {Decision::Archived, Decision::Booked}},
+      {"DepositOfItsAmountBesideAnOpenOne",
+       {{150001, 100}},
+       {{150004, 100}},
+       {{.date = march30, .cents = 10000, .kind = Credit}},
+       {Decision::Ambiguous}},
+      {"ServiceCharge",
+       {},
+       {{125003, 5}},
+       {{.date = march30, .cents = -500, .kind = Fee}},
+       {Decision::Ambiguous}},
+      {"AFeeOfTheFirstDaysOfTheNextMonth",
+       {},
+       {{125003, 5}},
+       {{.date = "2024-04-05", .cents = -500, .kind = Fee}},
+       {Decision::Ambiguous}},
+      {"TheSameFeeAMonthLaterIsBooked",
+       {},
+       {{125003, 5}},
+       {{.date = "2024-04-30", .cents = -500, .kind = Fee}},
+       {Decision::Booked}},
+      {"AutomaticDepositOfInterest",
+       {},
+       {{150009, 0.12f}},
+       {{.date = march30, .cents = 12, .kind = Interest}},
+       {Decision::Ambiguous}},
+      {"ADepositIsNoDebit",
+       {},
+       {{150004, 100}},
+       {{.date = march30, .cents = -10000}},
+       {Decision::Booked}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RegisterEntry> entries;
+    for (const Document& document : c.open) {
+      entries.push_back({document.number, 1, document.amount, "PAYEE"});
+    }
+    statement::MatchOptions options{4, true};
+    for (const Document& document : c.archived) {
+      const bool automatic = c.name.starts_with("AutomaticDeposit");
+      options.archived.push_back(
+          {{document.number, 1, document.amount, automatic ? "~~ AUTOMATIC ~~     " : "PAYEE"},
+           {},
+           "CHK0324.ACV"});
+    }
+    const auto rows = statementRows(c.rows);
+    const auto matches = matched(rows, entries, options);
+    ASSERT_EQ(matches.size(), c.decisions.size()) << c.name;
+    for (std::size_t at = 0; at < matches.size(); ++at) {
+      EXPECT_EQ(matches[at].status, c.decisions[at])
+          << c.name << " row " << at << ": " << statement::noteOf(matches[at]);
+    }
+  }
+}
+
+// What the archived rows say: the archive and the document, for the user to look up.
+TEST(Matching, AnArchivedRowNamesItsArchiveAndDocument) {
+  statement::MatchOptions options{4, true};
+  const auto add = [&](float number, float amount, std::string archive) {
+    options.archived.push_back({{number, 5, amount, "PAYEE"}, {}, std::move(archive)});
+  };
+  add(101, 20, "CHK0324.ACV");
+  add(150004, 100, "CHK0324.ACV");
+  add(150002, 100, "CHK0224.ACV");
+  const auto rows = statementRows({{.date = "2024-03-02", .cents = -2000, .check = 101},
+                                   {.date = "2024-03-06", .cents = 10000, .kind = Credit}});
+  const auto matches = matched(rows, {}, options);
+  EXPECT_EQ(matches[0].status, Decision::Archived);
+  EXPECT_EQ(matches[0].document, 101);
+  EXPECT_EQ(statement::noteOf(matches[0]),
+            "check 101, already in CHK0324.ACV as 101: reconciled and archived before; nothing "
+            "is done");
+  EXPECT_EQ(statement::statusWord(matches[0].status), "archived");
+  EXPECT_FALSE(statement::needsTheUser(matches[0].status));
+  EXPECT_EQ(matches[1].status, Decision::Ambiguous);
+  EXPECT_TRUE(statement::noteOf(matches[1])
+                  .starts_with("already in CHK0324.ACV as 150004 or CHK0224.ACV as 150002? "))
+      << statement::noteOf(matches[1]);
+}
+
 // A full register books nothing more, and says so row by row.
 TEST(Matching, AFullRegisterBooksNothingMore) {
   std::vector<RegisterEntry> entries(MaxEntries - 1, RegisterEntry{500001, 1, 1, "X"});

@@ -142,6 +142,70 @@ TEST(StatementCommand, AHandBookedFeeOfAReusedNumberIsNotBookedAgain) {
   EXPECT_EQ(now, files);
 }
 
+// An OFX statement of account 4711 with these <STMTTRN> elements.
+std::string ofxOf(std::string_view transactions, std::string_view closing = "") {
+  return "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n"
+         "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\r\n"
+         "<BANKACCTFROM><BANKID>121000248<ACCTID>4711<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n"
+         "<BANKTRANLIST>\r\n" +
+         std::string(transactions) + "</BANKTRANLIST>" + std::string(closing) +
+         "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
+}
+
+// March 2024 reconciled by hand and archived (check 101, the withdrawal of March 29, a deposit
+// and the service charge); April's check 102 is open. A download of the last 90 days still
+// holds March: with --book-all only April is cleared and booked, March's check and withdrawal
+// are archived, and its deposit and fee, which a later month could repeat, are left to the
+// user. Nothing of March reaches the register a second time.
+TEST(StatementCommand, AnArchivedMonthInALaterDownloadIsNotBookedAgain) {
+  const TemporaryFolder folder("statement-archived");
+  const std::string march =
+      "000101,05,20,\"ALICE               \"\r\n"
+      "032924,49,45.1,\"^ AUTO WITHDRAWAL ^ \"\r\n"
+      "125005,48,5,\"{{ SERVICE }}       \"\r\n"
+      "150004,50,500,\"<< DEPOSIT >>       \"\r\n";
+  FolderFiles files = {
+      {"checkreg", "000102,07,35.5,\"BOB                 \"\r\n"},
+      {"balance", "1000\r\n"},
+      {"CHK0324.ACV", march},
+      {"download.ofx",
+       ofxOf("<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20240304<TRNAMT>-20.00<FITID>M1<CHECKNUM>101"
+             "</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240306<TRNAMT>500.00<FITID>M2</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240330<TRNAMT>-45.10<FITID>M3"
+             "<NAME>POWER CO</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>SRVCHG<DTPOSTED>20240331<TRNAMT>-5.00<FITID>M4</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20240403<TRNAMT>-35.50<FITID>A1<CHECKNUM>102"
+             "</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240405<TRNAMT>-12.00<FITID>A2"
+             "<NAME>WATER</STMTTRN>\r\n")}};
+  writeFiles(folder.path(), files);
+
+  const ProgramRun run = runStatement(folder.path(), {"--apply", "--book-all", "download.ofx"});
+  EXPECT_EQ(run.status, 3) << run.errors << run.output;
+  EXPECT_NE(run.output.find("ARCHIVED (2)"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("check 101, already in CHK0324.ACV as 101"), std::string::npos);
+  EXPECT_NE(run.output.find("withdrawal of 03/29/24, 1 day from the bank date, already in "
+                            "CHK0324.ACV"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("already in CHK0324.ACV as 150004?"), std::string::npos);
+  EXPECT_NE(run.output.find("already in CHK0324.ACV as 125005?"), std::string::npos);
+  const FolderFiles applied = folderFiles(folder.path());
+  // April's check cleared and its withdrawal booked; nothing of March.
+  EXPECT_EQ(applied.at("checkreg"),
+            "500102,07,35.5,\"BOB                 \"\r\n"
+            "540524,49,12,\"^ AUTO WITHDRAWAL ^ \"\r\n");
+  EXPECT_EQ(applied.at("balance"), "988\r\n");
+  EXPECT_EQ(applied.at("CHK0324.ACV"), march);
+
+  const ProgramRun csv = runStatement(folder.path(), {"--report=csv", "download.ofx"});
+  EXPECT_NE(csv.output.find("\r\narchived,2024-03-04,-20.00,101,M1,,101,"), std::string::npos)
+      << csv.output;
+  EXPECT_NE(csv.output.find("\r\narchived,2024-03-30,-45.10,,M3,POWER CO,32924,"),
+            std::string::npos)
+      << csv.output;
+}
+
 // A CSV statement is read by the rules file beside it, or by the one --rules names.
 TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
   const TemporaryFolder folder("statement-csv");
