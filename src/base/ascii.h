@@ -1,6 +1,9 @@
 // Character classes of plain ASCII, whatever the locale says.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace tally::ascii {
 
 // An int, so that a reader's -1 for the end of its text is no digit either.
@@ -51,6 +54,15 @@ constexpr char toLower(char ch) {
 
 constexpr char toUpper(char ch) {
   return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+// PREFIX and the byte's two lower-case hexadecimal digits: hexByte("\\x", 0x1b) is "\x1b".
+inline std::string hexByte(std::string_view prefix, unsigned value) {
+  constexpr std::string_view Digits = "0123456789abcdef";
+  std::string out(prefix);
+  out += Digits[(value >> 4) & 0xfu];
+  out += Digits[value & 0xfu];
+  return out;
 }
 
 }  // namespace tally::ascii

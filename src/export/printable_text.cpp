@@ -1,20 +1,9 @@
 #include "export/printable_text.h"
 
-#include <cstdio>
-
+#include "base/ascii.h"
 #include "base/utf8.h"
 
 namespace tally {
-
-namespace {
-
-void appendEscaped(std::string& out, unsigned char byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "\\x%02x", byte);
-  out += text;
-}
-
-}  // namespace
 
 std::string printableText(std::string_view text) {
   std::string out;
@@ -24,7 +13,7 @@ std::string printableText(std::string_view text) {
       out += "\\\\";
       ++at;
     } else if (byte < 0x20 || byte == 0x7F) {
-      appendEscaped(out, byte);
+      out += ascii::hexByte("\\x", byte);
       ++at;
     } else if (byte < 0x80) {
       out += static_cast<char>(byte);
@@ -34,7 +23,7 @@ std::string printableText(std::string_view text) {
       // Not UTF-8, or a C1 control written as UTF-8 (U+0080 to U+009F): byte by byte.
       const std::size_t count = decoded.status == utf8::Status::Complete ? decoded.length : 1;
       for (std::size_t i = 0; i < count; ++i) {
-        appendEscaped(out, static_cast<unsigned char>(text[at + i]));
+        out += ascii::hexByte("\\x", static_cast<unsigned char>(text[at + i]));
       }
       at += count;
     } else {

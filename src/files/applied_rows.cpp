@@ -2,7 +2,6 @@
 #include "files/applied_rows.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "base/ascii.h"
 #include "core/calendar.h"
@@ -10,12 +9,6 @@
 namespace tally {
 
 namespace {
-std::string hexEscape(std::string_view prefix, unsigned value) {
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02x", value & 0xffu);
-  return std::string(prefix) + digits;
-}
-
 std::vector<std::string_view> tabFields(std::string_view line) {
   std::vector<std::string_view> fields;
   while (true) {
@@ -159,7 +152,7 @@ std::string escapeField(std::string_view text) {
     } else if (c == '\r') {
       out += "\\r";
     } else if (ascii::isControl(byte)) {
-      out += hexEscape("\\x", byte);
+      out += ascii::hexByte("\\x", byte);
     } else {
       out += c;
     }

@@ -1,21 +1,9 @@
 // Control characters of the bank's texts, shown escaped.
 #include "statement/text_escape.h"
 
-#include <cstdio>
-
 #include "base/ascii.h"
 
 namespace tally::statement {
-
-namespace {
-
-std::string hexEscape(std::string_view prefix, unsigned value) {
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02x", value & 0xffu);
-  return std::string(prefix) + digits;
-}
-
-}  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
   std::size_t plain = 0;
@@ -29,9 +17,9 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
     out.append(text.substr(plain, at - plain));
     if (control) {
-      out += hexEscape("\\x", byte);
+      out += ascii::hexByte("\\x", byte);
     } else {
-      out += hexEscape("\\u00", next);
+      out += ascii::hexByte("\\u00", next);
       ++at;
     }
     plain = at + 1;
