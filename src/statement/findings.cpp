@@ -236,11 +236,18 @@ ReportLine Findings::lineAt(std::size_t at) const {
           outstandingNote(number)};
 }
 
+std::optional<float> Findings::balanceError() const {
+  if (!closingCents) {
+    return std::nullopt;
+  }
+  return tally::balanceError(outstandingBalance(totals, typedAmount(*closingCents)), balance);
+}
+
 int exitStatusOf(const Findings& findings) {
-  return std::ranges::any_of(findings.rows,
-                             [](const RowRecord& record) { return needsTheUser(record.status); })
-             ? 3
-             : 0;
+  const bool left = std::ranges::any_of(
+      findings.rows, [](const RowRecord& record) { return needsTheUser(record.status); });
+  const std::optional<float> error = findings.balanceError();
+  return left || (error && *error != 0) ? 3 : 0;
 }
 
 std::string_view formatName(Format format) {

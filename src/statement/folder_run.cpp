@@ -203,6 +203,12 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
   FolderClaim claim;
   const FolderData data =
       readFolder(files, folder, options.apply, claim, surroundings.pauseBriefly);
+  if (!options.apply) {
+    if (const auto holder = folderHolder(folder)) {
+      run.messages += std::string(CommandPrefix) + "warning: " + anotherCopyWorking(*holder) +
+                      ": what it has not saved yet is not in what this command read\n";
+    }
+  }
   const StoredRegister& stored = data.stored;
   const AppliedRowsRead& appliedRows = data.appliedRows;
   const std::vector<RegisterEntry> entries = stored.entries.value_or(std::vector<RegisterEntry>{});

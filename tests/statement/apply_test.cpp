@@ -115,7 +115,7 @@ TEST_F(StatementApply, ASecondApplyChangesNothing) {
   // A later download that overlaps it adds only its new row.
   std::vector<BankRow> later = MonthRows;
   later.push_back({.date = "2027-01-02", .cents = -3550, .check = 102, .id = "F6"});
-  EXPECT_EQ(run(true, checkingStatement(later, 0)).status, 0);
+  EXPECT_EQ(run(true, checkingStatement(later)).status, 0);
   const std::string seen = folderFiles(folder.path()).at("statement.seen");
   EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 7);
   EXPECT_NE(folderFiles(folder.path()).at("checkreg").find("500102,05,35.5"), std::string::npos);

@@ -110,6 +110,26 @@ TEST(StatementCommand, AppliedOnceThenBalanceStatementShowsNoBalanceError) {
   }
 }
 
+// Every row matched or booked, but the bank's closing balance is a cent off what Balance
+// Statement will show: the balance error is left for the user (status 3), and the apply is
+// made all the same.
+TEST(StatementCommand, ABalanceErrorLeavesTheStatementToTheUser) {
+  const TemporaryFolder folder("statement-balance-error");
+  FolderFiles files = Month;
+  std::string december(December);
+  december.replace(december.find("1030.62"), 7, "1030.61");
+  files["december.ofx"] = december;
+  writeFiles(folder.path(), files);
+  const ProgramRun look = runStatement(folder.path(), {"december.ofx"});
+  EXPECT_EQ(look.status, 3) << look.errors << look.output;
+  EXPECT_NE(look.output.find("The Balance Error is: .................. $   -0.01"),
+            std::string::npos)
+      << look.output;
+  const ProgramRun apply = runStatement(folder.path(), {"--apply", "december.ofx"});
+  EXPECT_EQ(apply.status, 3) << apply.errors << apply.output;
+  EXPECT_EQ(folderFiles(folder.path()).at("balance"), "995.12\r\n");
+}
+
 // February's statement booked its fee as 625003, and Output Archive File took it to
 // CHK0227.ACV; March's fee, booked by hand, took the same index. March's statement applied
 // with --book-all leaves its fee to the user (cleared by hand already?) instead of booking it
@@ -397,6 +417,14 @@ TEST(StatementCommand, BadInputAndARunningCopyEndWithNothingWritten) {
 
   const FolderClaim running = claimFolder(folder.path());
   ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);
+  // The report reads what the running copy saved, and says so.
+  const ProgramRun report = runStatement(folder.path(), {"december.ofx"});
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.errors, "tallymate statement: warning: another copy of tallymate (process " +
+                               std::to_string(getpid()) +
+                               ") is working in this folder: what it has not saved yet is not "
+                               "in what this command read\n");
+  EXPECT_NE(report.output.find("MATCHED (3)"), std::string::npos) << report.output;
   const ProgramRun refused = runStatement(folder.path(), {"--apply", "december.ofx"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.errors, "tallymate: another copy of tallymate (process " +
