@@ -80,7 +80,7 @@ std::string reasonText(const RowRecord& record) {
     case Rule::CheckClearedByHand:
       return check() + ", cleared by hand already: only remembered";
     case Rule::CheckOfOtherAmount:
-      return check() + " is in the register for " + numberText(reason.registerAmount) +
+      return check() + " is in the register for " + centsText(centsOf(reason.registerAmount)) +
              ", the bank paid " + centsText(-row.cents) +
              ": find which is right; never cleared by this command (clear it by hand with "
              "Remove Returned Documents)";

@@ -228,7 +228,7 @@ TEST_F(StatementApply, CsvReportNamesTheCheckOfAMismatchAndOfAPossibleRow) {
   EXPECT_EQ(result.status, 3);
   const std::string& csv = result.report;
   EXPECT_NE(csv.find("\r\nmismatch,2026-12-02,-20.01,101,M,BANK ROW,101,\"check 101 is in the "
-                     "register for 20, the bank paid 20.01: "),
+                     "register for 20.00, the bank paid 20.01: "),
             std::string::npos)
       << csv;
   EXPECT_NE(csv.find("\r\npossible,2026-12-03,-35.50,,P,BANK ROW,102,"), std::string::npos) << csv;

@@ -282,8 +282,12 @@ TEST(Matching, EveryRowLeftForTheUserSaysWhatToDo) {
     const std::string note = statement::noteOf(matches[at]);
     EXPECT_NE(note.find(expected[at].screen), std::string::npos) << note;
   }
-  // The mismatch names both amounts; the possible check, the one it may be.
+  // The mismatch names both amounts, each with its cents; the possible check, the one it may
+  // be.
   EXPECT_EQ(matches[0].reason.registerAmount, 20);
+  EXPECT_TRUE(statement::noteOf(matches[0])
+                  .starts_with("check 101 is in the register for 20.00, the bank paid 25.00: "))
+      << statement::noteOf(matches[0]);
   EXPECT_EQ(matches[0].document, 101);
   EXPECT_EQ(matches[1].document, 105);
 }

@@ -226,6 +226,26 @@ TEST(StatementCommand, AnArchivedMonthInALaterDownloadIsNotBookedAgain) {
       << csv.output;
 }
 
+// The register's check of 41.70 paid by the bank as 41.07: the note gives both amounts as
+// money is written, and nothing is cleared.
+TEST(StatementCommand, AMismatchNoteGivesBothAmountsWithTheirCents) {
+  const TemporaryFolder folder("statement-mismatch");
+  const FolderFiles files = {
+      {"checkreg", "000101,05,41.7,\"ALICE               \"\r\n"},
+      {"balance", "958.3\r\n"},
+      {"bank.ofx", ofxOf("<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20261202<TRNAMT>-41.07<FITID>D1"
+                         "<CHECKNUM>101</STMTTRN>\r\n")}};
+  writeFiles(folder.path(), files);
+  const ProgramRun run = runStatement(folder.path(), {"--apply", "bank.ofx"});
+  EXPECT_EQ(run.status, 3) << run.errors;
+  EXPECT_NE(run.output.find("check 101 is in the register for 41.70, the bank paid 41.07: "),
+            std::string::npos)
+      << run.output;
+  FolderFiles now = folderFiles(folder.path());
+  now.erase("tallymate.lock");
+  EXPECT_EQ(now, files);
+}
+
 // A CSV statement is read by the rules file beside it, or by the one --rules names.
 TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
   const TemporaryFolder folder("statement-csv");
