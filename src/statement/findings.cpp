@@ -141,8 +141,16 @@ std::string reasonText(const RowRecord& record) {
     case Rule::BookedDeposit:
       return "automatic deposit";
     case Rule::EnterWithdrawal:
+      if (!reason.freeDate) {
+        return "nothing in the register, and Enter Automatic Withdrawals takes no date near the "
+               "bank date (one withdrawal a day, and every one within the window is taken): run "
+               "the command with --book-all, which books it on the bank date";
+      }
       return "nothing in the register: enter it with Enter Automatic Withdrawals (date " +
-             withdrawalDateText(withdrawalNumber(row.date)) +
+             withdrawalDateText(*reason.freeDate) +
+             (*reason.freeDate == withdrawalNumber(row.date)
+                  ? std::string()
+                  : ", as the bank date already has a withdrawal") +
              ") and run the command again, or run it with --book-all";
     case Rule::EnterDeposit:
       return "nothing in the register: enter it with Enter Deposits and run the command "

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "core/calendar.h"
 #include "core/cents.h"
@@ -519,6 +520,32 @@ class Matcher {
     }
   }
 
+  // Whether a withdrawal of this date may be entered: Enter Automatic Withdrawals refuses a
+  // date the register holds (one withdrawal a day), and one the bank's cleared withdrawal of
+  // that day has would give two documents of one number once cleared.
+  bool dateIsFree(float number) const {
+    return !advisedDates_.contains(number) &&
+           std::ranges::none_of(entries_, [number](const RegisterEntry& entry) {
+             return entry.docNumber == number || entry.docNumber == clearedNumber(number);
+           });
+  }
+
+  // The free date nearest the bank date within the window, the earlier of two as near; each
+  // row to be entered is given a date of its own.
+  std::optional<float> freeWithdrawalDate(std::chrono::year_month_day bankDate) {
+    for (int days = 0; days <= options_.windowDays; ++days) {
+      for (const int sign : {-1, 1}) {
+        const float number =
+            withdrawalNumber(CalendarDate(sys_days{bankDate} + std::chrono::days{sign * days}));
+        if (dateIsFree(number)) {
+          advisedDates_.insert(number);
+          return number;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
   // Last, fees and interest are booked; other rows with --book-all, else they are to be
   // entered.
   void bookTheRest() {
@@ -543,8 +570,13 @@ class Matcher {
       } else if (options_.bookAll) {
         booking = bankRow.cents < 0 ? Booking::Withdrawal : Booking::AutoDeposit;
         rule = bankRow.cents < 0 ? Rule::BookedWithdrawal : Rule::BookedDeposit;
+      } else if (bankRow.cents < 0) {
+        Reason reason{Rule::EnterWithdrawal, {}, 0, 0};
+        reason.freeDate = freeWithdrawalDate(bankRow.date);
+        decide(row, Status::Enter, std::move(reason));
+        continue;
       } else {
-        decide(row, Status::Enter, bankRow.cents < 0 ? Rule::EnterWithdrawal : Rule::EnterDeposit);
+        decide(row, Status::Enter, Rule::EnterDeposit);
         continue;
       }
       if (room_ == 0) {
@@ -581,6 +613,8 @@ class Matcher {
   std::vector<WithdrawalDay> withdrawalDays_;
   // Archived documents a row was found to be.
   std::vector<bool> archiveTaken_;
+  // The dates given to withdrawals to be entered.
+  std::set<float> advisedDates_;
   int room_ = 0;
 };
 

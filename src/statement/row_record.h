@@ -114,6 +114,9 @@ struct Reason {
   long days = 0;
   // The documents of the archives the row is, or may be.
   std::vector<ArchiveHit> archived = {};
+  // A withdrawal to be entered: the date (mmddyy) nearest the bank date, within the window,
+  // that Enter Automatic Withdrawals takes; nothing when every one there is taken.
+  std::optional<float> freeDate = std::nullopt;
 };
 
 struct RowRecord {

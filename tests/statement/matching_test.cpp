@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/cents.h"
 #include "statement/findings.h"
 #include "support/case_name.h"
@@ -505,6 +506,60 @@ TEST(Matching, AnArchivedRowNamesItsArchiveAndDocument) {
   EXPECT_TRUE(statement::noteOf(matches[1])
                   .starts_with("already in CHK0324.ACV as 150004 or CHK0224.ACV as 150002? "))
       << statement::noteOf(matches[1]);
+}
+
+// A debit the register lacks is to be entered with Enter Automatic Withdrawals, on a date
+// that screen takes: the register holds one withdrawal a day, so the nearest free date within
+// the window is named, the earlier of two as near, each row its own; with none free,
+// --book-all.
+TEST(Matching, ARowToEnterIsGivenADateTheWithdrawalScreenTakes) {
+  struct Case {
+    std::string name;
+    std::vector<Document> documents;
+    std::vector<BankRow> rows;
+    int window;
+    std::vector<std::optional<float>> dates;
+  };
+  const BankRow gym{.date = "2026-12-05", .cents = -3000};
+  const std::vector<Case> cases = {
+      {"TheBankDateWhenFree", {}, {gym}, 4, {120526}},
+      {"TheDayBeforeWhenAWithdrawalHasIt", {{120526, 45.1f}}, {gym}, 4, {120426}},
+      {"TheDayAfterWhenTheDayBeforeIsTakenToo",
+       {{120526, 45.1f}, {120426, 12}},
+       {gym},
+       4,
+       {120626}},
+      {"AClearedWithdrawalTakesItsDayToo", {{620526, 45.1f}}, {gym}, 4, {120426}},
+      {"TwoRowsOfOneDayTwoDates", {}, {gym, gym}, 4, {120526, 120426}},
+      {"NoneFreeWithinTheWindow",
+       {{120426, 1}, {120526, 2}, {120626, 3}},
+       {gym},
+       1,
+       {std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RegisterEntry> entries;
+    for (const Document& document : c.documents) {
+      entries.push_back({document.number, 49, document.amount, "^ AUTO WITHDRAWAL ^"});
+    }
+    const auto rows = statementRows(c.rows);
+    const auto matches = matched(rows, entries, {c.window});
+    ASSERT_EQ(matches.size(), c.dates.size()) << c.name;
+    for (std::size_t at = 0; at < matches.size(); ++at) {
+      EXPECT_EQ(matches[at].status, Decision::Enter) << c.name;
+      EXPECT_EQ(matches[at].reason.freeDate, c.dates[at]) << c.name << " row " << at;
+      const std::string note = statement::noteOf(matches[at]);
+      if (c.dates[at]) {
+        EXPECT_NE(
+            note.find("Enter Automatic Withdrawals (date " + withdrawalDateText(*c.dates[at])),
+            std::string::npos)
+            << c.name << ": " << note;
+      } else {
+        EXPECT_NE(note.find("run the command with --book-all"), std::string::npos)
+            << c.name << ": " << note;
+      }
+    }
+  }
 }
 
 // A full register books nothing more, and says so row by row.

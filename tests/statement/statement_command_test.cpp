@@ -246,6 +246,38 @@ TEST(StatementCommand, AMismatchNoteGivesBothAmountsWithTheirCents) {
   EXPECT_EQ(now, files);
 }
 
+// The bank's debit of December 3 falls on a day the register's withdrawal of 45.10 already
+// has: the advice names the day before, which Enter Automatic Withdrawals takes, and the
+// withdrawal entered there is matched by the next run.
+TEST(StatementCommand, TheAdvisedDateIsOneTheWithdrawalScreenTakes) {
+  const TemporaryFolder folder("statement-advice");
+  writeFiles(folder.path(),
+             {{"checkreg", "120326,49,45.1,\"^ AUTO WITHDRAWAL ^ \"\r\n"},
+              {"balance", "1000\r\n"},
+              {"bank.ofx", ofxOf("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261203<TRNAMT>-30.00"
+                                 "<FITID>G1<NAME>GYM</STMTTRN>\r\n")}});
+  const ProgramRun advice = runStatement(folder.path(), {"bank.ofx"});
+  EXPECT_EQ(advice.status, 3);
+  EXPECT_NE(advice.output.find("enter it with Enter Automatic Withdrawals (date 12/02/26, as the "
+                               "bank date already has a withdrawal)"),
+            std::string::npos)
+      << advice.output;
+
+  DiskFileLayer disk(folder.path());
+  SessionParts program(disk);
+  ASSERT_TRUE(loadRegisterFiles(program.session));
+  program.console.type("120226\n30\n\nY0\n");
+  EXPECT_EQ(program.runOne(Screen::EnterWithdrawals), Screen::MainMenu);
+  ASSERT_EQ(program.session.Register.entryCount(), 2) << "the screen refused the date";
+  ASSERT_EQ(saveRegisterFiles(program.session), CommitResult::Done);
+
+  const ProgramRun apply = runStatement(folder.path(), {"--apply", "bank.ofx"});
+  EXPECT_EQ(apply.status, 0) << apply.output;
+  EXPECT_NE(apply.output.find("withdrawal of 12/02/26, 1 day from the bank date"),
+            std::string::npos)
+      << apply.output;
+}
+
 // A CSV statement is read by the rules file beside it, or by the one --rules names.
 TEST(StatementCommand, ACsvStatementTakesItsRulesFile) {
   const TemporaryFolder folder("statement-csv");
