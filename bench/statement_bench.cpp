@@ -15,7 +15,7 @@
 #include "statement/recall.h"
 #include "statement/reports.h"
 #include "statement/row_record.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
 
 namespace tally::bench {
 namespace {

@@ -103,6 +103,35 @@ TEST(Layers, NoIncludeClimbs) {
   EXPECT_EQ(climbing, std::vector<std::string>{});
 }
 
+// The statement readers know the formats of the banks' files and nothing of the register: they
+// include the plain rules of base and core (characters, dates, cents), what a line of a text
+// file is, one another and the row type they give, never the register, the session or the
+// files of a folder.
+TEST(Layers, TheStatementReadersKnowNothingOfTheRegister) {
+  const std::vector<std::string> allowedStarts = {"base/",
+                                                  "core/calendar.h",
+                                                  "core/cents.h",
+                                                  "files/text_lines.h",
+                                                  "statement/formats/",
+                                                  "statement/statement_rows.h"};
+  std::vector<std::string> reaching;
+  std::size_t checked = 0;
+  for (const fs::path& file : sourcesOf(SourceRoot / "statement" / "formats")) {
+    for (const std::string& header : includedHeaders(file)) {
+      ++checked;
+      bool allowed = false;
+      for (const std::string& start : allowedStarts) {
+        allowed = allowed || header.starts_with(start);
+      }
+      if (!allowed) {
+        reaching.push_back(fs::relative(file, SourceRoot).string() + " -> " + header);
+      }
+    }
+  }
+  EXPECT_GT(checked, 50u);
+  EXPECT_EQ(reaching, std::vector<std::string>{});
+}
+
 // A screen folder uses the session's state and the screen names, never another screen or the
 // dispatcher: no screen calls another.
 TEST(Layers, ScreenFoldersUseOnlyTheSessionState) {

@@ -81,8 +81,9 @@ void copyOwnerAndMode(int fd, const std::filesystem::path& old) {
 DiskFileLayer::DiskFileLayer(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 FileRead DiskFileLayer::read(const std::string& name) {
-  // O_NONBLOCK keeps a FIFO of that name from blocking the open; it is refused below.
-  UniqueFd fd(::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // O_NONBLOCK keeps a FIFO of that name from blocking the open, O_NOCTTY a terminal from
+  // becoming the program's; both are refused below.
+  UniqueFd fd(::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) {
     return FileRead::failedWith(errno);
   }

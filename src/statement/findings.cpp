@@ -258,22 +258,4 @@ int exitStatusOf(const Findings& findings) {
   return left || (error && *error != 0) ? 3 : 0;
 }
 
-std::string_view formatName(Format format) {
-  switch (format) {
-    case Format::Ofx1:
-      return "OFX 1.x";
-    case Format::Ofx2:
-      return "OFX 2.x";
-    case Format::Qif:
-      return "QIF";
-    case Format::Camt053:
-      return "CAMT.053";
-    case Format::Mt940:
-      return "MT940";
-    case Format::Csv:
-      break;
-  }
-  return "CSV";
-}
-
 }  // namespace tally::statement

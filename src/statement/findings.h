@@ -83,7 +83,5 @@ std::string noteOf(const RowRecord& record);
 // balance error; 3 when a row is left for the user or the balance error is not 0.00.
 int exitStatusOf(const Findings& findings);
 
-// The name of a format, as the report says it.
-std::string_view formatName(Format format);
 
 }  // namespace tally::statement

@@ -13,8 +13,9 @@
 
 #include "base/command_line.h"
 #include "base/standard_streams.h"
-#include "statement/statement_opening.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/read_error.h"
+#include "statement/formats/reader.h"
+#include "statement/opening.h"
 #include "statement/statement_refusal.h"
 #include "statement/text_escape.h"
 
@@ -27,7 +28,7 @@ StatementRun matchStatement(const std::filesystem::path& folder, const Statement
     return matchStatementFile(folder, options, style, file);
   } catch (const Refusal& refusal) {
     return refused(refusal);
-  } catch (const StatementError& error) {
+  } catch (const ReadError& error) {
     StatementRun run;
     run.messages = std::string(CommandPrefix) + error.what() + "\n";
     return run;

@@ -9,6 +9,7 @@
 
 #include "devices/clock.h"
 #include "files/file_layer.h"
+#include "statement/command_run.h"
 #include "statement/statement_options.h"
 #include "statement/statement_rows.h"
 
@@ -16,17 +17,6 @@ namespace tally::statement {
 
 // The status when --apply wrote its files and the report could not be written after.
 inline constexpr int AppliedWithoutReportStatus = 4;
-
-struct StatementRun {
-  // 0 all settled, 3 rows left for the user, 1 an error (nothing written).
-  int status = 1;
-  // --apply wrote checkreg, balance and statement.seen.
-  bool applied = false;
-  // The report, for the standard output.
-  std::string report;
-  // Warnings and errors, for the standard error.
-  std::string messages;
-};
 
 struct OutputStyle {
   // The standard output is a terminal: colours, and the bank's texts escaped in CSV too.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/command_line.h"
+#include "statement/formats/reader.h"
 
 namespace tally::statement {
 
@@ -20,10 +21,14 @@ constexpr std::array<OptionSpec, 7> Specs = {{
     {"help", 'h', false, Help},
 }};
 
-constexpr std::string_view HelpText =
+constexpr std::string_view HelpStart =
     "Usage: tallymate statement [--apply] [--book-all] [--rules FILE] [--account ID]\n"
     "                           [--window DAYS] [--report text|csv] STATEMENT\n"
-    "Reads the bank's statement file STATEMENT (OFX or QFX, QIF, CAMT.053, MT940, or CSV\n"
+    "Reads the bank's statement file STATEMENT (";
+
+// After the list of formats, which the readers give.
+constexpr std::string_view HelpRest =
+    "\n"
     "with a rules file), matches its rows to the register of the current folder and\n"
     "reports what it found. Without --apply nothing is written.\n"
     "\n"
@@ -66,8 +71,8 @@ std::optional<int> windowDays(std::string_view text) {
 
 }  // namespace
 
-std::string_view statementHelp() {
-  return HelpText;
+std::string statementHelp() {
+  return std::string(HelpStart) + listedFormats() + std::string(HelpRest);
 }
 
 std::variant<StatementOptions, UsageProblem> parseStatementArguments(

@@ -33,6 +33,6 @@ std::variant<StatementOptions, UsageProblem> parseStatementArguments(
     std::span<char* const> arguments);
 
 // The text of --help, its first line the Usage line.
-std::string_view statementHelp();
+std::string statementHelp();
 
 }  // namespace tally::statement

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "statement/statement_command.h"
+#include "statement/command_run.h"
 
 namespace tally::statement {
 

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +38,7 @@ struct StatementRow {
   // The posting date; time and time zone are dropped.
   std::chrono::year_month_day date{};
   // Money in is positive, money out negative; never more than MaxStatementCents
-  // (statement_cents.h) either way, so that sums of rows cannot overflow.
+  // (statement/formats/cents.h) either way, so that sums of rows cannot overflow.
   std::int64_t cents = 0;
   // 1 to 9999 for a check, else 0.
   int checkNumber = 0;
@@ -74,21 +73,6 @@ struct StatementFile {
   // Said on the standard error and read on: an opening balance plus the rows that does not
   // come to the closing balance, each naming the statement.
   std::vector<std::string> warnings;
-};
-
-// A file that cannot be read as a statement: "FILE, line N: reason" (line 0 for the whole
-// file, then ", line N" is left out).
-class StatementError : public std::runtime_error {
- public:
-  StatementError(std::string file, int line, std::string reason);
-  const std::string& file() const { return file_; }
-  int line() const { return line_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string file_;
-  int line_;
-  std::string reason_;
 };
 
 }  // namespace tally::statement

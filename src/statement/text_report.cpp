@@ -5,6 +5,7 @@
 #include "core/calendar.h"
 #include "core/cents.h"
 #include "core/number_formats.h"
+#include "statement/formats/reader.h"
 #include "statement/reports.h"
 #include "statement/text_escape.h"
 

@@ -1,7 +1,7 @@
 // Hostile statement files: the input is read as a statement of whatever format it is found to
 // be in, and as CSV with rules when it is none (the rules are the input up to a line "%%",
 // else a fixed set); rules given in the input apply to a file of any format. Nothing may crash,
-// hang or read out of bounds; a file is either refused with a StatementError naming it, or read
+// hang or read out of bounds; a file is either refused with a ReadError naming it, or read
 // into rows that keep the readers' promises.
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +10,10 @@
 
 #include "base/utf8.h"
 #include "fuzz/fuzz_support.h"
-#include "statement/statement_cents.h"
-#include "statement/statement_charset.h"
-#include "statement/statement_reader.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/read_error.h"
+#include "statement/formats/reader.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const StatementFile file = readStatement("fuzz.txt", contents, withRules ? &rules : nullptr);
     checkFile(file, contents);
-  } catch (const StatementError& error) {
+  } catch (const ReadError& error) {
     const std::string what = error.what();
     require(what.starts_with("fuzz.txt") || what.starts_with("fuzz.rules"),
             "a refusal that does not name its file");

@@ -1,15 +1,17 @@
 // Rows as text for the statement reader tests.
 #include "support/statement_text.h"
 
-#include "statement/statement_cents.h"
-#include "statement/statement_dates.h"
+#include "core/calendar.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/dates.h"
+#include "statement/formats/read_error.h"
 
 namespace tally::test {
 
 using statement::RowKind;
 
 std::string rowText(const statement::StatementRow& row) {
-  std::string text = "L" + std::to_string(row.line) + " " + statement::isoText(row.date) + " " +
+  std::string text = "L" + std::to_string(row.line) + " " + isoText(row.date) + " " +
                      statement::centsText(row.cents);
   switch (row.kind) {
     case RowKind::Check:
@@ -89,7 +91,7 @@ std::string accountText(const statement::AccountStatement& account) {
   if (account.closingCents) {
     text += " closing " + statement::centsText(*account.closingCents);
     if (account.closingDate) {
-      text += " on " + statement::isoText(*account.closingDate);
+      text += " on " + isoText(*account.closingDate);
     }
   } else {
     text += " closing none";
@@ -101,7 +103,7 @@ std::string readError(std::string_view name, std::string_view contents,
                       const statement::RulesFile* rules) {
   try {
     statement::readStatement(name, contents, rules);
-  } catch (const statement::StatementError& error) {
+  } catch (const statement::ReadError& error) {
     return error.what();
   }
   return "(read)";

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "statement/statement_reader.h"
+#include "statement/formats/reader.h"
 #include "statement/statement_rows.h"
 
 namespace tally::test {
@@ -17,7 +17,7 @@ std::vector<std::string> rowTexts(const statement::AccountStatement& account);
 // "ACCTID checking closing 12.34 on 2024-01-05" ("closing none" when the file gives none).
 std::string accountText(const statement::AccountStatement& account);
 
-// The file read, every account's rows; the StatementError text, prefixed "error: ", when the
+// The file read, every account's rows; the ReadError text, prefixed "error: ", when the
 // file is refused.
 std::string readError(std::string_view name, std::string_view contents,
                       const statement::RulesFile* rules = nullptr);

@@ -1,0 +1,298 @@
+// A CSV statement: its text in UTF-8, its records, each record a row by the rules' columns.
+#include "statement/formats/csv_reader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "statement/formats/accounts.h"
+#include "statement/formats/cents.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/csv_rules.h"
+#include "statement/formats/dates.h"
+#include "statement/formats/fields.h"
+#include "statement/formats/read_error.h"
+#include "statement/formats/row_rules.h"
+
+namespace tally::statement {
+namespace {
+
+int lineAt(std::string_view bytes, std::size_t offset) {
+  return 1 + static_cast<int>(std::count(
+                 bytes.begin(), bytes.begin() + static_cast<long>(std::min(offset, bytes.size())),
+                 '\n'));
+}
+
+bool isEmptyRecord(const CsvRecord& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& field) { return trimmedText(field).empty(); });
+}
+
+// The first row (from the top of the file) at which the running balance does not follow from
+// the row next to it: with `newestFirst` each balance is the one below it plus its own
+// amount, else the one above it plus its own amount. Nothing when it follows all the way.
+std::optional<std::size_t> balanceBreak(const std::vector<StatementRow>& rows,
+                                        const std::vector<std::int64_t>& balances,
+                                        bool newestFirst) {
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::size_t later = newestFirst ? i - 1 : i;
+    const std::size_t earlier = newestFirst ? i : i - 1;
+    if (balances[later] != balances[earlier] + rows[later].cents) {
+      return later;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the rows are listed newest first, where the rules do not say: the running balance
+// decides where it follows from the rows one way only; else the dates do (the first row after
+// the last). A balance that follows neither way is warned of.
+bool foundNewestFirst(const std::string& name, const std::vector<StatementRow>& rows,
+                      const std::vector<std::optional<std::int64_t>>& balances,
+                      std::vector<std::string>& warnings) {
+  const bool byDates = rows.size() >= 2 && rows.front().date > rows.back().date;
+  std::vector<std::int64_t> known;
+  for (const std::optional<std::int64_t>& balance : balances) {
+    if (!balance) {
+      return byDates;
+    }
+    known.push_back(*balance);
+  }
+  if (rows.size() < 2) {
+    return byDates;
+  }
+  const std::optional<std::size_t> oldestFirstBreak = balanceBreak(rows, known, false);
+  const std::optional<std::size_t> newestFirstBreak = balanceBreak(rows, known, true);
+  if (!oldestFirstBreak && newestFirstBreak) {
+    return false;
+  }
+  if (oldestFirstBreak && !newestFirstBreak) {
+    return true;
+  }
+  if (oldestFirstBreak && newestFirstBreak) {
+    const StatementRow& row = rows[byDates ? *newestFirstBreak : *oldestFirstBreak];
+    warnings.push_back(name + ", line " + std::to_string(row.line) +
+                       ": the balance column does not follow from the amounts, whether the "
+                       "rows are read oldest or newest first; they are taken by their dates, " +
+                       (byDates ? "newest" : "oldest") + " first");
+  }
+  return byDates;
+}
+
+}  // namespace
+
+std::vector<CsvRecord> csvRecords(std::string_view fileName, std::string_view text,
+                                  char separator) {
+  std::vector<CsvRecord> records;
+  int line = 1;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    CsvRecord record;
+    record.line = line;
+    std::string field;
+    bool recordEnded = false;
+    while (!recordEnded) {
+      if (pos < text.size() && text[pos] == '"') {
+        const int quoteLine = line;
+        ++pos;
+        while (true) {
+          if (pos >= text.size()) {
+            throw ReadError(std::string(fileName), quoteLine, "a quoted field is not closed");
+          }
+          const char ch = text[pos++];
+          if (ch == '"') {
+            if (pos < text.size() && text[pos] == '"') {
+              field += '"';
+              ++pos;
+              continue;
+            }
+            break;
+          }
+          if (ch == '\n') {
+            ++line;
+          }
+          field += ch;
+        }
+      }
+      // Unquoted characters (and any after a closing quote) up to the separator or line end.
+      while (pos < text.size() && text[pos] != separator && text[pos] != '\n') {
+        field += text[pos++];
+      }
+      if (pos >= text.size() || text[pos] == '\n') {
+        if (!field.empty() && field.back() == '\r') {
+          field.pop_back();
+        }
+        recordEnded = true;
+        if (pos < text.size()) {
+          ++line;
+          ++pos;
+        }
+      } else {
+        ++pos;
+      }
+      record.fields.push_back(std::move(field));
+      field.clear();
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+StatementFile readCsv(std::string_view fileName, std::string_view contents,
+                      const RulesFile& rulesFile) {
+  const CsvRules rules = parseCsvRules(rulesFile);
+  const std::string name(fileName);
+  const auto fail = [&](int line, const std::string& reason) {
+    throw ReadError(name, line, reason);
+  };
+  std::string converted;
+  std::string_view text;
+  if (rules.encoding.empty()) {
+    text = utf8View(contents, converted);
+  } else {
+    std::size_t badOffset = 0;
+    std::optional<std::string> fromCharset = convertFrom(rules.encoding, contents, badOffset);
+    if (!fromCharset) {
+      fail(0, "the charset " + quotedForMessage(rules.encoding) + " is not known");
+    }
+    if (badOffset != std::string_view::npos) {
+      fail(lineAt(contents, badOffset),
+           "the text is not in the charset " + quotedForMessage(rules.encoding));
+    }
+    converted = std::move(*fromCharset);
+    text = converted;
+  }
+  if (trimmedText(text).empty()) {
+    fail(0, "the file is empty");
+  }
+  const std::vector<CsvRecord> records = csvRecords(fileName, text, rules.separator);
+
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < rules.fields.size(); ++i) {
+    if (rules.fields[i] != CsvField::Unused) {
+      used = i + 1;
+    }
+  }
+  std::vector<StatementRow> rows;
+  std::vector<std::optional<std::int64_t>> balances;
+  // A record gives at most one row: the rows never grow past what the records are.
+  rows.reserve(records.size());
+  balances.reserve(records.size());
+  for (std::size_t index = static_cast<std::size_t>(rules.skip); index < records.size(); ++index) {
+    const CsvRecord& record = records[index];
+    if (isEmptyRecord(record)) {
+      continue;
+    }
+    StatementRow row;
+    row.line = record.line;
+    for (std::size_t i = 0; i < rules.fields.size() && i < record.fields.size(); ++i) {
+      const std::string_view value = trimmedText(record.fields[i]);
+      if (rules.fields[i] == CsvField::Description && !value.empty()) {
+        if (!row.text.empty()) {
+          row.text += ' ';
+        }
+        row.text += value;
+      }
+    }
+    // A row the rules leave out (a bank's pending rows) need not be a row of this format.
+    const RowRuling ruling = rules.rowRules.ruling(row.text);
+    if (ruling.skip) {
+      continue;
+    }
+    if (record.fields.size() < used) {
+      fail(record.line, "the line has " + std::to_string(record.fields.size()) +
+                            " fields, the rules name " + std::to_string(used));
+    }
+    std::optional<std::chrono::year_month_day> date;
+    std::optional<std::int64_t> amount;
+    std::optional<std::int64_t> balance;
+    std::string checkText;
+    const auto cents = [&](const std::string& field) {
+      const CentsText value = csvCents(field, rules.decimalMark);
+      if (!value.ok()) {
+        fail(record.line, value.error);
+      }
+      return value.cents;
+    };
+    for (std::size_t i = 0; i < rules.fields.size() && i < record.fields.size(); ++i) {
+      const std::string& field = record.fields[i];
+      const std::string_view value = trimmedText(field);
+      switch (rules.fields[i]) {
+        case CsvField::Unused:
+        case CsvField::Description:
+          break;
+        case CsvField::Date:
+          date = csvDate(value, rules.dateFormat);
+          if (!date) {
+            fail(record.line, "date " + quotedForMessage(value) + " is no date of the format " +
+                                  quotedForMessage(rules.dateFormat));
+          }
+          break;
+        case CsvField::Amount:
+          if (!value.empty()) {
+            amount = cents(field);
+          }
+          break;
+        case CsvField::AmountIn:
+          if (!value.empty()) {
+            const std::int64_t in = cents(field);
+            amount = amount.value_or(0) + (in < 0 ? -in : in);
+          }
+          break;
+        case CsvField::AmountOut:
+          if (!value.empty()) {
+            const std::int64_t out = cents(field);
+            amount = amount.value_or(0) - (out < 0 ? -out : out);
+          }
+          break;
+        case CsvField::Check:
+          checkText = std::string(value);
+          break;
+        case CsvField::Balance:
+          if (!value.empty()) {
+            balance = cents(field);
+          }
+          break;
+        case CsvField::Ref:
+          row.bankId = std::string(value);
+          break;
+      }
+    }
+    if (!amount) {
+      fail(record.line, "the line has no amount");
+    }
+    row.date = *date;
+    row.cents = *amount;
+    takeCheckNumber(row, checkText);
+    row.kind = plainKind(row);
+    if (ruling.kind) {
+      RowRules::applyKind(row, *ruling.kind);
+    }
+    rows.push_back(std::move(row));
+    balances.push_back(balance);
+  }
+  SingleStatement account;
+  std::vector<std::string> warnings = rules.notices;
+  const bool newestFirst =
+      rules.newestFirst ? *rules.newestFirst : foundNewestFirst(name, rows, balances, warnings);
+  if (newestFirst) {
+    std::reverse(rows.begin(), rows.end());
+    std::reverse(balances.begin(), balances.end());
+  }
+  // The newest row's balance is the closing balance.
+  if (!balances.empty() && balances.back()) {
+    account.closingCents = balances.back();
+    account.closingDate = rows.back().date;
+  }
+  if (newestFirst) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const StatementRow& a, const StatementRow& b) { return a.date < b.date; });
+  }
+  account.rows = std::move(rows);
+  AccountGatherer gatherer(name);
+  gatherer.add(std::move(account));
+  StatementFile file = gatherer.finish(Format::Csv);
+  file.warnings.insert(file.warnings.begin(), warnings.begin(), warnings.end());
+  return file;
+}
+
+}  // namespace tally::statement

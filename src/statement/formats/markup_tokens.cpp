@@ -1,0 +1,266 @@
+// A forgiving tokenizer: every step moves on through the input, so it ends in linear time on
+// any bytes; what cannot be a tag at all is refused with its line.
+#include "statement/formats/markup_tokens.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/ascii.h"
+#include "base/utf8.h"
+#include "statement/formats/charset.h"
+#include "statement/formats/read_error.h"
+#include "statement/statement_rows.h"
+
+namespace tally::statement {
+namespace {
+
+using ascii::isBlank;
+
+constexpr std::size_t LongestName = 200;
+
+bool isNameChar(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+         ch == '.' || ch == '_' || ch == '-' || ch == ':' || static_cast<unsigned char>(ch) >= 0x80;
+}
+
+bool isNameStart(char ch) {
+  return isNameChar(ch) && ch != '-' && ch != '.' && !(ch >= '0' && ch <= '9');
+}
+
+// The character an entity stands for, appended; false when `entity` (between & and ;) is none
+// the tokenizer knows, and the text is then kept as it is (OFX 1 files write "AT&T").
+bool appendEntity(std::string& out, std::string_view entity) {
+  if (entity == "amp") {
+    out += '&';
+  } else if (entity == "lt") {
+    out += '<';
+  } else if (entity == "gt") {
+    out += '>';
+  } else if (entity == "quot") {
+    out += '"';
+  } else if (entity == "apos") {
+    out += '\'';
+  } else if (entity == "nbsp") {
+    out += "\xC2\xA0";
+  } else if (entity.size() >= 2 && entity.front() == '#') {
+    const bool hex = entity[1] == 'x' || entity[1] == 'X';
+    std::string_view digits = entity.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) {
+      return false;
+    }
+    std::uint32_t code = 0;
+    for (char ch : digits) {
+      int digit = -1;
+      if (ch >= '0' && ch <= '9') {
+        digit = ch - '0';
+      } else if (hex && ch >= 'a' && ch <= 'f') {
+        digit = ch - 'a' + 10;
+      } else if (hex && ch >= 'A' && ch <= 'F') {
+        digit = ch - 'A' + 10;
+      }
+      if (digit < 0) {
+        return false;
+      }
+      code = code * (hex ? 16U : 10U) + static_cast<std::uint32_t>(digit);
+    }
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      return false;
+    }
+    utf8::append(out, code);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string_view localName(std::string_view name) {
+  const std::size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+}  // namespace
+
+MarkupTokenizer::MarkupTokenizer(std::string_view fileName, std::string_view input)
+    : fileName_(fileName), input_(input) {}
+
+void MarkupTokenizer::fail(const std::string& reason) const {
+  throw ReadError(fileName_, line_, reason);
+}
+
+void MarkupTokenizer::advance(std::size_t count) {
+  const std::size_t end = std::min(input_.size(), pos_ + count);
+  line_ += static_cast<int>(std::count(input_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                       input_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+  pos_ = end;
+}
+
+void MarkupTokenizer::skipPast(std::string_view end, std::string_view what) {
+  const std::size_t found = input_.find(end, pos_);
+  if (found == std::string_view::npos) {
+    fail(std::string(what) + " is not closed");
+  }
+  advance(found + end.size() - pos_);
+}
+
+MarkupToken MarkupTokenizer::next() {
+  if (pendingEnd_) {
+    pendingEnd_ = false;
+    MarkupToken token;
+    token.kind = TokenKind::End;
+    token.name = std::move(pendingName_);
+    token.line = line_;
+    return token;
+  }
+  while (pos_ < input_.size()) {
+    const std::string_view rest = input_.substr(pos_);
+    if (rest.front() != '<' || rest.starts_with("<![CDATA[")) {
+      MarkupToken token = text();
+      if (!token.text.empty()) {
+        return token;
+      }
+      continue;
+    }
+    if (rest.starts_with("<!--")) {
+      skipPast("-->", "a comment");
+    } else if (rest.starts_with("<?")) {
+      skipPast("?>", "a processing instruction");
+    } else if (rest.starts_with("<!")) {
+      // A declaration; one with an internal subset ends at "]>".
+      const std::size_t close = rest.find('>');
+      // Searched only up to the ">", so that many declarations take linear time.
+      const std::size_t subset = rest.substr(0, close).find('[');
+      if (subset != std::string_view::npos && (close == std::string_view::npos || subset < close)) {
+        skipPast("]>", "a declaration");
+      } else {
+        skipPast(">", "a declaration");
+      }
+    } else {
+      return tag();
+    }
+  }
+  MarkupToken token;
+  token.kind = TokenKind::Finished;
+  token.line = line_;
+  return token;
+}
+
+MarkupToken MarkupTokenizer::tag() {
+  MarkupToken token;
+  token.line = line_;
+  const std::string_view rest = input_.substr(pos_);
+  const bool closing = rest.size() > 1 && rest[1] == '/';
+  std::size_t at = closing ? 2 : 1;
+  const std::size_t nameStart = at;
+  if (at >= rest.size() || !isNameStart(rest[at])) {
+    fail("a \"<\" that starts no tag");
+  }
+  while (at < rest.size() && isNameChar(rest[at])) {
+    ++at;
+  }
+  const std::string_view name = rest.substr(nameStart, at - nameStart);
+  if (name.size() > LongestName) {
+    fail("a tag name longer than " + std::to_string(LongestName) + " characters");
+  }
+  // Attributes are passed over; a ">" inside a quoted value does not end the tag.
+  char quote = 0;
+  bool selfClosing = false;
+  while (at < rest.size()) {
+    const char ch = rest[at];
+    if (quote != 0) {
+      if (ch == quote) {
+        quote = 0;
+      }
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '>') {
+      break;
+    } else if (ch == '<') {
+      fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
+    }
+    selfClosing = ch == '/';
+    ++at;
+  }
+  if (at >= rest.size()) {
+    fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
+  }
+  token.kind = closing ? TokenKind::End : TokenKind::Start;
+  token.name = localName(name);
+  if (token.name.empty()) {
+    fail("a tag without a name");
+  }
+  advance(at + 1);
+  if (selfClosing && !closing) {
+    pendingEnd_ = true;
+    pendingName_ = token.name;
+  }
+  return token;
+}
+
+MarkupToken MarkupTokenizer::text() {
+  MarkupToken token;
+  token.kind = TokenKind::Text;
+  std::string& out = token.text;
+  int firstLine = 0;
+  while (pos_ < input_.size()) {
+    const std::string_view rest = input_.substr(pos_);
+    if (rest.starts_with("<![CDATA[")) {
+      const std::size_t end = rest.find("]]>");
+      if (end == std::string_view::npos) {
+        fail("a CDATA section is not closed");
+      }
+      if (firstLine == 0) {
+        firstLine = line_;
+      }
+      out.append(rest.substr(9, end - 9));
+      advance(end + 3);
+      continue;
+    }
+    const char ch = rest.front();
+    if (ch == '<') {
+      break;
+    }
+    if (ch == '&') {
+      const std::size_t semicolon = rest.substr(0, 12).find(';');
+      if (semicolon != std::string_view::npos && appendEntity(out, rest.substr(1, semicolon - 1))) {
+        if (firstLine == 0) {
+          firstLine = line_;
+        }
+        advance(semicolon + 1);
+        continue;
+      }
+    }
+    // The plain characters up to the next tag or entity, taken at once (an "&" that starts
+    // no entity is one of them).
+    std::size_t run = rest.find_first_of("<&", 1);
+    if (run == std::string_view::npos) {
+      run = rest.size();
+    }
+    const std::string_view plain = rest.substr(0, run);
+    if (firstLine == 0) {
+      std::size_t first = 0;
+      while (first < plain.size() && isBlank(plain[first])) {
+        ++first;
+      }
+      if (first < plain.size()) {
+        firstLine =
+            line_ + static_cast<int>(std::count(plain.begin(), plain.begin() + first, '\n'));
+      }
+    }
+    out.append(plain);
+    advance(run);
+  }
+  std::size_t end = out.size();
+  while (end > 0 && isBlank(out[end - 1])) {
+    --end;
+  }
+  out.erase(end);
+  std::size_t begin = 0;
+  while (begin < out.size() && isBlank(out[begin])) {
+    ++begin;
+  }
+  out.erase(0, begin);
+  token.line = firstLine == 0 ? line_ : firstLine;
+  return token;
+}
+
+}  // namespace tally::statement
