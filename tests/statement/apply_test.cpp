@@ -93,11 +93,11 @@ TEST_F(StatementApply, ClearsAndBooksInTheOrderSortCheckFileLeaves) {
   EXPECT_EQ(files.at("balance"), "995.12\r\n");
   EXPECT_EQ(files.at("statement.seen"),
             "tallymate statement.seen 1\n"
-            "111\tid:F1\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\n"
-            "111\tid:F2\t2026-12-04\t-4510\t120326\t4510\t49\t2027-01-04\n"
-            "111\tid:F3\t2026-12-06\t50000\t150004\t50000\t50\t2027-01-04\n"
-            "111\tid:F4\t2026-12-31\t-500\t125005\t500\t48\t2027-01-04\n"
-            "111\tid:F5\t2026-12-31\t12\t150006\t12\t50\t2027-01-04\n");
+            "111\tid:F1\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\tCHECK 101\n"
+            "111\tid:F2\t2026-12-04\t-4510\t120326\t4510\t49\t2027-01-04\tPOWER CO\n"
+            "111\tid:F3\t2026-12-06\t50000\t150004\t50000\t50\t2027-01-04\tBANK ROW\n"
+            "111\tid:F4\t2026-12-31\t-500\t125005\t500\t48\t2027-01-04\tFEE\n"
+            "111\tid:F5\t2026-12-31\t12\t150006\t12\t50\t2027-01-04\tBANK ROW\n");
   EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
             std::string::npos)
       << result.report;
@@ -195,7 +195,8 @@ TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
   EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
   EXPECT_EQ(files.at("balance"), "1000\r\n");
   EXPECT_EQ(files.at("statement.seen"),
-            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\n");
+            "tallymate statement.seen 1\n"
+            "111\tid:H\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\tBANK ROW\n");
 }
 
 TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
