@@ -520,25 +520,23 @@ class Matcher {
     }
   }
 
-  // Whether a withdrawal of this date may be entered: Enter Automatic Withdrawals refuses a
-  // date the register holds (one withdrawal a day), and one the bank's cleared withdrawal of
-  // that day has would give two documents of one number once cleared.
-  bool dateIsFree(float number) const {
-    return !advisedDates_.contains(number) &&
-           std::ranges::none_of(entries_, [number](const RegisterEntry& entry) {
-             return entry.docNumber == number || entry.docNumber == clearedNumber(number);
-           });
-  }
-
   // The free date nearest the bank date within the window, the earlier of two as near; each
   // row to be entered is given a date of its own.
   std::optional<float> freeWithdrawalDate(std::chrono::year_month_day bankDate) {
+    if (!takenDates_) {
+      // Enter Automatic Withdrawals refuses a date the register holds (one withdrawal a day),
+      // and one of a cleared withdrawal would give two documents of one number once cleared.
+      takenDates_.emplace();
+      for (const RegisterEntry& entry : entries_) {
+        takenDates_->insert(entry.docNumber);
+        takenDates_->insert(entry.docNumber - ClearedOffset);
+      }
+    }
     for (int days = 0; days <= options_.windowDays; ++days) {
       for (const int sign : {-1, 1}) {
         const float number =
             withdrawalNumber(CalendarDate(sys_days{bankDate} + std::chrono::days{sign * days}));
-        if (dateIsFree(number)) {
-          advisedDates_.insert(number);
+        if (takenDates_->insert(number).second) {
           return number;
         }
       }
@@ -613,8 +611,9 @@ class Matcher {
   std::vector<WithdrawalDay> withdrawalDays_;
   // Archived documents a row was found to be.
   std::vector<bool> archiveTaken_;
-  // The dates given to withdrawals to be entered.
-  std::set<float> advisedDates_;
+  // The numbers a withdrawal to be entered may not take: the register's, and the dates given
+  // to rows before; made when first asked.
+  std::optional<std::set<float>> takenDates_;
   int room_ = 0;
 };
 
