@@ -128,8 +128,11 @@ std::string reasonText(const RowRecord& record) {
              ": reconciled and archived before; nothing is done";
     case Rule::MayBeArchived:
       return "already in " + archiveHitsText(reason.archived) +
-             "? If it is, nothing is to be done; else enter it by hand (this command never "
-             "books it, also with --book-all)";
+             "? If it is, nothing is to be done; else " +
+             (reason.documents.empty()
+                  ? std::string("enter it by hand")
+                  : "clear " + numbers() + " or enter it by hand with the program's screens") +
+             " (this command never books it, also with --book-all)";
     case Rule::ZeroAmount:
       return "an amount of 0.00 books nothing";
     case Rule::ServiceCharge:

@@ -267,6 +267,8 @@ class Matcher {
         continue;
       }
       std::vector<ArchiveHit> hits;
+      // The open documents the row may be as well.
+      std::vector<std::size_t> openToo;
       if (const auto withdrawal = nearestArchivedWithdrawal(row)) {
         const std::vector<Candidate> open = withdrawalCandidates(row);
         if (open.empty() || open.front().days > withdrawal->days) {
@@ -277,6 +279,11 @@ class Matcher {
           continue;
         }
         hits.push_back(hitOf(withdrawal->entry));
+        for (const Candidate& candidate : open) {
+          if (candidate.days == withdrawal->days) {
+            openToo.push_back(candidate.entry);
+          }
+        }
       }
       const bool debit = rowAt(row).cents < 0;
       for (std::size_t at = 0; at < options_.archived.size(); ++at) {
@@ -288,9 +295,18 @@ class Matcher {
           hits.push_back(hitOf(at));
         }
       }
-      if (!hits.empty()) {
-        decide(row, Status::Ambiguous, Reason{Rule::MayBeArchived, {}, 0, 0, std::move(hits)});
+      if (hits.empty()) {
+        continue;
       }
+      if (!debit) {
+        for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+          if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit)) {
+            openToo.push_back(entry);
+          }
+        }
+      }
+      decide(row, Status::Ambiguous,
+             Reason{Rule::MayBeArchived, numbersOf(openToo), 0, 0, std::move(hits)});
     }
   }
 

@@ -506,6 +506,13 @@ TEST(Matching, AnArchivedRowNamesItsArchiveAndDocument) {
   EXPECT_TRUE(statement::noteOf(matches[1])
                   .starts_with("already in CHK0324.ACV as 150004 or CHK0224.ACV as 150002? "))
       << statement::noteOf(matches[1]);
+  // An open deposit of its amount is named as well, for the user to clear if it is that one.
+  const auto besideAnOpenOne = matched(rows, {{150001, 50, 100, "<< DEPOSIT >>"}}, options);
+  EXPECT_EQ(besideAnOpenOne[1].status, Decision::Ambiguous);
+  EXPECT_EQ(besideAnOpenOne[1].reason.documents, std::vector<float>{150001});
+  EXPECT_NE(statement::noteOf(besideAnOpenOne[1]).find("else clear 150001 or enter it by hand"),
+            std::string::npos)
+      << statement::noteOf(besideAnOpenOne[1]);
 }
 
 // A debit the register lacks is to be entered with Enter Automatic Withdrawals, on a date
