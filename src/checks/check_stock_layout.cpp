@@ -1,6 +1,7 @@
 #include "checks/check_stock_layout.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "checks/setup_text.h"
@@ -257,7 +258,7 @@ bool LayoutReader::readField(std::span<const std::string_view> words, int number
     if (stub || f.kind != FieldKind::Address) {
       return fail(number, "'" + std::string(words[next]) + "' is not left or right");
     }
-    if (!lines || *lines < 1 || *lines > AddressLines || *lines != static_cast<int>(*lines)) {
+    if (!lines || *lines < 1 || *lines > AddressLines || *lines != std::trunc(*lines)) {
       return fail(number, "LINES must be 1, 2 or 3");
     }
     f.lines = static_cast<int>(*lines);

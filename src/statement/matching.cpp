@@ -600,7 +600,7 @@ class Matcher {
       }
       --room_;
       records_[row].booking = booking;
-      decide(row, Status::Booked, {rule});
+      decide(row, Status::Booked, rule);
     }
   }
 

@@ -26,9 +26,13 @@ constexpr std::string_view FixedRules =
     "date-format %-m/%-d/%y\nnewest-first\n";
 
 void checkFile(const StatementFile& file, std::string_view contents) {
+  // A line ends at CR LF, a lone LF or a lone CR, as the readers count lines.
   std::size_t lines = 1;
-  for (char ch : contents) {
-    lines += ch == '\n' ? 1 : 0;
+  for (std::size_t at = 0; at < contents.size(); ++at) {
+    if (contents[at] == '\n' ||
+        (contents[at] == '\r' && (at + 1 == contents.size() || contents[at + 1] != '\n'))) {
+      ++lines;
+    }
   }
   for (const AccountStatement& account : file.accounts) {
     require(tally::utf8::isValid(account.id), "an account id that is not UTF-8");
