@@ -22,6 +22,7 @@
 #include "files/data_file_names.h"
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
+#include "files/folder_lock.h"
 
 namespace tally {
 
@@ -195,6 +196,10 @@ ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFor
     }
     if (!unfinishedSave(folder).empty() || folderState(folder) != before) {
       continue;
+    }
+    if (const auto holder = folderHolder(folder)) {
+      result.messages += messageLine(anotherCopyWorking(*holder) +
+                                     ": what it has not saved yet is not in this export");
     }
     for (const std::string& warning : data.warnings) {
       result.messages += messageLine(warning);

@@ -1,6 +1,7 @@
 // The statement command on a folder: its files read, the statement matched and applied, the report
 // written.
 #include <algorithm>
+#include <set>
 #include <thread>
 
 #include "base/command_line.h"
@@ -159,10 +160,23 @@ Archives readArchives(FileLayer& files) {
     const auto written = std::chrono::floor<std::chrono::days>(
         std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(info.modified)));
     for (const RegisterEntry& entry : readRegisterRecords(file.contents()).entries) {
-      archives.documents.push_back({entry, written});
+      archives.documents.push_back({entry, written, name});
     }
   }
   return archives;
+}
+
+// The archives that may hold a row of the statement: those of the months of its rows and of
+// the month before each, as Output Archive File names them.
+std::set<std::string> archivesOfTheRows(std::span<const StatementRow> rows) {
+  std::set<std::string> names;
+  for (const StatementRow& row : rows) {
+    const CalendarDate date(row.date);
+    names.insert(archiveNameOfMonth(date));
+    names.insert(archiveNameOfMonth(date.month == 1 ? CalendarDate(date.year - 1, 12, 1)
+                                                    : CalendarDate(date.year, date.month - 1, 1)));
+  }
+  return names;
 }
 
 // Every cleared document of the register counts as cleared by hand.
@@ -190,14 +204,35 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
   FolderClaim claim;
   const FolderData data =
       readFolder(files, folder, options.apply, claim, surroundings.pauseBriefly);
+  if (!options.apply) {
+    if (const auto holder = folderHolder(folder)) {
+      run.messages += std::string(CommandPrefix) + "warning: " + anotherCopyWorking(*holder) +
+                      ": what it has not saved yet is not in what this command read\n";
+    }
+  }
   const StoredRegister& stored = data.stored;
   const AppliedRowsRead& appliedRows = data.appliedRows;
   const std::vector<RegisterEntry> entries = stored.entries.value_or(std::vector<RegisterEntry>{});
   const float balance = stored.balance.value_or(0);
   const Archives archives = readArchives(files);
+  const std::set<std::string> rowArchives = archivesOfTheRows(account.rows);
   for (const std::string& name : archives.unreadable) {
+    if (rowArchives.contains(name) && options.apply) {
+      // What it holds cannot be told from what is new: nothing may be booked or cleared.
+      throw Error::refused(name +
+                           " cannot be read, so the rows it may hold cannot be told: nothing is "
+                           "written");
+    }
     run.messages += std::string(CommandPrefix) + "warning: " + name +
-                    " cannot be read: every cleared document counts as cleared by hand\n";
+                    " cannot be read: every cleared document counts as cleared by hand" +
+                    (rowArchives.contains(name) ? ", and a row it may hold is not known" : "") +
+                    "\n";
+  }
+  std::vector<ArchivedDocument> archivedForRows;
+  for (const ArchivedDocument& document : archives.documents) {
+    if (rowArchives.contains(document.archive)) {
+      archivedForRows.push_back(document);
+    }
   }
 
   std::vector<RowRecord> records = recordsOf(account.rows);
@@ -206,7 +241,8 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
             MatchOptions{options.windowDays, options.bookAll,
                          archives.unreadable.empty()
                              ? clearedByHand(entries, appliedRows.rows, archives.documents)
-                             : allCleared(entries)});
+                             : allCleared(entries),
+                         std::move(archivedForRows)});
   const AppliedStatement applied =
       applyStatement(entries, balance, account.id, records, surroundings.clock.today().chrono());
 

@@ -33,7 +33,7 @@ std::vector<statement::StatementRow> statementRows(const std::vector<BankRow>& r
 }
 
 statement::StatementFile checkingStatement(const std::vector<BankRow>& rows,
-                                           std::int64_t closingCents) {
+                                           std::optional<std::int64_t> closingCents) {
   statement::StatementFile file;
   file.format = statement::Format::Ofx1;
   statement::AccountStatement account;
@@ -41,7 +41,9 @@ statement::StatementFile checkingStatement(const std::vector<BankRow>& rows,
   account.kind = statement::account_kinds::Checking;
   account.rows = statementRows(rows);
   account.closingCents = closingCents;
-  account.closingDate = day("2026-12-31");
+  if (closingCents) {
+    account.closingDate = day("2026-12-31");
+  }
   file.accounts.push_back(std::move(account));
   return file;
 }
