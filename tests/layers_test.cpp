@@ -105,15 +105,11 @@ TEST(Layers, NoIncludeClimbs) {
 
 // The statement readers know the formats of the banks' files and nothing of the register: they
 // include the plain rules of base and core (characters, dates, cents), what a line of a text
-// file is, one another and the row type they give, never the register, the session or the
+// file is and one another (the rows they give among them), never the register, the session or the
 // files of a folder.
 TEST(Layers, TheStatementReadersKnowNothingOfTheRegister) {
-  const std::vector<std::string> allowedStarts = {"base/",
-                                                  "core/calendar.h",
-                                                  "core/cents.h",
-                                                  "files/text_lines.h",
-                                                  "statement/formats/",
-                                                  "statement/statement_rows.h"};
+  const std::vector<std::string> allowedStarts = {"base/", "core/calendar.h", "core/cents.h",
+                                                  "files/text_lines.h", "statement/formats/"};
   std::vector<std::string> reaching;
   std::size_t checked = 0;
   for (const fs::path& file : sourcesOf(SourceRoot / "statement" / "formats")) {

@@ -26,7 +26,7 @@
 #include "files/disk_file_layer.h"
 #include "files/folder_lock.h"
 #include "session/session.h"
-#include "statement/statement_command.h"
+#include "statement/command.h"
 
 namespace {
 

@@ -121,8 +121,11 @@ std::string beancountText(const ExportBook& book) {
         document.payee.empty() ? std::string(kindName(document.kind)) : document.payee;
     out += "\n" + isoText(document.date);
     out += document.status == DocumentStatus::Cleared ? " * " : " ! ";
-    out += quoted(payee) + " " +
-           quoted(std::string(kindName(document.kind)) + " " + document.number) + "\n";
+    // The bank's text where a statement gave one, else the kind and number.
+    const std::string narration = document.bankText.empty()
+                                      ? std::string(kindName(document.kind)) + " " + document.number
+                                      : document.bankText;
+    out += quoted(payee) + " " + quoted(narration) + "\n";
     out += std::string(Indent) + "number: " + quoted(document.number) + "\n";
     out += std::string(Indent) + "source: " + quoted(document.sourceFile) + "\n";
     out += std::string(Indent) + "line: " + std::to_string(document.sourceLine) + "\n";

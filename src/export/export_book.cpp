@@ -27,6 +27,17 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The bank's text on one line: a memory edited by hand may hold any byte.
+std::string oneLine(std::string_view text) {
+  std::string line(text);
+  for (char& ch : line) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) {
+      ch = ' ';
+    }
+  }
+  return std::string(trimmed(line));
+}
+
 // One level below Expenses or Income: a colon would make a sub-account, a semicolon begins
 // a comment for hledger, and two blanks end an account name.
 std::string accountLeaf(std::string_view name) {
@@ -43,6 +54,13 @@ std::string accountLeaf(std::string_view name) {
   }
   return leaf;
 }
+
+// An applied statement row that dates a document, and whether one has taken it.
+struct BankDate {
+  const AppliedRow* row;
+  CalendarDate date;
+  bool taken = false;
+};
 
 class BookBuilder {
  public:
@@ -108,10 +126,12 @@ class BookBuilder {
     // A number of no kind is not a deposit the program made: it lowered the balance.
     document.cents = isIncome(document.kind) ? cents : -cents;
     if (document.status == DocumentStatus::Cleared) {
-      // The day the bank booked it, where a statement applied to the register tells it.
-      if (const auto bankDay =
-              bankDate(number.archiveNumber, document.cents, entry.accountCode, monthEnd)) {
-        ownDate = bankDay;
+      // The day the bank booked it and the bank's text, where a statement applied to the
+      // register tells them.
+      if (const BankDate* bank =
+              bankRowOf(number.archiveNumber, document.cents, entry.accountCode, monthEnd)) {
+        ownDate = bank->date;
+        document.bankText = oneLine(bank->row->text.value_or(""));
       }
     }
     document.date = bookingDate(ownDate, monthEnd, today_);
@@ -126,13 +146,13 @@ class BookBuilder {
     book_.documents.push_back(std::move(document));
   }
 
-  // The bank's date of a cleared document, found by its number, its cents and (where the row
-  // of the memory keeps it) its account code: the latest that is not after the archive's
-  // month. A number comes back month after month, so each row dates one document only, the
-  // first that it may be, archives month by month and the register last. Nothing without a
-  // statement row for it.
-  std::optional<CalendarDate> bankDate(float number, long long cents, float accountCode,
-                                       std::optional<CalendarDate> monthEnd) {
+  // The applied statement row of a cleared document, found by its number, its cents and (where
+  // the row of the memory keeps it) its account code: the latest that is not after the
+  // archive's month. A number comes back month after month, so each row names one document
+  // only, the first that it may be, archives month by month and the register last. Nothing
+  // without a statement row for it.
+  const BankDate* bankRowOf(float number, long long cents, float accountCode,
+                            std::optional<CalendarDate> monthEnd) {
     BankDate* latest = nullptr;
     for (BankDate& candidate : bankDates_) {
       const AppliedRow& row = *candidate.row;
@@ -146,11 +166,10 @@ class BookBuilder {
         latest = &candidate;
       }
     }
-    if (!latest) {
-      return std::nullopt;
+    if (latest) {
+      latest->taken = true;
     }
-    latest->taken = true;
-    return latest->date;
+    return latest;
   }
 
   // The account.dat name below Expenses or Income, "Code 17" where the file gives none, the
@@ -174,11 +193,6 @@ class BookBuilder {
   }
 
   const RegisterFolder& folder_;
-  struct BankDate {
-    const AppliedRow* row;
-    CalendarDate date;
-    bool taken = false;
-  };
   std::vector<BankDate> bankDates_;
   CalendarDate today_;
   ExportBook book_;

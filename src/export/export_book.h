@@ -39,11 +39,20 @@ struct Document {
   std::string account;
   // In UTF-8, without the blanks around it.
   std::string payee;
+  // The bank's text of the statement row that cleared or booked the document (statement.seen),
+  // control characters as blanks; empty for none.
+  std::string bankText;
   // How the document changes the checking account: a check is negative, a deposit positive.
   long long cents = 0;
   std::string sourceFile;
   int sourceLine = 0;
 };
+
+// What a tool is to show as the document's payee: the bank's text where a statement row gave
+// one, else the register's payee.
+inline const std::string& shownPayee(const Document& document) {
+  return document.bankText.empty() ? document.payee : document.bankText;
+}
 
 struct ExportBook {
   // Ordered by date; documents of one date keep the order of the archives and the register.

@@ -22,6 +22,7 @@
 #include "files/data_file_names.h"
 #include "files/disk_file_layer.h"
 #include "files/file_commit.h"
+#include "files/folder_lock.h"
 
 namespace tally {
 
@@ -189,12 +190,16 @@ ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFor
     try {
       DiskFileLayer files(folder);
       data = readRegisterFolder(files, *names);
-    } catch (const InputError& error) {
-      result.messages = messageLine(error.what());
+    } catch (const Error& error) {
+      result.messages = messageLine(error.message());
       return result;
     }
     if (!unfinishedSave(folder).empty() || folderState(folder) != before) {
       continue;
+    }
+    if (const auto holder = folderHolder(folder)) {
+      result.messages += messageLine(anotherCopyWorking(*holder) +
+                                     ": what it has not saved yet is not in this export");
     }
     for (const std::string& warning : data.warnings) {
       result.messages += messageLine(warning);

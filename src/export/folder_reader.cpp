@@ -20,8 +20,8 @@ constexpr double LargestAmount = 1e9;
 constexpr double LargestWholeField = 9999999;
 
 [[noreturn]] void fail(std::string_view file, int line, std::string_view problem) {
-  throw InputError(std::string(file) + ", line " + std::to_string(line) + ": " +
-                   std::string(problem));
+  throw Error::damaged(std::string(file) + ", line " + std::to_string(line) + ": " +
+                       std::string(problem));
 }
 
 void checkRange(std::string_view file, int line, std::string_view field, float value,
@@ -54,7 +54,7 @@ std::vector<SourceRecord> readRecords(std::string_view file, std::string_view co
 std::optional<std::string> readIfPresent(FileLayer& files, const std::string& name) {
   FileRead file = files.read(name);
   if (file.troubled()) {
-    throw InputError(name + ": cannot be read: " + file.reason());
+    throw Error::unreadable(name + ": cannot be read: " + file.reason());
   }
   if (file.isMissing()) {
     return std::nullopt;
@@ -162,7 +162,7 @@ RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string>
   if (isMissing(files, RegisterFileName) && isMissing(files, BalanceFileName) &&
       std::none_of(fileNames.begin(), fileNames.end(),
                    [](const std::string& name) { return isArchiveName(name); })) {
-    throw InputError("no checkreg, balance or archive file in this folder");
+    throw Error::unrecognised("no checkreg, balance or archive file in this folder");
   }
   RegisterFolder folder;
   readRegister(files, folder);

@@ -6,11 +6,11 @@
 
 #include <array>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
 #include "core/calendar.h"
 #include "core/register_model.h"
 #include "files/applied_rows.h"
@@ -19,13 +19,6 @@
 #include "files/register_files.h"
 
 namespace tally {
-
-// A file of the folder that cannot be read or holds a line that is not a record; the message
-// names the file and, for a bad line, the line ("checkreg, line 3: ...").
-class InputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct SourceRecord {
   RegisterEntry entry;
@@ -55,7 +48,8 @@ struct RegisterFolder {
 // Reads checkreg, balance and account.dat, statement.seen, and every archive among `fileNames` (the
 // names of the folder's files). A missing file is what the program takes it for (an empty register,
 // a balance of 0, empty names); a folder without checkreg, balance and archives is an error. Throws
-// InputError.
+// Error for a file of the folder that cannot be read or holds a line that is not a record, its
+// message naming the file and, for a bad line, the line ("checkreg, line 3: ...").
 RegisterFolder readRegisterFolder(FileLayer& files, std::span<const std::string> fileNames);
 
 }  // namespace tally

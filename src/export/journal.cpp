@@ -40,8 +40,8 @@ constexpr std::string_view OpeningPayee = "Opening balance";
 
 // A semicolon would begin a comment for hledger and cut the description short, and a bar
 // would split it into a payee and a note, so that hledger and ledger saw different payees.
-std::string description(const Document& document) {
-  std::string text = document.payee.empty() ? std::string(kindName(document.kind)) : document.payee;
+std::string journalText(std::string_view payee, const Document& document) {
+  std::string text = payee.empty() ? std::string(kindName(document.kind)) : std::string(payee);
   for (char& ch : text) {
     if (ch == ';') {
       ch = ',';
@@ -51,6 +51,13 @@ std::string description(const Document& document) {
   }
   return text;
 }
+
+// The payee a tool shows: the bank's text where a statement gave one.
+std::string description(const Document& document) {
+  return journalText(shownPayee(document), document);
+}
+
+constexpr std::string_view RegisterPayeeTag = "register_payee";
 
 }  // namespace
 
@@ -66,7 +73,9 @@ std::string journalText(const ExportBook& book) {
       "\n"
       "commodity $\n"
       "tag source\n"
-      "tag line\n";
+      "tag line\n"
+      "tag " +
+      std::string(RegisterPayeeTag) + "\n";
   for (const std::string& account : book.accounts) {
     out += "account " + account + "\n";
   }
@@ -89,6 +98,10 @@ std::string journalText(const ExportBook& book) {
     out += document.number + ") " + description(document) + "\n";
     out += std::string(Indent) + "; source: " + document.sourceFile + "\n";
     out += std::string(Indent) + "; line: " + std::to_string(document.sourceLine) + "\n";
+    if (!document.bankText.empty()) {
+      out += std::string(Indent) + "; " + std::string(RegisterPayeeTag) + ": " +
+             journalText(document.payee, document) + "\n";
+    }
     appendPosting(out, document.account, -document.cents);
     appendPosting(out, CheckingAccount, document.cents);
   }

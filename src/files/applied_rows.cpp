@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/ascii.h"
+#include "base/utf8.h"
 #include "core/calendar.h"
 
 namespace tally {
@@ -34,8 +35,10 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
 // Nothing when the line is no applied row; `reason` then says why.
 std::optional<AppliedRow> parseAppliedRow(std::string_view line, std::string& reason) {
   const std::vector<std::string_view> fields = tabFields(line);
-  if (fields.size() != 5 && fields.size() != 8) {
-    reason = "a line of the memory has eight (or, written earlier, five) fields separated by tabs";
+  if (fields.size() != 5 && fields.size() != 8 && fields.size() != 9) {
+    reason =
+        "a line of the memory has nine (or, written earlier, five or eight) fields separated by "
+        "tabs";
     return std::nullopt;
   }
   AppliedRow row;
@@ -57,7 +60,7 @@ std::optional<AppliedRow> parseAppliedRow(std::string_view line, std::string& re
   row.date = date->chrono();
   row.cents = *cents;
   row.document = *document;
-  if (fields.size() == 8) {
+  if (fields.size() >= 8) {
     const auto documentCents = wholeNumber(fields[5]);
     const auto accountCode = wholeNumber(fields[6]);
     const auto appliedOn = dateOfIsoText(fields[7]);
@@ -71,6 +74,13 @@ std::optional<AppliedRow> parseAppliedRow(std::string_view line, std::string& re
     row.accountCode = static_cast<int>(*accountCode);
     row.appliedOn = appliedOn->chrono();
   }
+  if (fields.size() == 9) {
+    row.text = unescapeField(fields[8]);
+    if (!row.text) {
+      reason = "the bank's text is not escaped as the program writes it";
+      return std::nullopt;
+    }
+  }
   return row;
 }
 
@@ -81,6 +91,9 @@ std::string appliedRowLine(const AppliedRow& row) {
   if (row.documentCents && row.accountCode && row.appliedOn) {
     line += "\t" + std::to_string(*row.documentCents) + "\t" + std::to_string(*row.accountCode) +
             "\t" + isoText(*row.appliedOn);
+    if (row.text) {
+      line += "\t" + escapeField(*row.text);
+    }
   }
   return line + "\n";
 }
@@ -126,6 +139,16 @@ AppliedRowsFile parseAppliedRows(const std::optional<std::string>& contents) {
     file.rows.push_back(std::move(*row));
   }
   return file;
+}
+
+std::string appliedRowText(std::string_view text) {
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < text.size() && characters < AppliedRowTextLength;
+       ++characters) {
+    const utf8::Decoded decoded = utf8::decodeFirst(text.substr(at));
+    at += decoded.status == utf8::Status::Complete ? decoded.length : 1;
+  }
+  return std::string(text.substr(0, at));
 }
 
 std::string appliedRowsWith(const std::optional<std::string>& contents,

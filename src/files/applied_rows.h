@@ -9,11 +9,15 @@
 // cents as the register holds it, its account code, and the day the row was applied. A
 // number is reused (a deposit's or a service charge's index, a withdrawal's date), so only
 // the number, amount and account code together, and the day, tell which document a row named.
-// Lines of five fields, written before the last three were kept, are read as well. Tabs, line
-// ends, backslashes and control characters inside the first two fields are escaped.
+// A ninth field keeps the bank's text of the row (its name and memo), cut to
+// AppliedRowTextLength characters, which the export gives as the document's payee. Lines of
+// five and of eight fields, written before the last fields were kept, are read as well. Tabs,
+// line ends, backslashes and control characters inside the account, the key and the text are
+// escaped.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,6 +30,8 @@
 namespace tally {
 
 inline constexpr std::string_view AppliedRowsHeader = "tallymate statement.seen 1";
+// The most characters of the bank's text the memory keeps of a row.
+inline constexpr std::size_t AppliedRowTextLength = 120;
 
 struct AppliedRow {
   std::string account;
@@ -37,6 +43,8 @@ struct AppliedRow {
   std::optional<std::int64_t> documentCents;
   std::optional<int> accountCode;
   std::optional<std::chrono::year_month_day> appliedOn;
+  // The bank's text; nothing on a line of five or eight fields.
+  std::optional<std::string> text = std::nullopt;
   friend bool operator==(const AppliedRow&, const AppliedRow&) = default;
 };
 
@@ -49,6 +57,10 @@ struct AppliedRowsFile {
 
 // A missing file (nothing) is an empty memory.
 AppliedRowsFile parseAppliedRows(const std::optional<std::string>& contents);
+
+// The bank's text as the memory keeps it: its first AppliedRowTextLength characters (whole
+// UTF-8 characters; a byte that is not one counts as one).
+std::string appliedRowText(std::string_view text);
 
 // The file with `added` after what it held (the header first when it held nothing).
 std::string appliedRowsWith(const std::optional<std::string>& contents,

@@ -15,6 +15,13 @@ std::string archiveName(std::string_view monthYear) {
   return std::string(ArchivePrefix) + std::string(monthYear) + std::string(ArchiveSuffix);
 }
 
+std::string archiveNameOfMonth(CalendarDate date) {
+  const auto twoDigits = [](int value) {
+    return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  };
+  return archiveName(twoDigits(date.month) + twoDigits(((date.year % 100) + 100) % 100));
+}
+
 bool isArchiveName(std::string_view name) {
   return name.size() == ArchivePrefix.size() + MonthYearLength + ArchiveSuffix.size() &&
          name.starts_with(ArchivePrefix) && name.ends_with(ArchiveSuffix);

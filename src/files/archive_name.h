@@ -20,6 +20,10 @@ bool isMonthYear(std::string_view answer);
 // "CHK" + mmyy + ".ACV".
 std::string archiveName(std::string_view monthYear);
 
+// The name Output Archive File gives the archive of the month of `date`: CHK0324.ACV for any
+// day of March 2024.
+std::string archiveNameOfMonth(CalendarDate date);
+
 // "CHK" + four characters + ".ACV": the shape of an archive name, whether or not the four
 // characters are a month, or even letters and digits.
 bool isArchiveName(std::string_view name);

@@ -259,6 +259,18 @@ FolderClaim claimFolder(const std::filesystem::path& folder) {
   return outcome(FolderClaim::Outcome::InUse);
 }
 
+std::optional<pid_t> folderHolder(const std::filesystem::path& folder) {
+  return lockFileHolder(folder / FolderLockFileName);
+}
+
+std::string anotherCopyWorking(pid_t holder) {
+  if (holder > 0) {
+    return "another copy of tallymate (process " + std::to_string(holder) +
+           ") is working in this folder";
+  }
+  return "another copy of tallymate is working in this folder";
+}
+
 std::string claimRefusal(const FolderClaim& claim) {
   const std::string lockFile(FolderLockFileName);
   switch (claim.outcome) {
@@ -266,11 +278,7 @@ std::string claimRefusal(const FolderClaim& claim) {
     case FolderClaim::Outcome::NotWritable:
       return {};
     case FolderClaim::Outcome::InUse:
-      if (claim.holder > 0) {
-        return "tallymate: another copy of tallymate (process " + std::to_string(claim.holder) +
-               ") is working in this folder\n";
-      }
-      return "tallymate: another copy of tallymate is working in this folder\n";
+      return "tallymate: " + anotherCopyWorking(claim.holder) + "\n";
     case FolderClaim::Outcome::NotAFile:
       return "tallymate: " + lockFile +
              " is not a plain file of its own; remove it to claim this folder\n";

@@ -78,4 +78,12 @@ FolderClaim claimFolder(const std::filesystem::path& folder);
 // when it may start.
 std::string claimRefusal(const FolderClaim& claim);
 
+// Whether another process holds the claim on `folder`, looked at without taking it or
+// creating anything: the holder's process id (0 when it cannot be told), or nothing.
+std::optional<pid_t> folderHolder(const std::filesystem::path& folder);
+
+// "another copy of tallymate (process N) is working in this folder", without the process
+// part for a holder of 0.
+std::string anotherCopyWorking(pid_t holder);
+
 }  // namespace tally

@@ -1,3 +1,4 @@
+// The account of a statement file the command reconciles, or why it takes none.
 #include "statement/account_choice.h"
 
 #include <algorithm>
@@ -9,36 +10,8 @@ namespace {
 
 // Only a checking account is reconciled. An account whose file does not say (MT940, most
 // CAMT files, CSV) is taken as the bank account it is given as.
-bool isCheckingAccount(const AccountStatement& account) {
-  return account.kind == AccountKind::Checking;
-}
-
-std::string kindText(AccountKind kind) {
-  switch (kind) {
-    case AccountKind::Checking:
-      return "a checking account";
-    case AccountKind::Savings:
-      return "a savings account";
-    case AccountKind::CreditCard:
-      return "a credit-card account";
-    case AccountKind::LineOfCredit:
-      return "a line of credit";
-    case AccountKind::Loan:
-      return "a loan account";
-    case AccountKind::CertificateOfDeposit:
-      return "a certificate of deposit";
-    case AccountKind::Cash:
-      return "a cash account";
-    case AccountKind::OtherAsset:
-      return "an asset account";
-    case AccountKind::OtherLiability:
-      return "a liability account";
-    case AccountKind::Investment:
-      return "an investment account";
-    case AccountKind::Other:
-      break;
-  }
-  return "an account of a kind the program does not know";
+bool isTakenAsChecking(const AccountStatement& account) {
+  return account.kind.isChecking != IsChecking::No;
 }
 
 std::string idsOf(const std::vector<const AccountStatement*>& accounts) {
@@ -51,51 +24,50 @@ std::string idsOf(const std::vector<const AccountStatement*>& accounts) {
 
 }  // namespace
 
-std::variant<const AccountStatement*, std::string> chooseAccount(
-    const StatementFile& file, std::string_view fileName,
-    const std::optional<std::string>& accountId) {
+ErrorOr<const AccountStatement*> chooseAccount(const StatementFile& file, std::string_view fileName,
+                                               const std::optional<std::string>& accountId) {
   const std::string name(fileName);
   std::vector<const AccountStatement*> all;
   std::vector<const AccountStatement*> checking;
   for (const AccountStatement& account : file.accounts) {
     all.push_back(&account);
-    if (isCheckingAccount(account)) {
+    if (isTakenAsChecking(account)) {
       checking.push_back(&account);
     }
   }
   if (accountId) {
     for (const AccountStatement* account : all) {
       if (account->id == *accountId) {
-        if (!isCheckingAccount(*account)) {
-          return name + ": account " + *accountId + " is " + kindText(account->kind) +
-                 ", not a checking account";
+        if (!isTakenAsChecking(*account)) {
+          return Error::refused(name + ": account " + *accountId + " is " +
+                                std::string(account->kind.name) + ", not a checking account");
         }
         return account;
       }
     }
-    return name + ": no account " + *accountId + " in this file" +
-           (all.empty() ? std::string() : " (it holds " + idsOf(all) + ")");
+    return Error::refused(name + ": no account " + *accountId + " in this file" +
+                          (all.empty() ? std::string() : " (it holds " + idsOf(all) + ")"));
   }
   if (checking.size() == 1) {
     return checking.front();
   }
   if (checking.size() > 1) {
-    return name + ": several checking accounts (" + idsOf(checking) +
-           "): name one with --account ID";
+    return Error::refused(name + ": several checking accounts (" + idsOf(checking) +
+                          "): name one with --account ID");
   }
   if (all.empty()) {
-    return name + ": no account statement in this file";
+    return Error::refused(name + ": no account statement in this file");
   }
   const AccountKind kind = all.front()->kind;
   const bool oneKind = std::all_of(
       all.begin(), all.end(), [&](const AccountStatement* each) { return each->kind == kind; });
-  if (oneKind && kind == AccountKind::CreditCard) {
-    return name + ": a credit-card statement, not a checking account";
+  if (oneKind && kind == account_kinds::CreditCard) {
+    return Error::refused(name + ": a credit-card statement, not a checking account");
   }
   if (oneKind) {
-    return name + ": " + kindText(kind) + ", not a checking account";
+    return Error::refused(name + ": " + std::string(kind.name) + ", not a checking account");
   }
-  return name + ": no checking account in this file (it holds " + idsOf(all) + ")";
+  return Error::refused(name + ": no checking account in this file (it holds " + idsOf(all) + ")");
 }
 
 }  // namespace tally::statement

@@ -4,15 +4,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "statement/statement_rows.h"
+#include "base/error.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 
-// The account, or why none can be taken (a refusal, for the standard error).
-std::variant<const AccountStatement*, std::string> chooseAccount(
-    const StatementFile& file, std::string_view fileName,
-    const std::optional<std::string>& accountId);
+// The account, or why none can be taken (refused, for the standard error).
+ErrorOr<const AccountStatement*> chooseAccount(const StatementFile& file, std::string_view fileName,
+                                               const std::optional<std::string>& accountId);
 
 }  // namespace tally::statement

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/register_model.h"
@@ -15,11 +16,12 @@
 
 namespace tally::statement {
 
-// A document of an archive (numbered as the archive holds it) and the day the archive was
-// last written.
+// A document of an archive (numbered as the archive holds it), the day the archive was last
+// written, and the archive's name.
 struct ArchivedDocument {
   RegisterEntry entry;
   std::chrono::sys_days written;
+  std::string archive = {};
 };
 
 // The number of the document as an archive keeps it: without ClearedOffset.

@@ -63,6 +63,7 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
       known.key = record.key;
       known.date = row.date;
       known.cents = row.cents;
+      known.text = appliedRowText(row.text);
       applied.newlyApplied.push_back(std::move(known));
       continue;
     }
@@ -89,10 +90,10 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
       continue;
     }
     record.document = record.booking == Booking::Nothing ? std::nullopt : document;
-    applied.newlyApplied.push_back({std::string(account), record.key, row.date, row.cents,
-                                    document.value_or(0),
-                                    centsOf(registerAmount(centsOf(named.amount))),
-                                    static_cast<int>(std::lround(named.accountCode)), appliedOn});
+    applied.newlyApplied.push_back(
+        {std::string(account), record.key, row.date, row.cents, document.value_or(0),
+         centsOf(registerAmount(centsOf(named.amount))),
+         static_cast<int>(std::lround(named.accountCode)), appliedOn, appliedRowText(row.text)});
   }
   applied.changed = !applied.newlyApplied.empty();
   // Written, sorted and read back, as Sort Check File does it.

@@ -42,6 +42,15 @@ std::string firstNumber(const Reason& reason) {
   return reason.documents.empty() ? std::string() : numberText(reason.documents.front());
 }
 
+// "CHK0324.ACV as 150004", "... or CHK0224.ACV as 150002".
+std::string archiveHitsText(std::span<const ArchiveHit> hits) {
+  std::string text;
+  for (const ArchiveHit& hit : hits) {
+    text += (text.empty() ? "" : " or ") + hit.archive + " as " + numberText(hit.number);
+  }
+  return text;
+}
+
 std::string reasonText(const RowRecord& record) {
   const StatementRow& row = *record.row;
   const Reason& reason = record.reason;
@@ -71,7 +80,7 @@ std::string reasonText(const RowRecord& record) {
     case Rule::CheckClearedByHand:
       return check() + ", cleared by hand already: only remembered";
     case Rule::CheckOfOtherAmount:
-      return check() + " is in the register for " + numberText(reason.registerAmount) +
+      return check() + " is in the register for " + centsText(centsOf(reason.registerAmount)) +
              ", the bank paid " + centsText(-row.cents) +
              ": find which is right; never cleared by this command (clear it by hand with "
              "Remove Returned Documents)";
@@ -108,6 +117,22 @@ std::string reasonText(const RowRecord& record) {
                        "right one by hand with Remove Returned Documents";
     case Rule::DepositByAmount:
       return "deposit " + firstNumber(reason);
+    case Rule::ArchivedCheck:
+      return check() + ", already in " + archiveHitsText(reason.archived) +
+             ": reconciled and archived before; nothing is done";
+    case Rule::ArchivedWithdrawal:
+      return "withdrawal of " +
+             withdrawalDateText(reason.archived.empty() ? 0 : reason.archived.front().number) +
+             ", " + daysText(reason.days) + " from the bank date, already in " +
+             (reason.archived.empty() ? std::string() : reason.archived.front().archive) +
+             ": reconciled and archived before; nothing is done";
+    case Rule::MayBeArchived:
+      return "already in " + archiveHitsText(reason.archived) +
+             "? If it is, nothing is to be done; else " +
+             (reason.documents.empty()
+                  ? std::string("enter it by hand")
+                  : "clear " + numbers() + " or enter it by hand with the program's screens") +
+             " (this command never books it, also with --book-all)";
     case Rule::ZeroAmount:
       return "an amount of 0.00 books nothing";
     case Rule::ServiceCharge:
@@ -119,8 +144,16 @@ std::string reasonText(const RowRecord& record) {
     case Rule::BookedDeposit:
       return "automatic deposit";
     case Rule::EnterWithdrawal:
+      if (!reason.freeDate) {
+        return "nothing in the register, and Enter Automatic Withdrawals takes no date near the "
+               "bank date (one withdrawal a day, and every one within the window is taken): run "
+               "the command with --book-all, which books it on the bank date";
+      }
       return "nothing in the register: enter it with Enter Automatic Withdrawals (date " +
-             withdrawalDateText(withdrawalNumber(row.date)) +
+             withdrawalDateText(*reason.freeDate) +
+             (*reason.freeDate == withdrawalNumber(row.date)
+                  ? std::string()
+                  : ", as the bank date already has a withdrawal") +
              ") and run the command again, or run it with --book-all";
     case Rule::EnterDeposit:
       return "nothing in the register: enter it with Enter Deposits and run the command "
@@ -166,6 +199,8 @@ std::string_view statusWord(Status status) {
       return "outstanding";
     case Status::Seen:
       return "seen";
+    case Status::Archived:
+      return "archived";
   }
   return "";
 }
@@ -212,11 +247,18 @@ ReportLine Findings::lineAt(std::size_t at) const {
           outstandingNote(number)};
 }
 
+std::optional<float> Findings::balanceError() const {
+  if (!closingCents) {
+    return std::nullopt;
+  }
+  return tally::balanceError(outstandingBalance(totals, typedAmount(*closingCents)), balance);
+}
+
 int exitStatusOf(const Findings& findings) {
-  return std::ranges::any_of(findings.rows,
-                             [](const RowRecord& record) { return needsTheUser(record.status); })
-             ? 3
-             : 0;
+  const bool left = std::ranges::any_of(
+      findings.rows, [](const RowRecord& record) { return needsTheUser(record.status); });
+  const std::optional<float> error = findings.balanceError();
+  return left || (error && *error != 0) ? 3 : 0;
 }
 
 }  // namespace tally::statement

@@ -14,7 +14,7 @@
 #include "core/register_model.h"
 #include "core/statement_totals.h"
 #include "statement/row_record.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 
@@ -71,12 +71,16 @@ struct Findings {
     return at < rows.size() ? rows[at].status : Status::Outstanding;
   }
   ReportLine lineAt(std::size_t at) const;
+  // The balance error Balance Statement shows with the statement's closing balance once the
+  // statement is applied; nothing without a closing balance.
+  std::optional<float> balanceError() const;
 };
 
 // The words of a row's reason, and of the bank's note on its check number.
 std::string noteOf(const RowRecord& record);
 
-// 0 when every row is matched, booked or seen; 3 when one is left for the user.
+// 0 when every row is matched, booked, seen or archived and Balance Statement would show no
+// balance error; 3 when a row is left for the user or the balance error is not 0.00.
 int exitStatusOf(const Findings& findings);
 
 

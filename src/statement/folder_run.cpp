@@ -1,9 +1,11 @@
 // The statement command on a folder: its files read, the statement matched and applied, the report
 // written.
 #include <algorithm>
+#include <set>
 #include <thread>
 
 #include "base/command_line.h"
+#include "base/error.h"
 #include "files/archive_name.h"
 #include "files/data_file.h"
 #include "files/data_file_names.h"
@@ -14,13 +16,12 @@
 #include "statement/account_choice.h"
 #include "statement/applied_documents.h"
 #include "statement/apply.h"
+#include "statement/command.h"
 #include "statement/findings.h"
 #include "statement/matching.h"
 #include "statement/recall.h"
 #include "statement/reports.h"
 #include "statement/row_record.h"
-#include "statement/statement_command.h"
-#include "statement/statement_refusal.h"
 
 namespace tally::statement {
 
@@ -68,7 +69,7 @@ StoredRegister readStoredRegister(FileLayer& files) {
     for (const UnreadableFile& file : stored.unreadable) {
       message += (message.empty() ? "" : "; ") + troubleText(file);
     }
-    throw Refusal{message + ": nothing is written"};
+    throw Error::unreadable(message + ": nothing is written");
   }
   return stored;
 }
@@ -82,12 +83,12 @@ AppliedRowsRead readAppliedRows(FileLayer& files) {
   const std::string name(AppliedRowsFileName);
   FileRead file = files.read(name);
   if (file.troubled()) {
-    throw Refusal{troubleText(unreadableFile(name, file))};
+    throw Error::unreadable(troubleText(unreadableFile(name, file)));
   }
   std::optional<std::string> contents = file.contentsIfFound();
   AppliedRowsFile read = parseAppliedRows(contents);
   if (!read.error.empty()) {
-    throw Refusal{name + ", line " + std::to_string(read.errorLine) + ": " + read.error};
+    throw Error::damaged(name + ", line " + std::to_string(read.errorLine) + ": " + read.error);
   }
   return {std::move(contents), std::move(read.rows)};
 }
@@ -104,15 +105,15 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
   if (apply) {
     claim = claimFolder(folder);
     if (const std::string refusal = claimRefusal(claim); !refusal.empty()) {
-      throw Refusal{refusal.substr(0, refusal.size() - 1)};
+      throw Error::refused(refusal.substr(0, refusal.size() - 1));
     }
     if (claim.outcome != FolderClaim::Outcome::Claimed) {
-      throw Refusal{"this folder cannot be written: --apply writes checkreg, balance and " +
-                    std::string(AppliedRowsFileName)};
+      throw Error::refused("this folder cannot be written: --apply writes checkreg, balance and " +
+                           std::string(AppliedRowsFileName));
     }
     if (!recoverInterruptedCommit(files).finished) {
-      throw Refusal{"an interrupted save of the register cannot be finished (" +
-                    std::string(CommitMarkerName) + "): nothing is written"};
+      throw Error::refused("an interrupted save of the register cannot be finished (" +
+                           std::string(CommitMarkerName) + "): nothing is written");
     }
     StoredRegister stored = readStoredRegister(files);
     return {std::move(stored), readAppliedRows(files)};
@@ -122,8 +123,9 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
       pauseBriefly();
     }
     if (markerStands(files)) {
-      throw Refusal{"a save of the register was interrupted (" + std::string(CommitMarkerName) +
-                    "): run tallymate, or this command with --apply, to finish it first"};
+      throw Error::refused("a save of the register was interrupted (" +
+                           std::string(CommitMarkerName) +
+                           "): run tallymate, or this command with --apply, to finish it first");
     }
     const std::vector<FileInfo> before = folderState(files);
     StoredRegister stored = readStoredRegister(files);
@@ -132,9 +134,9 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
       return {std::move(stored), std::move(appliedRows)};
     }
   }
-  throw Refusal{
+  throw Error::refused(
       "the register's files changed while they were read (tallymate saving?): run "
-      "the command again"};
+      "the command again");
 }
 
 // The documents of the folder's archives, and the archives that could not be read.
@@ -158,10 +160,23 @@ Archives readArchives(FileLayer& files) {
     const auto written = std::chrono::floor<std::chrono::days>(
         std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(info.modified)));
     for (const RegisterEntry& entry : readRegisterRecords(file.contents()).entries) {
-      archives.documents.push_back({entry, written});
+      archives.documents.push_back({entry, written, name});
     }
   }
   return archives;
+}
+
+// The archives that may hold a row of the statement: those of the months of its rows and of
+// the month before each, as Output Archive File names them.
+std::set<std::string> archivesOfTheRows(std::span<const StatementRow> rows) {
+  std::set<std::string> names;
+  for (const StatementRow& row : rows) {
+    const CalendarDate date(row.date);
+    names.insert(archiveNameOfMonth(date));
+    names.insert(archiveNameOfMonth(date.month == 1 ? CalendarDate(date.year - 1, 12, 1)
+                                                    : CalendarDate(date.year, date.month - 1, 1)));
+  }
+  return names;
 }
 
 // Every cleared document of the register counts as cleared by hand.
@@ -181,22 +196,43 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
     run.messages += std::string(CommandPrefix) + "warning: " + warning + "\n";
   }
   const auto chosen = chooseAccount(file, options.statementPath, options.accountId);
-  if (const auto* refusal = std::get_if<std::string>(&chosen)) {
-    throw Refusal{*refusal};
+  if (!chosen.ok()) {
+    throw chosen.error();
   }
-  const AccountStatement& account = *std::get<const AccountStatement*>(chosen);
+  const AccountStatement& account = *chosen.value();
 
   FolderClaim claim;
   const FolderData data =
       readFolder(files, folder, options.apply, claim, surroundings.pauseBriefly);
+  if (!options.apply) {
+    if (const auto holder = folderHolder(folder)) {
+      run.messages += std::string(CommandPrefix) + "warning: " + anotherCopyWorking(*holder) +
+                      ": what it has not saved yet is not in what this command read\n";
+    }
+  }
   const StoredRegister& stored = data.stored;
   const AppliedRowsRead& appliedRows = data.appliedRows;
   const std::vector<RegisterEntry> entries = stored.entries.value_or(std::vector<RegisterEntry>{});
   const float balance = stored.balance.value_or(0);
   const Archives archives = readArchives(files);
+  const std::set<std::string> rowArchives = archivesOfTheRows(account.rows);
   for (const std::string& name : archives.unreadable) {
+    if (rowArchives.contains(name) && options.apply) {
+      // What it holds cannot be told from what is new: nothing may be booked or cleared.
+      throw Error::refused(name +
+                           " cannot be read, so the rows it may hold cannot be told: nothing is "
+                           "written");
+    }
     run.messages += std::string(CommandPrefix) + "warning: " + name +
-                    " cannot be read: every cleared document counts as cleared by hand\n";
+                    " cannot be read: every cleared document counts as cleared by hand" +
+                    (rowArchives.contains(name) ? ", and a row it may hold is not known" : "") +
+                    "\n";
+  }
+  std::vector<ArchivedDocument> archivedForRows;
+  for (const ArchivedDocument& document : archives.documents) {
+    if (rowArchives.contains(document.archive)) {
+      archivedForRows.push_back(document);
+    }
   }
 
   std::vector<RowRecord> records = recordsOf(account.rows);
@@ -205,7 +241,8 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
             MatchOptions{options.windowDays, options.bookAll,
                          archives.unreadable.empty()
                              ? clearedByHand(entries, appliedRows.rows, archives.documents)
-                             : allCleared(entries)});
+                             : allCleared(entries),
+                         std::move(archivedForRows)});
   const AppliedStatement applied =
       applyStatement(entries, balance, account.id, records, surroundings.clock.today().chrono());
 
@@ -228,12 +265,12 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
                        appliedRowsWith(appliedRows.contents, applied.newlyApplied)});
     switch (commitFiles(files, updates)) {
       case CommitResult::Refused:
-        throw Refusal{"checkreg, balance and " + std::string(AppliedRowsFileName) +
-                      " could not be written: nothing is changed"};
+        throw Error::refused("checkreg, balance and " + std::string(AppliedRowsFileName) +
+                             " could not be written: nothing is changed");
       case CommitResult::Pending:
         // Some files may be new and others old until the commit is finished: no report of
         // an apply that is not whole.
-        throw Refusal{"not all written; start tallymate here or run this again to finish"};
+        throw Error::refused("not all written; start tallymate here or run this again to finish");
       case CommitResult::Done:
         break;
     }
@@ -257,14 +294,6 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
 
 }  // namespace
 
-StatementRun refused(const Refusal& refusal) {
-  StatementRun run;
-  run.messages = refusal.message.starts_with("tallymate: ")
-                     ? refusal.message + "\n"
-                     : std::string(CommandPrefix) + refusal.message + "\n";
-  return run;
-}
-
 StatementRun matchStatementFile(const std::filesystem::path& folder,
                                 const StatementOptions& options, const OutputStyle& style,
                                 const StatementFile& file) {
@@ -281,8 +310,8 @@ StatementRun matchStatementFile(FileLayer& files, const std::filesystem::path& f
                                 const CommandSurroundings& surroundings) {
   try {
     return matchWithFolder(files, folder, options, style, file, surroundings);
-  } catch (const Refusal& refusal) {
-    return refused(refusal);
+  } catch (const Error& error) {
+    return failedRun(error);
   }
 }
 

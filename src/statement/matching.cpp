@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "core/calendar.h"
 #include "core/cents.h"
 #include "core/document_number.h"
+#include "files/archive_name.h"
 
 namespace tally::statement {
 
@@ -38,7 +40,8 @@ class Matcher {
         amounts_(records.size()),
         byHand_(entries.size(), false),
         openKinds_(entries.size()),
-        withdrawalDays_(entries.size()) {
+        withdrawalDays_(entries.size()),
+        archiveTaken_(options.archived.size(), false) {
     for (std::size_t entry = 0; entry < entries.size(); ++entry) {
       openKinds_[entry] = openKindOf(entries[entry]);
     }
@@ -56,6 +59,9 @@ class Matcher {
   void run() {
     checksByNumber();
     clearedByHand();
+    // Before the open documents are matched by amount: a row an archive may hold was already
+    // reconciled, and is no open document's.
+    archivedRows();
     // Before the withdrawals: a debit that may be a check whose number the bank left out
     // clears nothing, even where a withdrawal of its amount is near.
     possibleChecks();
@@ -65,6 +71,12 @@ class Matcher {
   }
 
  private:
+  // A document a row may be, and the days between their dates.
+  struct Candidate {
+    long days;
+    std::size_t entry;
+  };
+
   const StatementRow& rowAt(std::size_t row) const { return *records_[row].row; }
 
   bool isOpen(std::size_t entry, DocumentKind kind) const { return openKinds_[entry] == kind; }
@@ -101,6 +113,31 @@ class Matcher {
     decide(row, status, Reason{rule, {}, 0, 0});
   }
 
+  const ArchivedDocument& archivedAt(std::size_t at) const { return options_.archived[at]; }
+
+  DocumentKind archivedKind(std::size_t at) const {
+    const RegisterEntry& entry = archivedAt(at).entry;
+    return documentKindOf(decodeArchivedNumber(entry.docNumber), entry.payee);
+  }
+
+  // The row moves the document's amount the way the document's kind does.
+  bool sameAmountAs(std::size_t row, const RegisterEntry& entry) const {
+    const std::int64_t cents = rowAt(row).cents;
+    return (cents < 0 && entry.amount == amounts_[row]) ||
+           (cents > 0 && entry.amount == -amounts_[row]);
+  }
+
+  ArchiveHit hitOf(std::size_t at) const {
+    return {archivedAt(at).archive, archivedAt(at).entry.docNumber};
+  }
+
+  // The row is the archived document: done, nothing is cleared.
+  void archive(std::size_t row, std::size_t at, Rule rule, long days = 0) {
+    archiveTaken_[at] = true;
+    records_[row].document = static_cast<std::int64_t>(archivedAt(at).entry.docNumber);
+    decide(row, Status::Archived, Reason{rule, {}, 0, days, {hitOf(at)}});
+  }
+
   void match(std::size_t row, std::size_t entry, Rule rule, long days = 0) {
     records_[row].entry = entry;
     taken_[entry] = true;
@@ -135,6 +172,8 @@ class Matcher {
       if (const auto cleared = findHandClearedCheck(row)) {
         records_[row].clearedBefore = true;
         match(row, *cleared, Rule::CheckClearedByHand);
+      } else if (const auto archived = findArchivedCheck(row)) {
+        archive(row, *archived, Rule::ArchivedCheck);
       } else if (const auto entry = findCheck(row, false)) {
         records_[row].entry = *entry;
         records_[row].document = static_cast<std::int64_t>(entries_[*entry].docNumber);
@@ -171,6 +210,104 @@ class Matcher {
       }
     }
     return std::nullopt;
+  }
+
+  std::optional<std::size_t> findArchivedCheck(std::size_t row) const {
+    for (std::size_t at = 0; at < options_.archived.size(); ++at) {
+      if (!archiveTaken_[at] && archivedKind(at) == DocumentKind::Check &&
+          archivedAt(at).entry.docNumber == static_cast<float>(rowAt(row).checkNumber) &&
+          rowAt(row).cents < 0 && sameAmountAs(row, archivedAt(at).entry)) {
+        return at;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The archived withdrawal of the row's amount nearest its date within the window, of those
+  // no other row is.
+  std::optional<Candidate> nearestArchivedWithdrawal(std::size_t row) const {
+    std::optional<Candidate> nearest;
+    for (std::size_t at = 0; at < options_.archived.size(); ++at) {
+      if (archiveTaken_[at] || archivedKind(at) != DocumentKind::AutomaticWithdrawal ||
+          rowAt(row).cents >= 0 || !sameAmountAs(row, archivedAt(at).entry)) {
+        continue;
+      }
+      const auto date = withdrawalDate(archivedAt(at).entry.docNumber, rowAt(row).date);
+      if (!date) {
+        continue;
+      }
+      const long days = daysApart(*date, rowAt(row).date);
+      if (days <= options_.windowDays && (!nearest || days < nearest->days)) {
+        nearest = Candidate{days, at};
+      }
+    }
+    return nearest;
+  }
+
+  // An archived document without a date of its own (a deposit, an automatic deposit, a
+  // service charge) was on a statement of its archive's month: a row of that month or before,
+  // or of the first days after it as a statement that ends early in the next month has them.
+  // A row later than that is the next month's, such as the same fee a month on.
+  bool mayBeInItsMonth(std::size_t row, std::size_t at) const {
+    const auto monthEnd = archiveMonthEnd(archivedAt(at).archive);
+    return !monthEnd || sys_days{rowAt(row).date} <=
+                            sys_days{monthEnd->chrono()} + std::chrono::days{LongestWindowDays};
+  }
+
+  // A row without a check number that a document of the archives may be. An archived
+  // withdrawal within the window is the row, unless an open one is as near or nearer; an
+  // archived service charge, deposit or automatic deposit of its amount may be the row, which
+  // is then left to the user.
+  void archivedRows() {
+    if (options_.archived.empty()) {
+      return;
+    }
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (!open_[row] || rowAt(row).checkNumber != 0 || rowAt(row).cents == 0) {
+        continue;
+      }
+      std::vector<ArchiveHit> hits;
+      // The open documents the row may be as well.
+      std::vector<std::size_t> openToo;
+      if (const auto withdrawal = nearestArchivedWithdrawal(row)) {
+        const std::vector<Candidate> open = withdrawalCandidates(row);
+        if (open.empty() || open.front().days > withdrawal->days) {
+          archive(row, withdrawal->entry, Rule::ArchivedWithdrawal, withdrawal->days);
+          continue;
+        }
+        if (open.front().days < withdrawal->days) {
+          continue;
+        }
+        hits.push_back(hitOf(withdrawal->entry));
+        for (const Candidate& candidate : open) {
+          if (candidate.days == withdrawal->days) {
+            openToo.push_back(candidate.entry);
+          }
+        }
+      }
+      const bool debit = rowAt(row).cents < 0;
+      for (std::size_t at = 0; at < options_.archived.size(); ++at) {
+        const DocumentKind kind = archivedKind(at);
+        const bool mayBe =
+            debit ? kind == DocumentKind::ServiceCharge
+                  : kind == DocumentKind::Deposit || kind == DocumentKind::AutomaticDeposit;
+        if (mayBe && sameAmountAs(row, archivedAt(at).entry) && mayBeInItsMonth(row, at)) {
+          hits.push_back(hitOf(at));
+        }
+      }
+      if (hits.empty()) {
+        continue;
+      }
+      if (!debit) {
+        for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+          if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit)) {
+            openToo.push_back(entry);
+          }
+        }
+      }
+      decide(row, Status::Ambiguous,
+             Reason{Rule::MayBeArchived, numbersOf(openToo), 0, 0, std::move(hits)});
+    }
   }
 
   // Whether a document cleared by hand may be this row: one the bank's file would give the
@@ -222,11 +359,6 @@ class Matcher {
     }
     return false;
   }
-
-  struct Candidate {
-    long days;
-    std::size_t entry;
-  };
 
   // The open withdrawals of the row's amount within the window, nearest first.
   std::vector<Candidate> withdrawalCandidates(std::size_t row) {
@@ -404,6 +536,30 @@ class Matcher {
     }
   }
 
+  // The free date nearest the bank date within the window, the earlier of two as near; each
+  // row to be entered is given a date of its own.
+  std::optional<float> freeWithdrawalDate(std::chrono::year_month_day bankDate) {
+    if (!takenDates_) {
+      // Enter Automatic Withdrawals refuses a date the register holds (one withdrawal a day),
+      // and one of a cleared withdrawal would give two documents of one number once cleared.
+      takenDates_.emplace();
+      for (const RegisterEntry& entry : entries_) {
+        takenDates_->insert(entry.docNumber);
+        takenDates_->insert(entry.docNumber - ClearedOffset);
+      }
+    }
+    for (int days = 0; days <= options_.windowDays; ++days) {
+      for (const int sign : {-1, 1}) {
+        const float number =
+            withdrawalNumber(CalendarDate(sys_days{bankDate} + std::chrono::days{sign * days}));
+        if (takenDates_->insert(number).second) {
+          return number;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
   // Last, fees and interest are booked; other rows with --book-all, else they are to be
   // entered.
   void bookTheRest() {
@@ -428,8 +584,13 @@ class Matcher {
       } else if (options_.bookAll) {
         booking = bankRow.cents < 0 ? Booking::Withdrawal : Booking::AutoDeposit;
         rule = bankRow.cents < 0 ? Rule::BookedWithdrawal : Rule::BookedDeposit;
+      } else if (bankRow.cents < 0) {
+        Reason reason{Rule::EnterWithdrawal, {}, 0, 0};
+        reason.freeDate = freeWithdrawalDate(bankRow.date);
+        decide(row, Status::Enter, std::move(reason));
+        continue;
       } else {
-        decide(row, Status::Enter, bankRow.cents < 0 ? Rule::EnterWithdrawal : Rule::EnterDeposit);
+        decide(row, Status::Enter, Rule::EnterDeposit);
         continue;
       }
       if (room_ == 0) {
@@ -464,6 +625,11 @@ class Matcher {
     std::optional<CalendarDate> date;
   };
   std::vector<WithdrawalDay> withdrawalDays_;
+  // Archived documents a row was found to be.
+  std::vector<bool> archiveTaken_;
+  // The numbers a withdrawal to be entered may not take: the register's, and the dates given
+  // to rows before; made when first asked.
+  std::optional<std::set<float>> takenDates_;
   int room_ = 0;
 };
 

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "core/register_model.h"
+#include "statement/applied_documents.h"
+#include "statement/match_window.h"
 #include "statement/row_record.h"
 
 namespace tally::statement {
-
-inline constexpr int DefaultWindowDays = 4;
-inline constexpr int LongestWindowDays = 14;
 
 struct MatchOptions {
   int windowDays = DefaultWindowDays;
@@ -21,6 +20,9 @@ struct MatchOptions {
   // For each entry of the register: a cleared document that no applied statement row names,
   // so cleared (or booked) by hand. A row it may stand for is never cleared or booked again.
   std::vector<bool> clearedByHand = {};
+  // The documents of the archives a row may be in (those of the months of the rows and of the
+  // month before). A row one of them may be is never cleared, booked or entered again.
+  std::vector<ArchivedDocument> archived = {};
 };
 
 // Decides every new record (one the applied rows know nothing of) and leaves the others as

@@ -3,8 +3,8 @@
 // read: a FIFO, a device or a folder is refused without waiting on it.
 #pragma once
 
-#include "statement/statement_options.h"
-#include "statement/statement_rows.h"
+#include "statement/options.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

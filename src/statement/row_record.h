@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/applied_rows.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 
@@ -32,7 +32,18 @@ enum class Recall {
 
 // Where a line of the report stands. Seen comes from the recall alone, Outstanding is a
 // document of the register; the matcher gives the others.
-enum class Status { Matched, Booked, Mismatch, Ambiguous, Possible, Enter, Seen, Outstanding };
+enum class Status {
+  Matched,
+  Booked,
+  Mismatch,
+  Ambiguous,
+  Possible,
+  Enter,
+  Seen,
+  Outstanding,
+  // A document an archive holds: done, like a seen row.
+  Archived,
+};
 
 // What a booked row becomes in the register.
 enum class Booking {
@@ -69,6 +80,10 @@ enum class Rule {
   WithdrawalByDate,
   WithdrawalTie,
   DepositByAmount,
+  // Documents of the archives.
+  ArchivedCheck,
+  ArchivedWithdrawal,
+  MayBeArchived,
   // Booked, or to be entered.
   ZeroAmount,
   ServiceCharge,
@@ -80,6 +95,14 @@ enum class Rule {
   RegisterFull,
 };
 
+// A document of an archive that a rule names.
+struct ArchiveHit {
+  std::string archive;
+  // Numbered as the archive holds it.
+  float number = 0;
+  friend bool operator==(const ArchiveHit&, const ArchiveHit&) = default;
+};
+
 struct Reason {
   Rule rule = Rule::None;
   // The documents the rule names, numbered as the register holds them: the one matched, the
@@ -89,6 +112,11 @@ struct Reason {
   float registerAmount = 0;
   // A withdrawal by date: the days between its date and the bank date.
   long days = 0;
+  // The documents of the archives the row is, or may be.
+  std::vector<ArchiveHit> archived = {};
+  // A withdrawal to be entered: the date (mmddyy) nearest the bank date, within the window,
+  // that Enter Automatic Withdrawals takes; nothing when every one there is taken.
+  std::optional<float> freeDate = std::nullopt;
 };
 
 struct RowRecord {

@@ -133,6 +133,9 @@ std::string textReport(const Findings& findings, const ReportStyle& style) {
       false, false);
   section(
       out, "SEEN", findings, [](Status status) { return status == Status::Seen; }, false, true);
+  section(
+      out, "ARCHIVED", findings, [](Status status) { return status == Status::Archived; }, false,
+      true);
 
   out.line();
   const StatementTotals& totals = findings.totals;
@@ -145,7 +148,7 @@ std::string textReport(const Findings& findings, const ReportStyle& style) {
   }
   const float statementBalance = typedAmount(*findings.closingCents);
   const float outstanding = outstandingBalance(totals, statementBalance);
-  const float error = balanceError(outstanding, findings.balance);
+  const float error = findings.balanceError().value_or(0);
   out.line("The statement's closing balance" + isoOrEmpty(findings.closingDate) + " is " +
            centsText(*findings.closingCents) + ". Balance Statement" +
            (findings.applyAsked ? " now shows:" : " will show, once this is applied:"));
@@ -157,6 +160,10 @@ std::string textReport(const Findings& findings, const ReportStyle& style) {
            out.coloured(error == 0 ? Green : RedBack, moneyText(error)));
   out.line(std::string(MonthWithdrawalsLabel) + moneyText(totals.monthWithdrawals));
   out.line(std::string(MonthDepositsLabel) + moneyText(totals.monthDeposits));
+  if (error != 0) {
+    out.line("The balance error is not 0.00: the register and the bank differ by it; find the");
+    out.line("difference before the month is archived.");
+  }
   return out.take();
 }
 

@@ -31,11 +31,15 @@ std::vector<Row> readBack(const std::filesystem::path& folder, const std::string
   std::istringstream lines(run.output);
   std::string line;
   while (std::getline(lines, line)) {
+    // Every field, the empty last one too.
     Row row;
-    std::istringstream fields(line);
-    std::string field;
-    while (std::getline(fields, field, '\x1f')) {
-      row.push_back(field);
+    for (std::size_t start = 0;;) {
+      const std::size_t end = line.find('\x1f', start);
+      row.push_back(line.substr(start, end - start));
+      if (end == std::string::npos) {
+        break;
+      }
+      start = end + 1;
     }
     rows.push_back(row);
   }
@@ -65,7 +69,7 @@ TEST(ExportCsv, APythonReaderGetsEveryDocumentBack) {
   const std::vector<Row> rows = readBack(reader.path(), exported.output);
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front(), (Row{"date", "number", "kind", "status", "account_code", "account_name",
-                               "payee", "amount", "file", "line"}));
+                               "payee", "amount", "file", "line", "register_payee"}));
   // Every line of checkreg and of the two month archives; CHKab12.ACV is left out.
   EXPECT_EQ(rows.size(), 1u + 17 + 7 + 5);
 
@@ -116,10 +120,13 @@ TEST(ExportCsv, APythonReaderGetsEveryDocumentBack) {
   };
   for (const Row& row : expected) {
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const Row& candidate) {
-      return candidate.size() == 10 && candidate[8] == row[8] && candidate[9] == row[9];
+      return candidate.size() == 11 && candidate[8] == row[8] && candidate[9] == row[9];
     });
     ASSERT_NE(found, rows.end()) << row[8] << " line " << row[9];
-    EXPECT_EQ(*found, row);
+    // No statement was applied here: the payee is the register's.
+    Row withRegisterPayee = row;
+    withRegisterPayee.push_back(row[6]);
+    EXPECT_EQ(*found, withRegisterPayee);
   }
   EXPECT_TRUE(std::is_sorted(rows.begin() + 1, rows.end(),
                              [](const Row& a, const Row& b) { return a[0] < b[0]; }));

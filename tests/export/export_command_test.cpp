@@ -2,11 +2,13 @@
 // bad input reported with its file and line, exit status 1 and nothing written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
 #include <thread>
 
+#include "files/folder_lock.h"
 #include "support/case_name.h"
 #include "support/export_folders.h"
 #include "support/program_run.h"
@@ -122,6 +124,23 @@ TEST(ExportCommand, ASaveThatDidNotFinishStopsTheExport) {
               "start tallymate here once to finish it, then export again\n");
   }
   EXPECT_EQ(folderFiles(folder.path()), before);
+}
+
+// A running copy of the program holds the folder: the export reads what was saved and says
+// that the rest is not in it.
+TEST(ExportCommand, ARunningCopyIsNamedAndTheSavedFilesAreExported) {
+  const TemporaryFolder folder("export-running-copy");
+  writeFiles(folder.path(), exampleFolder());
+  const std::string alone = runExport(folder.path()).output;
+  const FolderClaim running = claimFolder(folder.path());
+  ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);
+  const ProgramRun run = runExport(folder.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "tallymate export: another copy of tallymate (process " +
+                            std::to_string(::getpid()) +
+                            ") is working in this folder: what it has not saved yet is not in "
+                            "this export\n");
+  EXPECT_EQ(run.output, alone);
 }
 
 // Checks printing into printer.prn while the export reads the folder change nothing the export

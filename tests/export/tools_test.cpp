@@ -388,5 +388,102 @@ INSTANTIATE_TEST_SUITE_P(
                                {}}),
     CaseName{});
 
+// A month applied by tallymate statement --apply --book-all, then exported: every document
+// the statement cleared or booked carries the bank's text as its payee (the narration in
+// beancount) and the register's payee beside it, and the tools accept all three files. The
+// register itself never gets the bank's text.
+TEST(ExportAfterAStatement, TheBanksTextIsThePayeeAndTheRegistersIsKept) {
+  const TemporaryFolder folder("export-after-statement");
+  writeFiles(folder.path(),
+             {{"checkreg", "000101,05,20,\"ALICE               \"\r\n"},
+              {"balance", "1000\r\n"},
+              {"bank.ofx",
+               "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n"
+               "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\r\n"
+               "<BANKACCTFROM><BANKID>1<ACCTID>4711<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n"
+               "<BANKTRANLIST>\r\n"
+               "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20261202<TRNAMT>-20.00<FITID>B1<CHECKNUM>101"
+               "<NAME>CHECK 101 PAID</STMTTRN>\r\n"
+               "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261204<TRNAMT>-45.10<FITID>B2"
+               "<NAME>POWER CO; ELECTRIC|BILL</STMTTRN>\r\n"
+               "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261207<TRNAMT>-12.00<FITID>B3"
+               "<NAME>CAF\xc9 \"NOIR\"<MEMO>CARD 1234</STMTTRN>\r\n"
+               "<STMTTRN><TRNTYPE>SRVCHG<DTPOSTED>20261231<TRNAMT>-5.00<FITID>B4"
+               "<NAME>MONTHLY FEE</STMTTRN>\r\n"
+               "<STMTTRN><TRNTYPE>INT<DTPOSTED>20261231<TRNAMT>0.12<FITID>B5"
+               "<NAME>DIVIDEND</STMTTRN>\r\n"
+               "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n"}});
+  const ProgramRun applied = runProgramIn(
+      folder.path(), {TALLYMATE_BINARY, "statement", "--apply", "--book-all", "bank.ofx"});
+  ASSERT_EQ(applied.status, 0) << applied.errors << applied.output;
+  const std::string checkreg = readFile(folder.path() / "checkreg");
+  EXPECT_EQ(checkreg.find("POWER"), std::string::npos) << checkreg;
+  EXPECT_NE(checkreg.find("^ AUTO WITHDRAWAL ^"), std::string::npos) << checkreg;
+
+  const TemporaryFolder tools("export-after-statement-tools");
+  const fs::path journal = tools.path() / "register.journal";
+  const fs::path beancount = tools.path() / "register.beancount";
+  const fs::path csv = tools.path() / "register.csv";
+  for (const auto& [output, format] :
+       {std::pair{journal, "journal"}, std::pair{beancount, "beancount"}, std::pair{csv, "csv"}}) {
+    const ProgramRun exported = runProgramIn(
+        folder.path(), {TALLYMATE_BINARY, "export", "--format", format, "-o", output.string()});
+    ASSERT_EQ(exported.status, 0) << exported.errors;
+  }
+  const std::string journalText = readFile(journal);
+  EXPECT_NE(journalText.find(" * (120426) POWER CO, ELECTRIC/BILL\n"
+                             "    ; source: checkreg\n"
+                             "    ; line: "),
+            std::string::npos)
+      << journalText;
+  EXPECT_NE(journalText.find("    ; register_payee: ^ AUTO WITHDRAWAL ^\n"), std::string::npos);
+  EXPECT_NE(journalText.find(" * (101) CHECK 101 PAID\n"), std::string::npos);
+
+  const ProgramRun hledgerCheck = runProgramIn(
+      tools.path(),
+      {"hledger", "-f", journal.string(), "check", "--strict", "ordereddates", "payees"});
+  EXPECT_EQ(hledgerCheck.status, 0) << hledgerCheck.errors << journalText;
+  const ProgramRun hledgerPayees =
+      runProgramIn(tools.path(), {"hledger", "-f", journal.string(), "payees"});
+  for (const std::string payee : {"CHECK 101 PAID", "POWER CO, ELECTRIC/BILL",
+                                  "CAF\u00c9 \"NOIR\" / CARD 1234", "MONTHLY FEE", "DIVIDEND"}) {
+    EXPECT_NE(hledgerPayees.output.find(payee + "\n"), std::string::npos) << payee << "\n"
+                                                                          << hledgerPayees.output;
+  }
+  const ProgramRun hledgerTag = runProgramIn(
+      tools.path(), {"hledger", "-f", journal.string(), "reg", "tag:register_payee=AUTOMATIC"});
+  EXPECT_NE(hledgerTag.output.find("DIVIDEND"), std::string::npos) << hledgerTag.output;
+  const ProgramRun ledgerCheck = runProgramIn(
+      tools.path(), {"ledger", "--pedantic", "--check-payees", "-f", journal.string(), "payees"});
+  EXPECT_EQ(ledgerCheck.status, 0) << ledgerCheck.errors;
+  EXPECT_EQ(ledgerCheck.errors, "");
+  EXPECT_NE(ledgerCheck.output.find("POWER CO, ELECTRIC/BILL\n"), std::string::npos)
+      << ledgerCheck.output;
+
+  const ProgramRun beanCheck = runProgramIn(tools.path(), {"bean-check", beancount.string()});
+  EXPECT_EQ(beanCheck.status, 0) << beanCheck.errors << readFile(beancount);
+  EXPECT_EQ(beanCheck.output + beanCheck.errors, "");
+  const ProgramRun narrations = runProgramIn(
+      tools.path(), {"bean-query", "-f", "csv", beancount.string(),
+                     "SELECT DISTINCT payee, narration WHERE account = 'Assets:Checking'"});
+  EXPECT_EQ(narrations.status, 0) << narrations.errors;
+  std::string narrationLines = narrations.output;
+  std::erase(narrationLines, '\r');
+  const auto payeesAndNarrations = csvRows(narrationLines);
+  for (const std::vector<std::string>& expected :
+       {std::vector<std::string>{"ALICE", "CHECK 101 PAID"},
+        {"^ AUTO WITHDRAWAL ^", "POWER CO; ELECTRIC|BILL"},
+        {"~~ AUTOMATIC ~~", "DIVIDEND"}}) {
+    EXPECT_NE(std::ranges::find(payeesAndNarrations, expected), payeesAndNarrations.end())
+        << expected[1] << "\n"
+        << narrations.output;
+  }
+
+  const std::string csvText = readFile(csv);
+  EXPECT_NE(csvText.find(",POWER CO; ELECTRIC|BILL,-45.10,checkreg,2,^ AUTO WITHDRAWAL ^\r\n"),
+            std::string::npos)
+      << csvText;
+}
+
 }  // namespace
 }  // namespace tally::test

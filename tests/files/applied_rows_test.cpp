@@ -49,6 +49,48 @@ TEST(AppliedRowsFile, RowsNameTheirDocumentAndEarlierLinesAreStillRead) {
   EXPECT_EQ(read.rows[1], named);
 }
 
+// The bank's text of a row is kept, its control characters escaped, and a file of lines of
+// five, eight and nine fields is read whole.
+TEST(AppliedRowsFile, TheBanksTextIsKeptEscapedBesideEarlierLines) {
+  const AppliedRow withText{"111",
+                            "id:C",
+                            day("2027-03-04"),
+                            -4510,
+                            30427,
+                            4510,
+                            49,
+                            day("2027-03-05"),
+                            std::string("POWER CO\tMEMO \x1b[2J\\")};
+  const std::string earlier =
+      "tallymate statement.seen 1\n111\tid:A\t2026-12-05\t-2000\t101\n"
+      "111\tid:B\t2027-02-28\t-500\t125003\t500\t48\t2027-03-02\n";
+  const std::string text = appliedRowsWith(earlier, {{withText}});
+  EXPECT_EQ(text, earlier +
+                      "111\tid:C\t2027-03-04\t-4510\t30427\t4510\t49\t2027-03-05\t"
+                      "POWER CO\\tMEMO \\x1b[2J\\\\\n");
+  const AppliedRowsFile read = parseAppliedRows(text);
+  EXPECT_EQ(read.error, "");
+  ASSERT_EQ(read.rows.size(), 3u);
+  EXPECT_EQ(read.rows[0].text, std::nullopt);
+  EXPECT_EQ(read.rows[1].text, std::nullopt);
+  EXPECT_EQ(read.rows[2], withText);
+}
+
+// The text is cut to 120 characters, never inside a character of UTF-8.
+TEST(AppliedRowsFile, TheBanksTextIsCutToWholeCharacters) {
+  EXPECT_EQ(appliedRowText("ACME"), "ACME");
+  const std::string long_(200, 'x');
+  EXPECT_EQ(appliedRowText(long_), std::string(AppliedRowTextLength, 'x'));
+  std::string accented;
+  for (int at = 0; at < 130; ++at) {
+    accented += "\xc3\xa9";
+  }
+  const std::string cut = appliedRowText(accented);
+  EXPECT_EQ(cut.size(), 2 * AppliedRowTextLength);
+  EXPECT_EQ(appliedRowText(std::string(119, 'x') + "\xc3\xa9z"),
+            std::string(119, 'x') + "\xc3\xa9");
+}
+
 TEST(AppliedRowsFile, AMissingOrEmptyFileIsAnEmptyMemory) {
   EXPECT_TRUE(parseAppliedRows(std::nullopt).rows.empty());
   EXPECT_TRUE(parseAppliedRows(std::string()).rows.empty());
@@ -77,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NoHeader", Good, 1},
         DamagedCase{"CutShort", Header + Good + "111\tid:B\t2026-12-0", 3},
         DamagedCase{"FourFields", Header + "111\tid:A\t2026-12-05\t-2000\n", 2},
+        DamagedCase{"ATextNotEscapedAsWritten",
+                    Header + "111\tid:A\t2026-12-05\t-2000\t101\t2000\t7\t2026-12-06\tA\\q\n", 2},
+        DamagedCase{"TenFields",
+                    Header + "111\tid:A\t2026-12-05\t-2000\t101\t2000\t7\t2026-12-06\tA\tB\n", 2},
         DamagedCase{"ImpossibleDate", Header + "1\tid:A\t2026-02-30\t1\t1\n", 2},
         DamagedCase{"CentsNotANumber", Header + "1\tid:A\t2026-12-05\t1.5\t1\n", 2},
         DamagedCase{"UnknownEscape", Header + Good + "1\tid:\\q\t2026-12-05\t1\t1\n", 3},

@@ -11,9 +11,10 @@
 #include "files/file_commit.h"
 #include "files/folder_lock.h"
 #include "files/register_line.h"
-#include "statement/statement_command.h"
+#include "statement/command.h"
 #include "support/case_name.h"
 #include "support/faulty_file_layer.h"
+#include "support/memory_file_layer.h"
 #include "support/program_run.h"
 #include "support/statement_rows.h"
 #include "support/temporary_folder.h"
@@ -92,11 +93,11 @@ TEST_F(StatementApply, ClearsAndBooksInTheOrderSortCheckFileLeaves) {
   EXPECT_EQ(files.at("balance"), "995.12\r\n");
   EXPECT_EQ(files.at("statement.seen"),
             "tallymate statement.seen 1\n"
-            "111\tid:F1\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\n"
-            "111\tid:F2\t2026-12-04\t-4510\t120326\t4510\t49\t2027-01-04\n"
-            "111\tid:F3\t2026-12-06\t50000\t150004\t50000\t50\t2027-01-04\n"
-            "111\tid:F4\t2026-12-31\t-500\t125005\t500\t48\t2027-01-04\n"
-            "111\tid:F5\t2026-12-31\t12\t150006\t12\t50\t2027-01-04\n");
+            "111\tid:F1\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\tCHECK 101\n"
+            "111\tid:F2\t2026-12-04\t-4510\t120326\t4510\t49\t2027-01-04\tPOWER CO\n"
+            "111\tid:F3\t2026-12-06\t50000\t150004\t50000\t50\t2027-01-04\tBANK ROW\n"
+            "111\tid:F4\t2026-12-31\t-500\t125005\t500\t48\t2027-01-04\tFEE\n"
+            "111\tid:F5\t2026-12-31\t12\t150006\t12\t50\t2027-01-04\tBANK ROW\n");
   EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
             std::string::npos)
       << result.report;
@@ -114,7 +115,7 @@ TEST_F(StatementApply, ASecondApplyChangesNothing) {
   // A later download that overlaps it adds only its new row.
   std::vector<BankRow> later = MonthRows;
   later.push_back({.date = "2027-01-02", .cents = -3550, .check = 102, .id = "F6"});
-  EXPECT_EQ(run(true, checkingStatement(later, 0)).status, 0);
+  EXPECT_EQ(run(true, checkingStatement(later)).status, 0);
   const std::string seen = folderFiles(folder.path()).at("statement.seen");
   EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 7);
   EXPECT_NE(folderFiles(folder.path()).at("checkreg").find("500102,05,35.5"), std::string::npos);
@@ -194,7 +195,8 @@ TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
   EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
   EXPECT_EQ(files.at("balance"), "1000\r\n");
   EXPECT_EQ(files.at("statement.seen"),
-            "tallymate statement.seen 1\n111\tid:H\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\n");
+            "tallymate statement.seen 1\n"
+            "111\tid:H\t2026-12-02\t-2000\t101\t2000\t7\t2027-01-04\tBANK ROW\n");
 }
 
 TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
@@ -227,7 +229,7 @@ TEST_F(StatementApply, CsvReportNamesTheCheckOfAMismatchAndOfAPossibleRow) {
   EXPECT_EQ(result.status, 3);
   const std::string& csv = result.report;
   EXPECT_NE(csv.find("\r\nmismatch,2026-12-02,-20.01,101,M,BANK ROW,101,\"check 101 is in the "
-                     "register for 20, the bank paid 20.01: "),
+                     "register for 20.00, the bank paid 20.01: "),
             std::string::npos)
       << csv;
   EXPECT_NE(csv.find("\r\npossible,2026-12-03,-35.50,,P,BANK ROW,102,"), std::string::npos) << csv;
@@ -345,6 +347,30 @@ TEST_F(StatementApply, TwoRowsOfOneBankIdAreTwoRows) {
   const statement::StatementRun again = run(true, file);
   EXPECT_EQ(again.status, 0) << again.report;
   EXPECT_NE(folderFiles(folder.path()).at("checkreg").find("500102,07,15,"), std::string::npos);
+}
+
+// An archive of the statement's months that cannot be read may hold any of its rows: it is
+// named, and --apply writes nothing. One of another month changes nothing of that.
+TEST_F(StatementApply, AnUnreadableArchiveOfTheRowsMonthsStopsTheApply) {
+  for (const std::string archive : {"CHK1226.ACV", "CHK1126.ACV", "CHK0626.ACV"}) {
+    MemoryFileLayer files;
+    files.put("checkreg", lines(Month));
+    files.put("balance", "1000\r\n");
+    files.put(archive, "000099,05,1,\"X                   \"\r\n");
+    files.refuse(archive, MemoryFileLayer::Call::Read, EIO);
+    const bool ofTheRows = archive != "CHK0626.ACV";
+    for (const bool apply : {false, true}) {
+      statement::StatementOptions options;
+      options.apply = apply;
+      options.statementPath = "bank.ofx";
+      const statement::StatementRun result =
+          statement::matchStatementFile(files, folder.path(), options, {}, month, surroundings);
+      EXPECT_NE(result.messages.find(archive + " cannot be read"), std::string::npos)
+          << archive << ": " << result.messages;
+      EXPECT_EQ(result.status, apply && ofTheRows ? 1 : 0) << archive << ": " << result.messages;
+      EXPECT_EQ(result.applied, apply && !ofTheRows) << archive;
+    }
+  }
 }
 
 // A save of the running program stands for a moment: the report waits it out and reads the

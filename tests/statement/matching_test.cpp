@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/cents.h"
 #include "statement/findings.h"
 #include "support/case_name.h"
@@ -282,8 +283,12 @@ TEST(Matching, EveryRowLeftForTheUserSaysWhatToDo) {
     const std::string note = statement::noteOf(matches[at]);
     EXPECT_NE(note.find(expected[at].screen), std::string::npos) << note;
   }
-  // The mismatch names both amounts; the possible check, the one it may be.
+  // The mismatch names both amounts, each with its cents; the possible check, the one it may
+  // be.
   EXPECT_EQ(matches[0].reason.registerAmount, 20);
+  EXPECT_TRUE(statement::noteOf(matches[0])
+                  .starts_with("check 101 is in the register for 20.00, the bank paid 25.00: "))
+      << statement::noteOf(matches[0]);
   EXPECT_EQ(matches[0].document, 101);
   EXPECT_EQ(matches[1].document, 105);
 }
@@ -366,6 +371,201 @@ TEST(Matching, ADocumentClearedByHandIsNotClearedOrBookedAgain) {
     const auto matches = matched(rows, entries, {4, true, c.byHand});
     EXPECT_EQ(matches[0].status, c.decision) << c.name << ": " << statement::noteOf(matches[0]);
     EXPECT_EQ(matches[0].clearedBefore, c.decision == Decision::Matched) << c.name;
+  }
+}
+
+// A row that a document of the archives of its months is, or may be, is never cleared,
+// booked or entered again: March reconciled by hand and archived, then a download that still
+// holds March. Archived numbers are without ClearedOffset: 033024 is a withdrawal of
+// March 30, 2024, 150004 a deposit, 125003 a service charge.
+TEST(Matching, ARowAnArchiveHoldsIsNotBookedOrEnteredAgain) {
+  struct Case {
+    std::string name;
+    std::vector<Document> open;
+    std::vector<Document> archived;
+    std::vector<BankRow> rows;
+    std::vector<Decision> decisions;
+  };
+  const char* march30 = "2024-03-30";
+  const char* april1 = "2024-04-01";
+  const std::vector<Case> cases = {
+      {"CheckOfItsNumberAndAmount",
+       {},
+       {{101, 20}},
+       {{.cents = -2000, .check = 101}},
+       {Decision::Archived}},
+      {"CheckOfItsNumberAndAnotherAmountIsToBeEntered",
+       {},
+       {{101, 20}},
+       {{.cents = -2100, .check = 101}},
+       {Decision::Enter}},
+      {"AnOpenCheckOfItsNumberAndAmountComesFirst",
+       {{101, 20}},
+       {{101, 20}},
+       {{.cents = -2000, .check = 101}},
+       {Decision::Matched}},
+      {"WithdrawalWithinTheWindow",
+       {},
+       {{33024, 45.1f}},
+       {{.date = april1, .cents = -4510}},
+       {Decision::Archived}},
+      {"WithdrawalBeyondTheWindowIsAnother",
+       {},
+       {{31524, 45.1f}},
+       {{.date = april1, .cents = -4510}},
+       {Decision::Booked}},
+      {"AnOpenWithdrawalNearerIsTheRows",
+       {{40124, 45.1f}},
+       {{33024, 45.1f}},
+       {{.date = april1, .cents = -4510}},
+       {Decision::Matched}},
+      {"AnOpenWithdrawalAsNearLeavesItToTheUser",
+       {{40324, 45.1f}},
+       {{33024, 45.1f}},
+       {{.date = april1, .cents = -4510}},
+       {Decision::Ambiguous}},
+      {"OneArchivedWithdrawalIsOneRow",
+       {},
+       {{33024, 45.1f}},
+       {{.date = march30, .cents = -4510}, {.date = march30, .cents = -4510}},
+       {Decision::Archived, Decision::Booked}},
+      {"DepositOfItsAmountBesideAnOpenOne",
+       {{150001, 100}},
+       {{150004, 100}},
+       {{.date = march30, .cents = 10000, .kind = Credit}},
+       {Decision::Ambiguous}},
+      {"ServiceCharge",
+       {},
+       {{125003, 5}},
+       {{.date = march30, .cents = -500, .kind = Fee}},
+       {Decision::Ambiguous}},
+      {"AFeeOfTheFirstDaysOfTheNextMonth",
+       {},
+       {{125003, 5}},
+       {{.date = "2024-04-05", .cents = -500, .kind = Fee}},
+       {Decision::Ambiguous}},
+      {"TheSameFeeAMonthLaterIsBooked",
+       {},
+       {{125003, 5}},
+       {{.date = "2024-04-30", .cents = -500, .kind = Fee}},
+       {Decision::Booked}},
+      {"AutomaticDepositOfInterest",
+       {},
+       {{150009, 0.12f}},
+       {{.date = march30, .cents = 12, .kind = Interest}},
+       {Decision::Ambiguous}},
+      {"ADepositIsNoDebit",
+       {},
+       {{150004, 100}},
+       {{.date = march30, .cents = -10000}},
+       {Decision::Booked}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RegisterEntry> entries;
+    for (const Document& document : c.open) {
+      entries.push_back({document.number, 1, document.amount, "PAYEE"});
+    }
+    statement::MatchOptions options{4, true};
+    for (const Document& document : c.archived) {
+      const bool automatic = c.name.starts_with("AutomaticDeposit");
+      options.archived.push_back(
+          {{document.number, 1, document.amount, automatic ? "~~ AUTOMATIC ~~     " : "PAYEE"},
+           {},
+           "CHK0324.ACV"});
+    }
+    const auto rows = statementRows(c.rows);
+    const auto matches = matched(rows, entries, options);
+    ASSERT_EQ(matches.size(), c.decisions.size()) << c.name;
+    for (std::size_t at = 0; at < matches.size(); ++at) {
+      EXPECT_EQ(matches[at].status, c.decisions[at])
+          << c.name << " row " << at << ": " << statement::noteOf(matches[at]);
+    }
+  }
+}
+
+// What the archived rows say: the archive and the document, for the user to look up.
+TEST(Matching, AnArchivedRowNamesItsArchiveAndDocument) {
+  statement::MatchOptions options{4, true};
+  const auto add = [&](float number, float amount, std::string archive) {
+    options.archived.push_back({{number, 5, amount, "PAYEE"}, {}, std::move(archive)});
+  };
+  add(101, 20, "CHK0324.ACV");
+  add(150004, 100, "CHK0324.ACV");
+  add(150002, 100, "CHK0224.ACV");
+  const auto rows = statementRows({{.date = "2024-03-02", .cents = -2000, .check = 101},
+                                   {.date = "2024-03-06", .cents = 10000, .kind = Credit}});
+  const auto matches = matched(rows, {}, options);
+  EXPECT_EQ(matches[0].status, Decision::Archived);
+  EXPECT_EQ(matches[0].document, 101);
+  EXPECT_EQ(statement::noteOf(matches[0]),
+            "check 101, already in CHK0324.ACV as 101: reconciled and archived before; nothing "
+            "is done");
+  EXPECT_EQ(statement::statusWord(matches[0].status), "archived");
+  EXPECT_FALSE(statement::needsTheUser(matches[0].status));
+  EXPECT_EQ(matches[1].status, Decision::Ambiguous);
+  EXPECT_TRUE(statement::noteOf(matches[1])
+                  .starts_with("already in CHK0324.ACV as 150004 or CHK0224.ACV as 150002? "))
+      << statement::noteOf(matches[1]);
+  // An open deposit of its amount is named as well, for the user to clear if it is that one.
+  const auto besideAnOpenOne = matched(rows, {{150001, 50, 100, "<< DEPOSIT >>"}}, options);
+  EXPECT_EQ(besideAnOpenOne[1].status, Decision::Ambiguous);
+  EXPECT_EQ(besideAnOpenOne[1].reason.documents, std::vector<float>{150001});
+  EXPECT_NE(statement::noteOf(besideAnOpenOne[1]).find("else clear 150001 or enter it by hand"),
+            std::string::npos)
+      << statement::noteOf(besideAnOpenOne[1]);
+}
+
+// A debit the register lacks is to be entered with Enter Automatic Withdrawals, on a date
+// that screen takes: the register holds one withdrawal a day, so the nearest free date within
+// the window is named, the earlier of two as near, each row its own; with none free,
+// --book-all.
+TEST(Matching, ARowToEnterIsGivenADateTheWithdrawalScreenTakes) {
+  struct Case {
+    std::string name;
+    std::vector<Document> documents;
+    std::vector<BankRow> rows;
+    int window;
+    std::vector<std::optional<float>> dates;
+  };
+  const BankRow gym{.date = "2026-12-05", .cents = -3000};
+  const std::vector<Case> cases = {
+      {"TheBankDateWhenFree", {}, {gym}, 4, {120526}},
+      {"TheDayBeforeWhenAWithdrawalHasIt", {{120526, 45.1f}}, {gym}, 4, {120426}},
+      {"TheDayAfterWhenTheDayBeforeIsTakenToo",
+       {{120526, 45.1f}, {120426, 12}},
+       {gym},
+       4,
+       {120626}},
+      {"AClearedWithdrawalTakesItsDayToo", {{620526, 45.1f}}, {gym}, 4, {120426}},
+      {"TwoRowsOfOneDayTwoDates", {}, {gym, gym}, 4, {120526, 120426}},
+      {"NoneFreeWithinTheWindow",
+       {{120426, 1}, {120526, 2}, {120626, 3}},
+       {gym},
+       1,
+       {std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RegisterEntry> entries;
+    for (const Document& document : c.documents) {
+      entries.push_back({document.number, 49, document.amount, "^ AUTO WITHDRAWAL ^"});
+    }
+    const auto rows = statementRows(c.rows);
+    const auto matches = matched(rows, entries, {c.window});
+    ASSERT_EQ(matches.size(), c.dates.size()) << c.name;
+    for (std::size_t at = 0; at < matches.size(); ++at) {
+      EXPECT_EQ(matches[at].status, Decision::Enter) << c.name;
+      EXPECT_EQ(matches[at].reason.freeDate, c.dates[at]) << c.name << " row " << at;
+      const std::string note = statement::noteOf(matches[at]);
+      if (c.dates[at]) {
+        EXPECT_NE(
+            note.find("Enter Automatic Withdrawals (date " + withdrawalDateText(*c.dates[at])),
+            std::string::npos)
+            << c.name << ": " << note;
+      } else {
+        EXPECT_NE(note.find("run the command with --book-all"), std::string::npos)
+            << c.name << ": " << note;
+      }
+    }
   }
 }
 

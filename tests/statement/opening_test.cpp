@@ -25,7 +25,7 @@ ProgramRun runStatement(const std::filesystem::path& folder, std::vector<std::st
 }
 
 const FolderFiles Register = {{"checkreg", "000101,07,20,\"BOB                 \"\r\n"},
-                              {"balance", "1000\r\n"}};
+                              {"balance", "980\r\n"}};
 
 // Check 101, and a fee and interest the bank types as a plain debit and credit.
 const std::string December =

@@ -33,15 +33,17 @@ std::vector<statement::StatementRow> statementRows(const std::vector<BankRow>& r
 }
 
 statement::StatementFile checkingStatement(const std::vector<BankRow>& rows,
-                                           std::int64_t closingCents) {
+                                           std::optional<std::int64_t> closingCents) {
   statement::StatementFile file;
   file.format = statement::Format::Ofx1;
   statement::AccountStatement account;
   account.id = "111";
-  account.kind = statement::AccountKind::Checking;
+  account.kind = statement::account_kinds::Checking;
   account.rows = statementRows(rows);
   account.closingCents = closingCents;
-  account.closingDate = day("2026-12-31");
+  if (closingCents) {
+    account.closingDate = day("2026-12-31");
+  }
   file.accounts.push_back(std::move(account));
   return file;
 }

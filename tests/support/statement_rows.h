@@ -4,10 +4,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::test {
 
@@ -25,8 +26,8 @@ struct BankRow {
 statement::StatementRow statementRow(const BankRow& row);
 std::vector<statement::StatementRow> statementRows(const std::vector<BankRow>& rows);
 
-// A file of one checking account, "111", with these rows and a closing balance.
+// A file of one checking account, "111", with these rows and, where given, a closing balance.
 statement::StatementFile checkingStatement(const std::vector<BankRow>& rows,
-                                           std::int64_t closingCents = 0);
+                                           std::optional<std::int64_t> closingCents = {});
 
 }  // namespace tally::test

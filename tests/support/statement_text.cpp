@@ -52,40 +52,15 @@ std::vector<std::string> rowTexts(const statement::AccountStatement& account) {
 
 std::string accountText(const statement::AccountStatement& account) {
   std::string text = account.id;
-  using statement::AccountKind;
-  switch (account.kind) {
-    case AccountKind::Checking:
+  switch (account.kind.isChecking) {
+    case statement::IsChecking::Yes:
       text += " checking";
       break;
-    case AccountKind::Savings:
-      text += " savings";
+    case statement::IsChecking::NotSaid:
+      text += " not said";
       break;
-    case AccountKind::CreditCard:
-      text += " credit card";
-      break;
-    case AccountKind::LineOfCredit:
-      text += " line of credit";
-      break;
-    case AccountKind::Loan:
-      text += " loan";
-      break;
-    case AccountKind::CertificateOfDeposit:
-      text += " certificate of deposit";
-      break;
-    case AccountKind::Cash:
-      text += " cash";
-      break;
-    case AccountKind::OtherAsset:
-      text += " asset";
-      break;
-    case AccountKind::OtherLiability:
-      text += " liability";
-      break;
-    case AccountKind::Investment:
-      text += " investment";
-      break;
-    case AccountKind::Other:
-      text += " other";
+    case statement::IsChecking::No:
+      text += " " + std::string(account.kind.name);
       break;
   }
   if (account.closingCents) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "statement/formats/reader.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::test {
 

@@ -31,8 +31,9 @@ void AccountGatherer::add(SingleStatement statement) {
     }
   }
   // An account is its id and its kind: a QIF file's bank and card sections have no id.
-  const std::string key =
-      statement.accountId + '\0' + std::to_string(static_cast<int>(statement.kind));
+  const std::string key = statement.accountId + '\0' +
+                          std::to_string(static_cast<int>(statement.kind.isChecking)) + '\0' +
+                          std::string(statement.kind.name);
   const auto [place, isNew] = accountIndex_.try_emplace(key, file_.accounts.size());
   if (isNew) {
     file_.accounts.emplace_back();

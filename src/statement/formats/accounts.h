@@ -10,14 +10,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 
 // One statement as a reader found it.
 struct SingleStatement {
   std::string accountId;
-  AccountKind kind = AccountKind::Checking;
+  AccountKind kind = account_kinds::NotSaid;
   // How a warning names it ("statement 19321/1"), and the line it starts on.
   std::string name;
   int line = 0;

@@ -21,23 +21,26 @@ constexpr std::size_t DeepestNesting = 128;
 
 // The account's type code (ISO 20022 cash account types): savings, money market and overnight
 // deposits, loans and overdraft or lending facilities, and cards are no checking account;
-// current, salary, settlement and the other payment accounts are, as is an account of no code
-// or one the list does not hold.
+// current, transacting, salary, cash payment and settlement accounts are; no code, OTHR or a
+// code the list does not hold says nothing.
 AccountKind camtAccountKind(std::string_view code) {
   const std::string upper = upperText(trimmedText(code));
+  if (upper == "CACC" || upper == "TRAN" || upper == "SLRY" || upper == "CASH" || upper == "SACC") {
+    return account_kinds::Checking;
+  }
   if (upper == "SVGS" || upper == "LLSV" || upper == "MOMA" || upper == "ONDP") {
-    return AccountKind::Savings;
+    return account_kinds::Savings;
   }
   if (upper == "LOAN") {
-    return AccountKind::Loan;
+    return account_kinds::Loan;
   }
   if (upper == "ODFT" || upper == "MGLD") {
-    return AccountKind::LineOfCredit;
+    return account_kinds::LineOfCredit;
   }
   if (upper == "CARD") {
-    return AccountKind::CreditCard;
+    return account_kinds::CreditCard;
   }
-  return AccountKind::Checking;
+  return account_kinds::NotSaid;
 }
 
 struct Balance {
@@ -270,16 +273,16 @@ std::int64_t CamtReader::signedCents(const std::string& amount, const std::strin
   }
   const CentsText cents = decimalCents(amount, '.');
   if (!cents.ok()) {
-    fail(line, cents.error);
+    fail(line, cents.error().message());
   }
-  if (cents.cents < 0) {
+  if (cents.value() < 0) {
     fail(line, "amount " + quotedForMessage(amount) + " has a sign: CdtDbtInd gives it");
   }
   if (sign == "CRDT") {
-    return cents.cents;
+    return cents.value();
   }
   if (sign == "DBIT") {
-    return -cents.cents;
+    return -cents.value();
   }
   fail(line, std::string(what) + " has CdtDbtInd " + quotedForMessage(sign) + ", not CRDT or DBIT");
 }

@@ -36,9 +36,7 @@ std::string quoted(std::string_view text) {
 }
 
 CentsText refused(std::string_view text, std::string_view why) {
-  CentsText result;
-  result.error = "amount " + quoted(text) + " " + std::string(why);
-  return result;
+  return Error::damaged("amount " + quoted(text) + " " + std::string(why));
 }
 
 // Digit groups between thousands separators: 1 to 3 digits first, then 3 each.
@@ -125,15 +123,11 @@ CentsText plainCents(std::string_view text, char decimalMark, std::string_view o
   if (digits == 0 || pos != text.size()) {
     return refused(original, "is not an amount");
   }
-  CentsText result;
-  result.cents = units * 100 + fraction;
-  if (result.cents > MaxStatementCents) {
+  const std::int64_t cents = units * 100 + fraction;
+  if (cents > MaxStatementCents) {
     return refused(original, "is too large");
   }
-  if (negative) {
-    result.cents = -result.cents;
-  }
-  return result;
+  return negative ? -cents : cents;
 }
 
 }  // namespace
@@ -294,11 +288,8 @@ CentsText csvCents(std::string_view text, char decimalMark) {
     return refused(text, "is not an amount");
   }
   CentsText result = plainCents(digits, decimalMark, text);
-  if (!result.ok()) {
-    return result;
-  }
-  if (negatives == 1) {
-    result.cents = -result.cents;
+  if (result.ok() && negatives == 1) {
+    result.value() = -result.value();
   }
   return result;
 }

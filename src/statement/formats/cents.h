@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.h"
 #include "core/cents.h"
 
 namespace tally::statement {
@@ -14,12 +15,8 @@ namespace tally::statement {
 // million of them still fits a 64-bit integer.
 inline constexpr std::int64_t MaxStatementCents = 10'000'000'000'000;
 
-// The value of an amount text, or why it is none.
-struct CentsText {
-  std::int64_t cents = 0;
-  std::string error;  // empty when the text is an amount
-  bool ok() const { return error.empty(); }
-};
+// The value of an amount text, or why it is none (damaged, the message naming the text).
+using CentsText = ErrorOr<std::int64_t>;
 
 // A plain amount: an optional sign, digits (leading zeros allowed), and optionally the decimal
 // mark followed by up to five digits, those past the second zero ("107," and ".5" are amounts).

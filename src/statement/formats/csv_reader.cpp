@@ -209,9 +209,9 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
     const auto cents = [&](const std::string& field) {
       const CentsText value = csvCents(field, rules.decimalMark);
       if (!value.ok()) {
-        fail(record.line, value.error);
+        fail(record.line, value.error().message());
       }
-      return value.cents;
+      return value.value();
     };
     for (std::size_t i = 0; i < rules.fields.size() && i < record.fields.size(); ++i) {
       const std::string& field = record.fields[i];

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "statement/formats/row_rules.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

@@ -11,7 +11,7 @@
 #include "statement/formats/dates.h"
 #include "statement/formats/fields.h"
 #include "statement/formats/read_error.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 namespace {

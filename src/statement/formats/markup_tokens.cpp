@@ -10,7 +10,7 @@
 #include "base/utf8.h"
 #include "statement/formats/charset.h"
 #include "statement/formats/read_error.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 namespace {

@@ -183,11 +183,12 @@ Mt940Reader::BalanceValue Mt940Reader::balance(const Field& field) const {
     fail(field.line, ":" + field.tag + ": " + quotedForMessage(value.substr(1, 6)) + " is no date");
   }
   const CentsText cents = decimalCents(value.substr(10), ',');
-  if (!cents.ok() || cents.cents < 0) {
-    fail(field.line, ":" + field.tag + ": " +
-                         (cents.ok() ? quotedForMessage(value) + " is no balance" : cents.error));
+  if (!cents.ok() || cents.value() < 0) {
+    fail(field.line,
+         ":" + field.tag + ": " +
+             (cents.ok() ? quotedForMessage(value) + " is no balance" : cents.error().message()));
   }
-  return {value[0] == 'D' ? -cents.cents : cents.cents, *date};
+  return {value[0] == 'D' ? -cents.value() : cents.value(), *date};
 }
 
 void Mt940Reader::statementLine(const Field& field) {
@@ -255,7 +256,7 @@ void Mt940Reader::statementLine(const Field& field) {
   }
   const CentsText cents = decimalCents(rest.substr(0, amountEnd), ',');
   if (!cents.ok()) {
-    bad(cents.error);
+    bad(cents.error().message());
   }
   const std::string_view amountText = rest.substr(0, amountEnd);
   rest.remove_prefix(amountEnd);
@@ -294,7 +295,7 @@ void Mt940Reader::statementLine(const Field& field) {
   StatementRow row;
   row.line = field.line;
   row.date = date;
-  row.cents = sign * cents.cents;
+  row.cents = sign * cents.value();
   row.bankId = std::string(bankReference);
   if (equalsIgnoringCase(row.bankId, "NONREF")) {
     row.bankId.clear();

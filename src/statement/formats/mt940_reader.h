@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

@@ -100,22 +100,25 @@ std::span<const Aggregate> parentsOf(Aggregate aggregate) {
   return {};
 }
 
-// OFX's ACCTTYPE: CHECKING, SAVINGS, MONEYMRKT, CREDITLINE, CD; none given is checking.
+// OFX's ACCTTYPE: CHECKING, SAVINGS, MONEYMRKT, CREDITLINE, CD; an empty one says nothing.
 AccountKind accountKindOf(std::string_view type) {
   const std::string upper = upperText(trimmedText(type));
-  if (upper == "CHECKING" || upper.empty()) {
-    return AccountKind::Checking;
+  if (upper == "CHECKING") {
+    return account_kinds::Checking;
+  }
+  if (upper.empty()) {
+    return account_kinds::NotSaid;
   }
   if (upper == "SAVINGS" || upper == "MONEYMRKT") {
-    return AccountKind::Savings;
+    return account_kinds::Savings;
   }
   if (upper == "CREDITLINE") {
-    return AccountKind::LineOfCredit;
+    return account_kinds::LineOfCredit;
   }
   if (upper == "CD") {
-    return AccountKind::CertificateOfDeposit;
+    return account_kinds::CertificateOfDeposit;
   }
-  return AccountKind::Other;
+  return account_kinds::Other;
 }
 
 struct Transaction {
@@ -184,7 +187,7 @@ void OfxReader::open(Aggregate aggregate, int line) {
   if (isStatement(aggregate)) {
     statement_.emplace();
     statement_->kind =
-        aggregate == Aggregate::CardStatement ? AccountKind::CreditCard : AccountKind::Checking;
+        aggregate == Aggregate::CardStatement ? account_kinds::CreditCard : account_kinds::NotSaid;
     statement_->line = line;
     ledgerAmount_.reset();
     ledgerDate_.reset();
@@ -237,7 +240,7 @@ void OfxReader::element(std::string_view tag, std::string_view value, int line) 
              statement_) {
     if (tag == "ACCTID") {
       statement_->accountId = value;
-    } else if (tag == "ACCTTYPE" && statement_->kind != AccountKind::CreditCard) {
+    } else if (tag == "ACCTTYPE" && statement_->kind != account_kinds::CreditCard) {
       statement_->kind = accountKindOf(value);
     }
   } else if (top == Aggregate::LedgerBalance && statement_) {
@@ -272,9 +275,9 @@ void OfxReader::finishTransaction() {
   row.date = *date;
   const CentsText cents = eitherMarkCents(*each.amount);
   if (!cents.ok()) {
-    fail(each.amountLine, "TRNAMT: " + cents.error);
+    fail(each.amountLine, "TRNAMT: " + cents.error().message());
   }
-  row.cents = cents.cents;
+  row.cents = cents.value();
   row.bankId = std::string(trimmedText(each.fitId));
   takeCheckNumber(row, each.checkNumber);
   row.kind = plainKind(row);
@@ -310,9 +313,9 @@ void OfxReader::finishStatement() {
   if (ledgerAmount_ && !emptyLedger) {
     const CentsText cents = eitherMarkCents(*ledgerAmount_);
     if (!cents.ok()) {
-      fail(ledgerLine_, "LEDGERBAL BALAMT: " + cents.error);
+      fail(ledgerLine_, "LEDGERBAL BALAMT: " + cents.error().message());
     }
-    statement.closingCents = cents.cents;
+    statement.closingCents = cents.value();
     if (ledgerDate_ && !trimmedText(*ledgerDate_).empty()) {
       statement.closingDate = compactDate(*ledgerDate_);
       if (!statement.closingDate) {

@@ -76,26 +76,26 @@ class QifReader {
 void QifReader::startSection(std::string_view type, int line) {
   finishSection();
   const std::string upper = upperText(trimmedText(type));
-  AccountKind kind = AccountKind::Checking;
+  AccountKind kind = account_kinds::Checking;
   if (upper == "BANK") {
-    kind = AccountKind::Checking;
+    kind = account_kinds::Checking;
   } else if (upper == "CCARD") {
-    kind = AccountKind::CreditCard;
+    kind = account_kinds::CreditCard;
   } else if (upper == "CASH") {
-    kind = AccountKind::Cash;
+    kind = account_kinds::Cash;
   } else if (upper == "OTH A") {
-    kind = AccountKind::OtherAsset;
+    kind = account_kinds::OtherAsset;
   } else if (upper == "OTH L") {
-    kind = AccountKind::OtherLiability;
+    kind = account_kinds::OtherLiability;
   } else if (upper == "INVST") {
-    kind = AccountKind::Investment;
+    kind = account_kinds::Investment;
   } else {
     section_ = Section::Skipped;
     return;
   }
   // An investment account's records are trades, not bank rows: only the account is kept, so
   // that a file of nothing else is refused by its kind.
-  section_ = kind == AccountKind::Investment ? Section::Investment : Section::Account;
+  section_ = kind == account_kinds::Investment ? Section::Investment : Section::Account;
   sawSection_ = true;
   statement_.emplace();
   statement_->accountId = accountName_;
@@ -133,9 +133,9 @@ void QifReader::finishRecord() {
   row.date = *date;
   const CentsText cents = eitherMarkCents(record.amount);
   if (!cents.ok()) {
-    fail(record.amountLine, cents.error);
+    fail(record.amountLine, cents.error().message());
   }
-  row.cents = cents.cents;
+  row.cents = cents.value();
   // Quicken writes the account's starting balance as its first transaction, a transfer from
   // the account itself: it is no bank row.
   const std::string category(trimmedText(record.category));

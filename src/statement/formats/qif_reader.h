@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

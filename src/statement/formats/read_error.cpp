@@ -17,8 +17,7 @@ std::string errorText(const std::string& file, int line, const std::string& reas
 }  // namespace
 
 ReadError::ReadError(Kind kind, std::string file, int line, std::string reason)
-    : std::runtime_error(errorText(file, line, reason)),
-      kind_(kind),
+    : Error(kind, errorText(file, line, reason)),
       file_(std::move(file)),
       line_(line),
       reason_(std::move(reason)) {}

@@ -243,17 +243,16 @@ StatementFile readStatement(std::string_view fileName, std::string_view contents
   const std::optional<Format> format = detectFormat(contents);
   if (!format) {
     if (withoutLeadingBlanks(contents).empty() && rules == nullptr) {
-      throw ReadError(ReadError::Kind::NotAStatement, std::string(fileName), 0,
-                      "the file is empty");
+      throw ReadError(ReadError::Kind::Unrecognised, std::string(fileName), 0, "the file is empty");
     }
     if (withoutLeadingBlanks(contents).starts_with("<")) {
-      throw ReadError(ReadError::Kind::NotAStatement, std::string(fileName), 0,
+      throw ReadError(ReadError::Kind::Unrecognised, std::string(fileName), 0,
                       "a markup file that is neither OFX nor a CAMT.053 statement");
     }
     if (rules == nullptr) {
       const std::string besideIt = std::string(fileName) + ".rules";
       const std::string sought = soughtRules.empty() ? besideIt : std::string(soughtRules);
-      throw ReadError(ReadError::Kind::NotAStatement, std::string(fileName), 0,
+      throw ReadError(ReadError::Kind::Unrecognised, std::string(fileName), 0,
                       "not an OFX, QIF, CAMT.053 or MT940 statement, and no rules file " + sought +
                           " to read it as CSV" +
                           (sought == besideIt ? " (--rules names one)" : ""));

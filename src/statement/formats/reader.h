@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "statement/formats/row_rules.h"
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

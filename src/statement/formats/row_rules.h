@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "statement/statement_rows.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

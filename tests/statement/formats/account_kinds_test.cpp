@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 #include "statement/account_choice.h"
 #include "statement/formats/reader.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-using tally::statement::AccountStatement;
 using tally::statement::chooseAccount;
 using tally::statement::readStatement;
 
@@ -45,11 +43,11 @@ TEST_P(AccountKinds, AreTakenOnlyWhenChecking) {
   const auto file = readStatement("bank", GetParam().contents, nullptr);
   const auto chosen = chooseAccount(file, "bank", std::nullopt);
   if (GetParam().refusal.empty()) {
-    EXPECT_TRUE(std::holds_alternative<const AccountStatement*>(chosen))
-        << std::get<std::string>(chosen);
+    EXPECT_TRUE(chosen.ok()) << chosen.error().message();
   } else {
-    ASSERT_TRUE(std::holds_alternative<std::string>(chosen));
-    EXPECT_EQ(std::get<std::string>(chosen), "bank: " + GetParam().refusal);
+    ASSERT_FALSE(chosen.ok());
+    EXPECT_EQ(chosen.error().kind(), tally::Error::Kind::Refused);
+    EXPECT_EQ(chosen.error().message(), "bank: " + GetParam().refusal);
   }
 }
 
@@ -95,5 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"mt940_names_no_kind", ":20:A\n:25:1\n:60F:C240101EUR1,\n:62F:C240101EUR1,\n-\n",
                  ""}),
     tally::test::CaseName{});
+
+// What decides is whether the file says checking, says another kind, or says nothing.
+TEST(AccountKinds, SayWhetherTheFileCallsThemChecking) {
+  using tally::statement::IsChecking;
+  const struct {
+    std::string contents;
+    IsChecking said;
+  } cases[] = {
+      {ofxAccount("CHECKING"), IsChecking::Yes},
+      {ofxAccount(""), IsChecking::NotSaid},
+      {ofxAccount("SAVINGS"), IsChecking::No},
+      {qifAccount("Bank"), IsChecking::Yes},
+      {camtAccount("CACC"), IsChecking::Yes},
+      {camtAccount(""), IsChecking::NotSaid},
+      {camtAccount("OTHR"), IsChecking::NotSaid},
+      {camtAccount("CARD"), IsChecking::No},
+      {":20:A\n:25:1\n:60F:C240101EUR1,\n:62F:C240101EUR1,\n-\n", IsChecking::NotSaid},
+  };
+  for (const auto& c : cases) {
+    const auto file = readStatement("bank", c.contents, nullptr);
+    ASSERT_EQ(file.accounts.size(), 1U) << c.contents;
+    EXPECT_EQ(file.accounts[0].kind.isChecking, c.said) << c.contents;
+  }
+}
 
 }  // namespace

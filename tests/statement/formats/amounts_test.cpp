@@ -2,6 +2,7 @@
 // text they refused; no text is ever rounded.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "statement/formats/cents.h"
@@ -34,7 +35,7 @@ CentsText parse(Syntax syntax, const std::string& text) {
     case Syntax::CsvComma:
       return tally::statement::csvCents(text, ',');
   }
-  return {};
+  return std::int64_t{0};
 }
 
 class Amounts : public ::testing::TestWithParam<AmountCase> {};
@@ -43,10 +44,10 @@ TEST_P(Amounts, AreExactCentsOrRefused) {
   const AmountCase& c = GetParam();
   const CentsText result = parse(c.syntax, c.text);
   if (c.error.empty()) {
-    EXPECT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.cents, c.cents);
+    ASSERT_TRUE(result.ok()) << result.error().message();
+    EXPECT_EQ(result.value(), c.cents);
   } else {
-    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.error().message(), c.error);
   }
 }
 

@@ -77,7 +77,7 @@ TEST(StatementCamt, EntriesGiveTheirRows) {
   EXPECT_EQ(file.format, Format::Camt053);
   ASSERT_EQ(file.accounts.size(), 1U);
   EXPECT_EQ(accountText(file.accounts[0]),
-            "NL26VAYB8060476890 checking closing 1252.80 on 2024-01-31");
+            "NL26VAYB8060476890 not said closing 1252.80 on 2024-01-31");
   EXPECT_EQ(rowTexts(file.accounts[0]), EntryRows);
   EXPECT_TRUE(file.warnings.empty());
 }
@@ -121,9 +121,9 @@ TEST(StatementCamt, StatementsOfOneAccountAreOneAndTheNewestClosesIt) {
                statement("S3", "DE2", balance("CLBD", "1.00", "CRDT", "2024-01-31")));
   const auto file = readStatement("bank.xml", contents, nullptr);
   ASSERT_EQ(file.accounts.size(), 2U);
-  EXPECT_EQ(accountText(file.accounts[0]), "DE1 checking closing 20.00 on 2024-02-02");
+  EXPECT_EQ(accountText(file.accounts[0]), "DE1 not said closing 20.00 on 2024-02-02");
   EXPECT_EQ(file.accounts[0].rows.size(), 2U);
-  EXPECT_EQ(accountText(file.accounts[1]), "DE2 checking closing 1.00 on 2024-01-31");
+  EXPECT_EQ(accountText(file.accounts[1]), "DE2 not said closing 1.00 on 2024-01-31");
   // 18.15 - 7.00 is not -5.00.
   ASSERT_EQ(file.warnings.size(), 1U);
   EXPECT_EQ(file.warnings[0],

@@ -41,7 +41,7 @@ TEST(StatementMt940, StatementLinesGiveTheirRows) {
   EXPECT_EQ(file.format, Format::Mt940);
   ASSERT_EQ(file.accounts.size(), 1U);
   EXPECT_EQ(accountText(file.accounts[0]),
-            "NL91ABNA0417164300 checking closing 2254.15 on 2024-01-03");
+            "NL91ABNA0417164300 not said closing 2254.15 on 2024-01-03");
   EXPECT_EQ(rowTexts(file.accounts[0]),
             (std::vector<std::string>{
                 "L6 2024-01-02 -45.10 check 101 [BANKREF1] CHECK 101",
@@ -76,10 +76,10 @@ TEST(StatementMt940, DayStatementsOfOneAccountAreOneAndEachIsChecked) {
       ":86:STATEMENT TEXT, NOT A ROW'S\n-XXX\n";
   const auto file = readStatement("bank.sta", contents, nullptr);
   ASSERT_EQ(file.accounts.size(), 2U);
-  EXPECT_EQ(accountText(file.accounts[0]), "111 checking closing 80.00 on 2024-01-03");
+  EXPECT_EQ(accountText(file.accounts[0]), "111 not said closing 80.00 on 2024-01-03");
   EXPECT_EQ(rowTexts(file.accounts[0]), (std::vector<std::string>{"L6 2024-01-02 -10.00 debit SHOP",
                                                                   "L19 2024-01-03 -1.00 debit"}));
-  EXPECT_EQ(accountText(file.accounts[1]), "222 checking closing 5.00 on 2024-01-01");
+  EXPECT_EQ(accountText(file.accounts[1]), "222 not said closing 5.00 on 2024-01-01");
   ASSERT_EQ(file.warnings.size(), 1U);
   EXPECT_EQ(file.warnings[0],
             "bank.sta, line 15: statement \"2\" of account \"111\": the opening balance 90.00 and "

@@ -148,9 +148,9 @@ TEST(StatementOfx, EveryAccountWithItsKind) {
       "</STMTTRN></BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n";
   const auto file = readStatement("bank.qfx", contents, nullptr);
   ASSERT_EQ(file.accounts.size(), 3U);
-  EXPECT_EQ(accountText(file.accounts[0]), "SAV1 savings closing none");
+  EXPECT_EQ(accountText(file.accounts[0]), "SAV1 a savings account closing none");
   EXPECT_EQ(accountText(file.accounts[1]), "CHK1 checking closing 7.00 on 2024-01-02");
-  EXPECT_EQ(accountText(file.accounts[2]), "4111 credit card closing none");
+  EXPECT_EQ(accountText(file.accounts[2]), "4111 a credit-card account closing none");
   EXPECT_EQ(rowTexts(file.accounts[2]), std::vector<std::string>{"L3 2024-01-03 -2.00 debit [C]"});
 }
 

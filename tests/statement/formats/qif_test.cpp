@@ -11,7 +11,7 @@
 
 namespace {
 
-using tally::statement::AccountKind;
+namespace account_kinds = tally::statement::account_kinds;
 using tally::statement::Format;
 using tally::statement::readStatement;
 using tally::test::readError;
@@ -31,9 +31,9 @@ TEST(StatementQif, ReadsTheBankSectionOnly) {
   EXPECT_EQ(file.format, Format::Qif);
   // The investment section's trades are no bank rows; it is an account, but of no rows.
   ASSERT_EQ(file.accounts.size(), 2U);
-  EXPECT_EQ(file.accounts[1].kind, AccountKind::Investment);
+  EXPECT_EQ(file.accounts[1].kind, account_kinds::Investment);
   EXPECT_TRUE(file.accounts[1].rows.empty());
-  EXPECT_EQ(file.accounts[0].kind, AccountKind::Checking);
+  EXPECT_EQ(file.accounts[0].kind, account_kinds::Checking);
   EXPECT_EQ(rowTexts(file.accounts[0]),
             (std::vector<std::string>{
                 "L12 2024-01-05 -1234.56 check 1001 Rent / January",
@@ -59,9 +59,9 @@ TEST(StatementQif, CardAndBankSectionsAreTwoAccounts) {
                     "!Type:Bank\nD1/7/2024\nT-3.00\n^\n",
                     nullptr);
   ASSERT_EQ(file.accounts.size(), 2U);
-  EXPECT_EQ(file.accounts[0].kind, AccountKind::Checking);
+  EXPECT_EQ(file.accounts[0].kind, account_kinds::Checking);
   EXPECT_EQ(file.accounts[0].rows.size(), 2U);
-  EXPECT_EQ(file.accounts[1].kind, AccountKind::CreditCard);
+  EXPECT_EQ(file.accounts[1].kind, account_kinds::CreditCard);
 }
 
 TEST(StatementQif, AccountRecordsNameTheSectionsAfterThem) {

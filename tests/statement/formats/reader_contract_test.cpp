@@ -184,8 +184,8 @@ TEST(StatementReaderContract, TheKindOfAFailureIsSaid) {
     ReadError::Kind kind;
   } cases[] = {
       {"markup of no format", "<html><body></body></html>\n", nullptr,
-       ReadError::Kind::NotAStatement},
-      {"a CSV without rules", "2026-01-05,SHOP,-20.00\n", nullptr, ReadError::Kind::NotAStatement},
+       ReadError::Kind::Unrecognised},
+      {"a CSV without rules", "2026-01-05,SHOP,-20.00\n", nullptr, ReadError::Kind::Unrecognised},
       {"a CSV rules file that is wrong", "2026-01-05,-20.00\n", &wrongRules,
        ReadError::Kind::BadRules},
       {"CSV rules for an OFX", fixtures()[0].good, &ofxRules, ReadError::Kind::BadRules},

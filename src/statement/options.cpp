@@ -1,4 +1,5 @@
-#include "statement/statement_options.h"
+// The command line of `tallymate statement` read into its options, and its --help.
+#include "statement/options.h"
 
 #include <array>
 
@@ -45,11 +46,13 @@ constexpr std::string_view HelpRest =
     "\n"
     "Checks are matched by number, withdrawals by amount and nearest date, deposits by\n"
     "amount; a row that has no certain answer is left for you and never cleared. A row\n"
-    "applied once is remembered in statement.seen and never applied again.\n"
+    "applied once is remembered in statement.seen and never applied again; one that a\n"
+    "month's archive (CHKmmyy.ACV) holds is never booked or entered again.\n"
     "\n"
-    "Exit status: 0 when every row is matched, booked or seen; 3 when rows are left for\n"
-    "you; 1 on an error (nothing written) or a save not finished; 4 when the apply was\n"
-    "made but the report could not be written; 2 on a usage error.\n";
+    "Exit status: 0 when every row is matched, booked, seen or archived and the balance\n"
+    "error is 0.00; 3 when rows are left for you or the balance error is not 0.00; 1 on an\n"
+    "error (nothing written) or a save not finished; 4 when the apply was made but the\n"
+    "report could not be written; 2 on a usage error.\n";
 
 // 0 to 14 written in digits, nothing else.
 std::optional<int> windowDays(std::string_view text) {

@@ -110,6 +110,26 @@ TEST(StatementCommand, AppliedOnceThenBalanceStatementShowsNoBalanceError) {
   }
 }
 
+// Every row matched or booked, but the bank's closing balance is a cent off what Balance
+// Statement will show: the balance error is left for the user (status 3), and the apply is
+// made all the same.
+TEST(StatementCommand, ABalanceErrorLeavesTheStatementToTheUser) {
+  const TemporaryFolder folder("statement-balance-error");
+  FolderFiles files = Month;
+  std::string december(December);
+  december.replace(december.find("1030.62"), 7, "1030.61");
+  files["december.ofx"] = december;
+  writeFiles(folder.path(), files);
+  const ProgramRun look = runStatement(folder.path(), {"december.ofx"});
+  EXPECT_EQ(look.status, 3) << look.errors << look.output;
+  EXPECT_NE(look.output.find("The Balance Error is: .................. $   -0.01"),
+            std::string::npos)
+      << look.output;
+  const ProgramRun apply = runStatement(folder.path(), {"--apply", "december.ofx"});
+  EXPECT_EQ(apply.status, 3) << apply.errors << apply.output;
+  EXPECT_EQ(folderFiles(folder.path()).at("balance"), "995.12\r\n");
+}
+
 // February's statement booked its fee as 625003, and Output Archive File took it to
 // CHK0227.ACV; March's fee, booked by hand, took the same index. March's statement applied
 // with --book-all leaves its fee to the user (cleared by hand already?) instead of booking it
@@ -140,6 +160,122 @@ TEST(StatementCommand, AHandBookedFeeOfAReusedNumberIsNotBookedAgain) {
   FolderFiles now = folderFiles(folder.path());
   now.erase("tallymate.lock");
   EXPECT_EQ(now, files);
+}
+
+// An OFX statement of account 4711 with these <STMTTRN> elements.
+std::string ofxOf(std::string_view transactions, std::string_view closing = "") {
+  return "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n"
+         "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\r\n"
+         "<BANKACCTFROM><BANKID>121000248<ACCTID>4711<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n"
+         "<BANKTRANLIST>\r\n" +
+         std::string(transactions) + "</BANKTRANLIST>" + std::string(closing) +
+         "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
+}
+
+// March 2024 reconciled by hand and archived (check 101, the withdrawal of March 29, a deposit
+// and the service charge); April's check 102 is open. A download of the last 90 days still
+// holds March: with --book-all only April is cleared and booked, March's check and withdrawal
+// are archived, and its deposit and fee, which a later month could repeat, are left to the
+// user. Nothing of March reaches the register a second time.
+TEST(StatementCommand, AnArchivedMonthInALaterDownloadIsNotBookedAgain) {
+  const TemporaryFolder folder("statement-archived");
+  const std::string march =
+      "000101,05,20,\"ALICE               \"\r\n"
+      "032924,49,45.1,\"^ AUTO WITHDRAWAL ^ \"\r\n"
+      "125005,48,5,\"{{ SERVICE }}       \"\r\n"
+      "150004,50,500,\"<< DEPOSIT >>       \"\r\n";
+  FolderFiles files = {
+      {"checkreg", "000102,07,35.5,\"BOB                 \"\r\n"},
+      {"balance", "1000\r\n"},
+      {"CHK0324.ACV", march},
+      {"download.ofx",
+       ofxOf("<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20240304<TRNAMT>-20.00<FITID>M1<CHECKNUM>101"
+             "</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240306<TRNAMT>500.00<FITID>M2</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240330<TRNAMT>-45.10<FITID>M3"
+             "<NAME>POWER CO</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>SRVCHG<DTPOSTED>20240331<TRNAMT>-5.00<FITID>M4</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20240403<TRNAMT>-35.50<FITID>A1<CHECKNUM>102"
+             "</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240405<TRNAMT>-12.00<FITID>A2"
+             "<NAME>WATER</STMTTRN>\r\n")}};
+  writeFiles(folder.path(), files);
+
+  const ProgramRun run = runStatement(folder.path(), {"--apply", "--book-all", "download.ofx"});
+  EXPECT_EQ(run.status, 3) << run.errors << run.output;
+  EXPECT_NE(run.output.find("ARCHIVED (2)"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("check 101, already in CHK0324.ACV as 101"), std::string::npos);
+  EXPECT_NE(run.output.find("withdrawal of 03/29/24, 1 day from the bank date, already in "
+                            "CHK0324.ACV"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("already in CHK0324.ACV as 150004?"), std::string::npos);
+  EXPECT_NE(run.output.find("already in CHK0324.ACV as 125005?"), std::string::npos);
+  const FolderFiles applied = folderFiles(folder.path());
+  // April's check cleared and its withdrawal booked; nothing of March.
+  EXPECT_EQ(applied.at("checkreg"),
+            "500102,07,35.5,\"BOB                 \"\r\n"
+            "540524,49,12,\"^ AUTO WITHDRAWAL ^ \"\r\n");
+  EXPECT_EQ(applied.at("balance"), "988\r\n");
+  EXPECT_EQ(applied.at("CHK0324.ACV"), march);
+
+  const ProgramRun csv = runStatement(folder.path(), {"--report=csv", "download.ofx"});
+  EXPECT_NE(csv.output.find("\r\narchived,2024-03-04,-20.00,101,M1,,101,"), std::string::npos)
+      << csv.output;
+  EXPECT_NE(csv.output.find("\r\narchived,2024-03-30,-45.10,,M3,POWER CO,32924,"),
+            std::string::npos)
+      << csv.output;
+}
+
+// The register's check of 41.70 paid by the bank as 41.07: the note gives both amounts as
+// money is written, and nothing is cleared.
+TEST(StatementCommand, AMismatchNoteGivesBothAmountsWithTheirCents) {
+  const TemporaryFolder folder("statement-mismatch");
+  const FolderFiles files = {
+      {"checkreg", "000101,05,41.7,\"ALICE               \"\r\n"},
+      {"balance", "958.3\r\n"},
+      {"bank.ofx", ofxOf("<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20261202<TRNAMT>-41.07<FITID>D1"
+                         "<CHECKNUM>101</STMTTRN>\r\n")}};
+  writeFiles(folder.path(), files);
+  const ProgramRun run = runStatement(folder.path(), {"--apply", "bank.ofx"});
+  EXPECT_EQ(run.status, 3) << run.errors;
+  EXPECT_NE(run.output.find("check 101 is in the register for 41.70, the bank paid 41.07: "),
+            std::string::npos)
+      << run.output;
+  FolderFiles now = folderFiles(folder.path());
+  now.erase("tallymate.lock");
+  EXPECT_EQ(now, files);
+}
+
+// The bank's debit of December 3 falls on a day the register's withdrawal of 45.10 already
+// has: the advice names the day before, which Enter Automatic Withdrawals takes, and the
+// withdrawal entered there is matched by the next run.
+TEST(StatementCommand, TheAdvisedDateIsOneTheWithdrawalScreenTakes) {
+  const TemporaryFolder folder("statement-advice");
+  writeFiles(folder.path(),
+             {{"checkreg", "120326,49,45.1,\"^ AUTO WITHDRAWAL ^ \"\r\n"},
+              {"balance", "1000\r\n"},
+              {"bank.ofx", ofxOf("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261203<TRNAMT>-30.00"
+                                 "<FITID>G1<NAME>GYM</STMTTRN>\r\n")}});
+  const ProgramRun advice = runStatement(folder.path(), {"bank.ofx"});
+  EXPECT_EQ(advice.status, 3);
+  EXPECT_NE(advice.output.find("enter it with Enter Automatic Withdrawals (date 12/02/26, as the "
+                               "bank date already has a withdrawal)"),
+            std::string::npos)
+      << advice.output;
+
+  DiskFileLayer disk(folder.path());
+  SessionParts program(disk);
+  ASSERT_TRUE(loadRegisterFiles(program.session));
+  program.console.type("120226\n30\n\nY0\n");
+  EXPECT_EQ(program.runOne(Screen::EnterWithdrawals), Screen::MainMenu);
+  ASSERT_EQ(program.session.Register.entryCount(), 2) << "the screen refused the date";
+  ASSERT_EQ(saveRegisterFiles(program.session), CommitResult::Done);
+
+  const ProgramRun apply = runStatement(folder.path(), {"--apply", "bank.ofx"});
+  EXPECT_EQ(apply.status, 0) << apply.output;
+  EXPECT_NE(apply.output.find("withdrawal of 12/02/26, 1 day from the bank date"),
+            std::string::npos)
+      << apply.output;
 }
 
 // A CSV statement is read by the rules file beside it, or by the one --rules names.
@@ -333,6 +469,14 @@ TEST(StatementCommand, BadInputAndARunningCopyEndWithNothingWritten) {
 
   const FolderClaim running = claimFolder(folder.path());
   ASSERT_EQ(running.outcome, FolderClaim::Outcome::Claimed);
+  // The report reads what the running copy saved, and says so.
+  const ProgramRun report = runStatement(folder.path(), {"december.ofx"});
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.errors, "tallymate statement: warning: another copy of tallymate (process " +
+                               std::to_string(getpid()) +
+                               ") is working in this folder: what it has not saved yet is not "
+                               "in what this command read\n");
+  EXPECT_NE(report.output.find("MATCHED (3)"), std::string::npos) << report.output;
   const ProgramRun refused = runStatement(folder.path(), {"--apply", "december.ofx"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.errors, "tallymate: another copy of tallymate (process " +

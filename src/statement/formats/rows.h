@@ -16,21 +16,35 @@ enum class Format { Ofx1, Ofx2, Qif, Camt053, Mt940, Csv };
 // What a row is, as far as the bank's file tells it.
 enum class RowKind { Check, Fee, Interest, OtherDebit, OtherCredit };
 
-// Only a checking account is reconciled; the others are named when refused. Other is a kind
-// the file names that is none of these.
-enum class AccountKind {
-  Checking,
-  Savings,
-  CreditCard,
-  LineOfCredit,
-  Loan,
-  CertificateOfDeposit,
-  Cash,
-  OtherAsset,
-  OtherLiability,
-  Investment,
-  Other,
+// Whether an account is a checking account, as far as its file says.
+enum class IsChecking { Yes, No, NotSaid };
+
+// What the file says of an account: a checking account, an account of another kind (the
+// words a refusal names it by), or nothing, as MT940, CSV and most CAMT files say.
+struct AccountKind {
+  IsChecking isChecking = IsChecking::NotSaid;
+  // "a savings account"; empty unless the account is not checking.
+  std::string_view name;
+  bool operator==(const AccountKind&) const = default;
 };
+
+// The kinds the readers tell apart.
+namespace account_kinds {
+inline constexpr AccountKind Checking{IsChecking::Yes, ""};
+inline constexpr AccountKind NotSaid{IsChecking::NotSaid, ""};
+inline constexpr AccountKind Savings{IsChecking::No, "a savings account"};
+inline constexpr AccountKind CreditCard{IsChecking::No, "a credit-card account"};
+inline constexpr AccountKind LineOfCredit{IsChecking::No, "a line of credit"};
+inline constexpr AccountKind Loan{IsChecking::No, "a loan account"};
+inline constexpr AccountKind CertificateOfDeposit{IsChecking::No, "a certificate of deposit"};
+inline constexpr AccountKind Cash{IsChecking::No, "a cash account"};
+inline constexpr AccountKind OtherAsset{IsChecking::No, "an asset account"};
+inline constexpr AccountKind OtherLiability{IsChecking::No, "a liability account"};
+inline constexpr AccountKind Investment{IsChecking::No, "an investment account"};
+// A kind the file names that is none of these.
+inline constexpr AccountKind Other{IsChecking::No,
+                                   "an account of a kind the program does not know"};
+}  // namespace account_kinds
 
 struct StatementRow {
   // The line of the statement file on which the row starts (1 on).
@@ -60,7 +74,7 @@ struct AccountStatement {
   // The account's id: OFX ACCTID, the CAMT IBAN or other id, the MT940 :25: field, the name
   // of a QIF !Account record; empty where the file gives none (CSV, most QIF files).
   std::string id;
-  AccountKind kind = AccountKind::Checking;
+  AccountKind kind = account_kinds::NotSaid;
   std::vector<StatementRow> rows;
   // The closing (ledger) balance of the newest statement, in cents, and its date.
   std::optional<std::int64_t> closingCents;

@@ -1,5 +1,5 @@
 // The command line of `tallymate statement` and the account it takes from a statement file.
-#include "statement/statement_options.h"
+#include "statement/options.h"
 
 #include <gtest/gtest.h>
 
@@ -103,52 +103,54 @@ TEST_P(AccountChoice, TakesOnlyABankAccount) {
   file.accounts = GetParam().accounts;
   const auto chosen = statement::chooseAccount(file, "bank.ofx", GetParam().wanted);
   if (GetParam().refusal.empty()) {
-    ASSERT_TRUE(std::holds_alternative<const statement::AccountStatement*>(chosen))
-        << std::get<std::string>(chosen);
-    EXPECT_EQ(std::get<const statement::AccountStatement*>(chosen)->id, GetParam().taken);
+    ASSERT_TRUE(chosen.ok()) << chosen.error().message();
+    EXPECT_EQ(chosen.value()->id, GetParam().taken);
   } else {
-    ASSERT_TRUE(std::holds_alternative<std::string>(chosen));
-    EXPECT_NE(std::get<std::string>(chosen).find(GetParam().refusal), std::string::npos)
-        << std::get<std::string>(chosen);
+    ASSERT_FALSE(chosen.ok());
+    EXPECT_NE(chosen.error().message().find(GetParam().refusal), std::string::npos)
+        << chosen.error().message();
   }
 }
 
-using statement::AccountKind;
+namespace account_kinds = statement::account_kinds;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AccountChoice,
-    ::testing::Values(
-        AccountCase{"OneCheckingAccountNeedsNothingMore",
-                    {account("C1", AccountKind::CreditCard), account("A1", AccountKind::Checking)},
-                    std::nullopt,
-                    "A1",
-                    ""},
-        AccountCase{"SeveralNeedTheAccountOption",
-                    {account("A1", AccountKind::Checking), account("A2", AccountKind::Checking)},
-                    std::nullopt,
-                    "",
-                    "name one with --account ID"},
-        AccountCase{"TheAccountOptionNamesOne",
-                    {account("A1", AccountKind::Checking), account("A2", AccountKind::Checking)},
-                    "A2",
-                    "A2",
-                    ""},
-        AccountCase{"OnlyACreditCardIsRefused",
-                    {account("C1", AccountKind::CreditCard)},
-                    std::nullopt,
-                    "",
-                    "a credit-card statement, not a checking account"},
-        AccountCase{"ANamedCreditCardIsRefused",
-                    {account("C1", AccountKind::CreditCard)},
-                    "C1",
-                    "",
-                    "not a checking account"},
-        AccountCase{"AnUnknownAccountIsRefused",
-                    {account("A1", AccountKind::Checking)},
-                    "A9",
-                    "",
-                    "no account A9 in this file (it holds A1)"},
-        AccountCase{"AFileWithoutAccounts", {}, std::nullopt, "", "no account statement"}),
+    ::testing::Values(AccountCase{"OneCheckingAccountNeedsNothingMore",
+                                  {account("C1", account_kinds::CreditCard),
+                                   account("A1", account_kinds::Checking)},
+                                  std::nullopt,
+                                  "A1",
+                                  ""},
+                      AccountCase{"SeveralNeedTheAccountOption",
+                                  {account("A1", account_kinds::Checking),
+                                   account("A2", account_kinds::Checking)},
+                                  std::nullopt,
+                                  "",
+                                  "name one with --account ID"},
+                      AccountCase{"TheAccountOptionNamesOne",
+                                  {account("A1", account_kinds::Checking),
+                                   account("A2", account_kinds::Checking)},
+                                  "A2",
+                                  "A2",
+                                  ""},
+                      AccountCase{"OnlyACreditCardIsRefused",
+                                  {account("C1", account_kinds::CreditCard)},
+                                  std::nullopt,
+                                  "",
+                                  "a credit-card statement, not a checking account"},
+                      AccountCase{"ANamedCreditCardIsRefused",
+                                  {account("C1", account_kinds::CreditCard)},
+                                  "C1",
+                                  "",
+                                  "not a checking account"},
+                      AccountCase{"AnUnknownAccountIsRefused",
+                                  {account("A1", account_kinds::Checking)},
+                                  "A9",
+                                  "",
+                                  "no account A9 in this file (it holds A1)"},
+                      AccountCase{
+                          "AFileWithoutAccounts", {}, std::nullopt, "", "no account statement"}),
     CaseName{});
 
 }  // namespace

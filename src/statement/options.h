@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "statement/matching.h"
+#include "statement/match_window.h"
 
 namespace tally::statement {
 

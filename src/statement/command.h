@@ -10,8 +10,8 @@
 #include "devices/clock.h"
 #include "files/file_layer.h"
 #include "statement/command_run.h"
-#include "statement/statement_options.h"
-#include "statement/statement_rows.h"
+#include "statement/options.h"
+#include "statement/formats/rows.h"
 
 namespace tally::statement {
 

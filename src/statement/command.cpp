@@ -1,4 +1,6 @@
-#include "statement/statement_command.h"
+// `tallymate statement` from its command line: the statement read, matched, and its report and
+// messages written to the standard streams.
+#include "statement/command.h"
 
 #include <unistd.h>
 
@@ -9,14 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "base/command_line.h"
+#include "base/error.h"
 #include "base/standard_streams.h"
-#include "statement/formats/read_error.h"
 #include "statement/formats/reader.h"
 #include "statement/opening.h"
-#include "statement/statement_refusal.h"
 #include "statement/text_escape.h"
 
 namespace tally::statement {
@@ -26,12 +26,8 @@ StatementRun matchStatement(const std::filesystem::path& folder, const Statement
   try {
     const StatementFile file = readStatementFile(options);
     return matchStatementFile(folder, options, style, file);
-  } catch (const Refusal& refusal) {
-    return refused(refusal);
-  } catch (const ReadError& error) {
-    StatementRun run;
-    run.messages = std::string(CommandPrefix) + error.what() + "\n";
-    return run;
+  } catch (const Error& error) {
+    return failedRun(error);
   }
 }
 
