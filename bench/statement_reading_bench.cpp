@@ -17,8 +17,8 @@
 #include "devices/clock.h"
 #include "files/register_line.h"
 #include "full_register.h"
+#include "statement/command.h"
 #include "statement/formats/reader.h"
-#include "statement/statement_command.h"
 #include "support/memory_file_layer.h"
 
 namespace {
