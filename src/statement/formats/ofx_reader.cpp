@@ -330,7 +330,8 @@ void OfxReader::finishStatement() {
 
 StatementFile OfxReader::read(Format format) {
   constexpr std::size_t DeepestNesting = 64;
-  // The start tag whose value the next text is; a view into the file or into upperTag.
+  // The start tag whose value the next text is: a view into the file, or into upperTag, so it
+  // is taken before the next tag is upper-cased there.
   std::optional<std::string_view> pendingTag;
   std::string upperTag;
   int pendingLine = 0;
