@@ -16,7 +16,7 @@ struct MarkupToken {
   // input, which outlives every token.
   std::string_view name;
   // A text's characters, entities and CDATA sections resolved, blanks at both ends dropped;
-  // a view into the tokenizer, valid until its next token.
+  // a view into the input or into the tokenizer, valid until its next token.
   std::string_view text;
   // The line the token starts on (1 on).
   int line = 0;
