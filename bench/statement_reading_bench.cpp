@@ -1,5 +1,6 @@
-// How fast the statement readers read 50,000 rows in every format, as a ratio to reading the
-// same file from the disk, and how much memory the reading takes a row. Run with `make bench`.
+// How fast the statement readers read 50,000 rows in every format, and the whole command on
+// the same files, as a ratio to reading the file from the disk, and how much memory each takes
+// a row. Run with `make bench`.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -13,7 +14,12 @@
 #include <new>
 #include <string>
 
+#include "devices/clock.h"
+#include "files/register_line.h"
+#include "full_register.h"
+#include "statement/command.h"
 #include "statement/formats/reader.h"
+#include "support/memory_file_layer.h"
 
 namespace {
 
@@ -244,37 +250,99 @@ double catSeconds(const std::filesystem::path& path) {
   return best;
 }
 
-void ReadFiftyThousandRows(benchmark::State& state, std::string (*make)(), bool withRules) {
-  const std::string contents = make();
+// How long reading the file takes: into memory in one read, and with `cat` from the shell.
+struct FileReading {
+  double fileRead = 0;
+  double cat = 0;
+};
+
+FileReading timeFileReading(const std::string& contents) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("tallymate-bench-" + std::to_string(::getpid()));
   std::ofstream(path, std::ios::binary) << contents;
-  const double fileRead = fileReadSeconds(path);
-  const double cat = catSeconds(path);
+  const FileReading reading{fileReadSeconds(path), catSeconds(path)};
   std::filesystem::remove(path);
-  const statement::RulesFile* rules = withRules ? &CsvRules : nullptr;
-  double reading = 0;
+  return reading;
+}
+
+// The figures both benchmarks report, from the seconds of all runs and the most heap in use;
+// `timeName` names the milliseconds of one run.
+void reportFigures(benchmark::State& state, const char* timeName, const std::string& contents,
+                   const FileReading& file, double seconds, std::size_t heapAbove,
+                   std::size_t rows) {
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["file_MB"] = static_cast<double>(contents.size()) / (1024.0 * 1024.0);
+  state.counters["file_read_ms"] = file.fileRead * 1000;
+  state.counters[timeName] = seconds * 1000 / runs;
+  state.counters["x_file_read"] = seconds / runs / file.fileRead;
+  state.counters["cat_ms"] = file.cat * 1000;
+  state.counters["x_cat"] = file.cat > 0 ? seconds / runs / file.cat : 0;
+  state.counters["bytes_a_row"] = static_cast<double>(heapAbove) / ReadRows;
+}
+
+// Runs `work` as the benchmark's iterations: the seconds it takes, and the most heap it holds
+// above what was in use before it.
+template <typename Work>
+std::pair<double, std::size_t> timeAndHeap(benchmark::State& state, Work work) {
+  double seconds = 0;
   std::size_t heapAbove = 0;
-  std::size_t rows = 0;
   for (auto _ : state) {
     const std::size_t before = heapInUse.load();
     heapPeak = before;
     const auto start = steady_clock::now();
-    const statement::StatementFile file = statement::readStatement("bench", contents, rules);
-    reading += secondsSince(start);
+    work();
+    seconds += secondsSince(start);
     heapAbove = std::max(heapAbove, heapPeak.load() - before);
-    rows = file.accounts.empty() ? 0 : file.accounts.front().rows.size();
-    benchmark::DoNotOptimize(file.accounts.data());
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["file_MB"] = static_cast<double>(contents.size()) / (1024.0 * 1024.0);
-  state.counters["file_read_ms"] = fileRead * 1000;
-  state.counters["read_ms"] = reading * 1000 / runs;
-  state.counters["x_file_read"] = reading / runs / fileRead;
-  state.counters["cat_ms"] = cat * 1000;
-  state.counters["x_cat"] = cat > 0 ? reading / runs / cat : 0;
-  state.counters["bytes_a_row"] = static_cast<double>(heapAbove) / ReadRows;
+  return {seconds, heapAbove};
+}
+
+void ReadFiftyThousandRows(benchmark::State& state, std::string (*make)(), bool withRules) {
+  const std::string contents = make();
+  const FileReading file = timeFileReading(contents);
+  const statement::RulesFile* rules = withRules ? &CsvRules : nullptr;
+  std::size_t rows = 0;
+  const auto [seconds, heapAbove] = timeAndHeap(state, [&] {
+    const statement::StatementFile read = statement::readStatement("bench", contents, rules);
+    rows = read.accounts.empty() ? 0 : read.accounts.front().rows.size();
+    benchmark::DoNotOptimize(read.accounts.data());
+  });
+  reportFigures(state, "read_ms", contents, file, seconds, heapAbove, rows);
+}
+
+// The whole command as `tallymate statement FILE` runs it without --apply: the file read,
+// matched to a full register (a first reading: no row applied before) and the text report
+// written, in a folder in memory.
+void CommandFiftyThousandRows(benchmark::State& state, std::string (*make)(), bool withRules) {
+  const std::string contents = make();
+  const FileReading file = timeFileReading(contents);
+  const statement::RulesFile* rules = withRules ? &CsvRules : nullptr;
+  test::MemoryFileLayer folder;
+  std::string registerText;
+  for (const RegisterEntry& entry : fullRegister()) {
+    registerText += registerLine(entry);
+  }
+  folder.put("checkreg", registerText);
+  folder.put("balance", "1000\r\n");
+  statement::StatementOptions options;
+  options.statementPath = "bench";
+  const FixedClock clock{{2027, 1, 4}};
+  const statement::CommandSurroundings surroundings{clock, [] {}};
+  std::size_t rows = 0;
+  int status = 0;
+  const auto [seconds, heapAbove] = timeAndHeap(state, [&] {
+    const statement::StatementFile read = statement::readStatement("bench", contents, rules);
+    const statement::StatementRun run =
+        statement::matchStatementFile(folder, "bench-folder", options, {}, read, surroundings);
+    rows = read.accounts.empty() ? 0 : read.accounts.front().rows.size();
+    status = run.status;
+    benchmark::DoNotOptimize(run.report.data());
+  });
+  if (status == 1) {
+    state.SkipWithError("the command refused the statement");
+  }
+  reportFigures(state, "command_ms", contents, file, seconds, heapAbove, rows);
 }
 
 std::string ofx1() {
@@ -290,6 +358,13 @@ BENCHMARK_CAPTURE(ReadFiftyThousandRows, qif, qif, false)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(ReadFiftyThousandRows, camt053, camt, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadFiftyThousandRows, mt940, mt940, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadFiftyThousandRows, csv, csv, true)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, ofx1, ofx1, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, ofx2, ofx2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, qif, qif, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, camt053, camt, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, mt940, mt940, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, csv, csv, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tally::bench

@@ -84,7 +84,11 @@ class CamtReader {
 
  private:
   // The path of the open elements from the one at `from` on, joined with "/".
-  std::string pathFrom(std::size_t from) const;
+  std::string_view pathFrom(std::size_t from) const;
+  // The name of the open element at `depth` (0 for the outermost).
+  std::string_view openElement(std::size_t depth) const;
+  void push(std::string_view name);
+  void pop();
   void start(const MarkupToken& token);
   void end(const MarkupToken& token);
   void text(const MarkupToken& token);
@@ -100,7 +104,10 @@ class CamtReader {
   std::string fileName_;
   MarkupTokenizer tokens_;
   AccountGatherer gatherer_;
-  std::vector<std::string_view> path_;  // views into the text being read
+  // The open elements joined with "/", kept as one text so that a value's path below its
+  // Ntry is a view, not a new string, and where each element's name begins in it.
+  std::string path_;
+  std::vector<std::size_t> starts_;
   int statements_ = 0;
   std::optional<std::size_t> statementDepth_;
   std::optional<std::size_t> balanceDepth_;
@@ -114,25 +121,36 @@ class CamtReader {
   std::optional<Entry> entry_;
 };
 
-std::string CamtReader::pathFrom(std::size_t from) const {
-  std::string joined;
-  for (std::size_t i = from; i < path_.size(); ++i) {
-    if (!joined.empty()) {
-      joined += '/';
-    }
-    joined += path_[i];
+std::string_view CamtReader::pathFrom(std::size_t from) const {
+  return from < starts_.size() ? std::string_view(path_).substr(starts_[from]) : "";
+}
+
+std::string_view CamtReader::openElement(std::size_t depth) const {
+  const std::size_t end = depth + 1 < starts_.size() ? starts_[depth + 1] - 1 : path_.size();
+  return std::string_view(path_).substr(starts_[depth], end - starts_[depth]);
+}
+
+void CamtReader::push(std::string_view name) {
+  if (!starts_.empty()) {
+    path_ += '/';
   }
-  return joined;
+  starts_.push_back(path_.size());
+  path_ += name;
+}
+
+void CamtReader::pop() {
+  path_.resize(starts_.back() == 0 ? 0 : starts_.back() - 1);
+  starts_.pop_back();
 }
 
 void CamtReader::start(const MarkupToken& token) {
-  if (path_.size() >= DeepestNesting) {
+  if (starts_.size() >= DeepestNesting) {
     fail(token.line, "the elements are nested too deeply");
   }
-  path_.push_back(token.name);
-  const std::size_t depth = path_.size() - 1;
+  push(token.name);
+  const std::size_t depth = starts_.size() - 1;
   if (token.name == "Stmt" && !statementDepth_ && depth >= 1 &&
-      path_[depth - 1] == "BkToCstmrStmt") {
+      openElement(depth - 1) == "BkToCstmrStmt") {
     statementDepth_ = depth;
     statement_.emplace();
     statement_->line = token.line;
@@ -154,14 +172,14 @@ void CamtReader::start(const MarkupToken& token) {
 }
 
 void CamtReader::end(const MarkupToken& token) {
-  if (path_.empty()) {
+  if (starts_.empty()) {
     fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> closes nothing");
   }
-  if (path_.back() != token.name) {
+  const std::size_t depth = starts_.size() - 1;
+  if (openElement(depth) != token.name) {
     fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> where </" +
-                         std::string(utf8Cut(path_.back(), 40)) + "> belongs");
+                         std::string(utf8Cut(openElement(depth), 40)) + "> belongs");
   }
-  const std::size_t depth = path_.size() - 1;
   if (balanceDepth_ && depth == *balanceDepth_) {
     finishBalance();
     balanceDepth_.reset();
@@ -172,16 +190,16 @@ void CamtReader::end(const MarkupToken& token) {
     finishStatement();
     statementDepth_.reset();
   }
-  path_.pop_back();
+  pop();
 }
 
 void CamtReader::text(const MarkupToken& token) {
   if (!statementDepth_) {
     return;
   }
-  const std::string& value = token.text;
+  const std::string_view value = token.text;
   if (entryDepth_ && entry_) {
-    const std::string at = pathFrom(*entryDepth_ + 1);
+    const std::string_view at = pathFrom(*entryDepth_ + 1);
     Entry& each = *entry_;
     if (at == "Amt") {
       each.amount = value;
@@ -222,7 +240,7 @@ void CamtReader::text(const MarkupToken& token) {
     return;
   }
   if (balanceDepth_ && balance_) {
-    const std::string at = pathFrom(*balanceDepth_ + 1);
+    const std::string_view at = pathFrom(*balanceDepth_ + 1);
     if (at == "Tp/CdOrPrtry/Cd") {
       balance_->code = value;
     } else if (at == "Amt") {
@@ -235,7 +253,7 @@ void CamtReader::text(const MarkupToken& token) {
     }
     return;
   }
-  const std::string at = pathFrom(*statementDepth_ + 1);
+  const std::string_view at = pathFrom(*statementDepth_ + 1);
   if (at == "Id") {
     statementId_ = value;
   } else if (at == "Acct/Id/IBAN") {
@@ -280,10 +298,10 @@ void CamtReader::finishBalance() {
 }
 
 void CamtReader::finishEntry() {
-  Entry each = std::move(*entry_);
-  entry_.reset();
+  const Entry& each = *entry_;
   // Pending and information-only entries are not booked on the account.
   if (each.status == "PDNG" || each.status == "INFO") {
+    entry_.reset();
     return;
   }
   StatementRow row;
@@ -300,10 +318,10 @@ void CamtReader::finishEntry() {
   }
   row.date = *date;
   row.bankId = std::string(trimmedText(each.servicerRef));
-  if (row.bankId.empty() || upperText(row.bankId) == "NONREF") {
+  if (row.bankId.empty() || equalsIgnoringCase(row.bankId, "NONREF")) {
     row.bankId = std::string(trimmedText(each.entryRef));
   }
-  if (upperText(row.bankId) == "NONREF") {
+  if (equalsIgnoringCase(row.bankId, "NONREF")) {
     row.bankId.clear();
   }
   takeCheckNumber(row, each.chequeNumber);
@@ -322,6 +340,7 @@ void CamtReader::finishEntry() {
     row.text = each.entryInfo;
   }
   statement_->rows.push_back(std::move(row));
+  entry_.reset();
 }
 
 void CamtReader::finishStatement() {
@@ -362,9 +381,10 @@ StatementFile CamtReader::read() {
       text(token);
     }
   }
-  if (!path_.empty()) {
-    fail(tokens_.line(),
-         "the file ends inside <" + std::string(utf8Cut(path_.back(), 40)) + ">: it is cut short");
+  if (!starts_.empty()) {
+    fail(tokens_.line(), "the file ends inside <" +
+                             std::string(utf8Cut(openElement(starts_.size() - 1), 40)) +
+                             ">: it is cut short");
   }
   if (statements_ == 0) {
     fail(0, "the file holds no statement (Stmt)");

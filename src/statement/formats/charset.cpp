@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "base/utf8.h"
 
@@ -25,6 +26,29 @@ std::string_view withoutByteOrderMark(std::string_view text) {
     text.remove_prefix(3);
   }
   return text;
+}
+
+// Whether the bytes are valid UTF-8, eight ASCII bytes checked at once: most statements are
+// ASCII throughout, and every byte of the file passes through here.
+bool isUtf8(std::string_view bytes) {
+  constexpr std::uint64_t HighBits = 0x8080808080808080;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::uint64_t eight = 0;
+    if (at + sizeof eight <= bytes.size()) {
+      std::memcpy(&eight, bytes.data() + at, sizeof eight);
+      if ((eight & HighBits) == 0) {
+        at += sizeof eight;
+        continue;
+      }
+    }
+    const utf8::Decoded decoded = utf8::decodeFirst(bytes.substr(at));
+    if (decoded.status != utf8::Status::Complete) {
+      return false;
+    }
+    at += decoded.length;
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,7 +89,7 @@ std::string utf8Text(std::string_view bytes) {
 
 std::string_view utf8View(std::string_view bytes, std::string& converted) {
   bytes = withoutByteOrderMark(bytes);
-  if (utf8::isValid(bytes)) {
+  if (isUtf8(bytes)) {
     return bytes;
   }
   converted = windows1252ToUtf8(bytes);

@@ -1,6 +1,8 @@
 // The rules the statement readers share.
 #include "statement/formats/fields.h"
 
+#include <algorithm>
+
 #include "base/ascii.h"
 #include "statement/formats/charset.h"
 
@@ -29,6 +31,13 @@ std::string upperText(std::string_view text) {
     }
   }
   return upper;
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view upper) {
+  return text.size() == upper.size() &&
+         std::equal(text.begin(), text.end(), upper.begin(), [](char ch, char upperCh) {
+           return (ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch) == upperCh;
+         });
 }
 
 void appendText(std::string& text, std::string_view more) {

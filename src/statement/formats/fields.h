@@ -14,6 +14,8 @@ inline constexpr int HighestCheckNumber = 9999;
 
 std::string_view trimmedText(std::string_view text);
 std::string upperText(std::string_view text);
+// Whether the text is `upper` (in upper case) written in any letter case.
+bool equalsIgnoringCase(std::string_view text, std::string_view upper);
 
 // `more` after `text` with " / " between, either left out when empty.
 void appendText(std::string& text, std::string_view more);

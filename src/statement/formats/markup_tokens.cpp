@@ -3,6 +3,7 @@
 #include "statement/formats/markup_tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "base/ascii.h"
@@ -18,9 +19,19 @@ using ascii::isBlank;
 
 constexpr std::size_t LongestName = 200;
 
+// The characters of a tag name, in a table: the test runs for every byte of every name.
+constexpr std::array<bool, 256> NameChars = [] {
+  std::array<bool, 256> table{};
+  for (int ch = 0; ch < 256; ++ch) {
+    table[static_cast<std::size_t>(ch)] = ascii::isLetterOrDigit(static_cast<char>(ch)) ||
+                                          ch == '.' || ch == '_' || ch == '-' || ch == ':' ||
+                                          ch >= 0x80;
+  }
+  return table;
+}();
+
 bool isNameChar(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-         ch == '.' || ch == '_' || ch == '-' || ch == ':' || static_cast<unsigned char>(ch) >= 0x80;
+  return NameChars[static_cast<unsigned char>(ch)];
 }
 
 bool isNameStart(char ch) {
@@ -73,9 +84,10 @@ bool appendEntity(std::string& out, std::string_view entity) {
   return true;
 }
 
-std::string_view localName(std::string_view name) {
-  const std::size_t colon = name.rfind(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+// Whether the text starts with a CDATA section; its second byte is looked at first, so that a
+// tag costs no comparison.
+bool startsCdata(std::string_view text) {
+  return text.size() > 1 && text[1] == '!' && text.starts_with("<![CDATA[");
 }
 
 }  // namespace
@@ -113,18 +125,23 @@ MarkupToken MarkupTokenizer::next() {
   }
   while (pos_ < input_.size()) {
     const std::string_view rest = input_.substr(pos_);
-    if (rest.front() != '<' || rest.starts_with("<![CDATA[")) {
+    // Only "<!" and "<?" start anything but a tag: the other starts are not compared.
+    const bool special = rest.size() > 1 && (rest[1] == '!' || rest[1] == '?');
+    if (rest.front() != '<' || startsCdata(rest)) {
       MarkupToken token = text();
       if (!token.text.empty()) {
         return token;
       }
       continue;
     }
+    if (!special) {
+      return tag();
+    }
     if (rest.starts_with("<!--")) {
       skipPast("-->", "a comment");
-    } else if (rest.starts_with("<?")) {
+    } else if (rest[1] == '?') {
       skipPast("?>", "a processing instruction");
-    } else if (rest.starts_with("<!")) {
+    } else {
       // A declaration; one with an internal subset ends at "]>".
       const std::size_t close = rest.find('>');
       // Searched only up to the ">", so that many declarations take linear time.
@@ -134,8 +151,6 @@ MarkupToken MarkupTokenizer::next() {
       } else {
         skipPast(">", "a declaration");
       }
-    } else {
-      return tag();
     }
   }
   MarkupToken token;
@@ -154,18 +169,27 @@ MarkupToken MarkupTokenizer::tag() {
   if (at >= rest.size() || !isNameStart(rest[at])) {
     fail("a \"<\" that starts no tag");
   }
+  // The local name begins after the last ":" of a prefix ("camt:Ntry" is "Ntry").
+  std::size_t localStart = nameStart;
   while (at < rest.size() && isNameChar(rest[at])) {
+    if (rest[at] == ':') {
+      localStart = at + 1;
+    }
     ++at;
   }
-  const std::string_view name = rest.substr(nameStart, at - nameStart);
+  const std::size_t nameEnd = at;
+  const std::string_view name = rest.substr(nameStart, nameEnd - nameStart);
   if (name.size() > LongestName) {
     fail("a tag name longer than " + std::to_string(LongestName) + " characters");
   }
-  // Attributes are passed over; a ">" inside a quoted value does not end the tag.
+  // Attributes are passed over; a ">" inside a quoted value does not end the tag. A name holds
+  // no line end, so the lines are counted here, over the rest of the tag only.
   char quote = 0;
   bool selfClosing = false;
+  int lineEnds = 0;
   while (at < rest.size()) {
     const char ch = rest[at];
+    lineEnds += ch == '\n' ? 1 : 0;
     if (quote != 0) {
       if (ch == quote) {
         quote = 0;
@@ -184,11 +208,12 @@ MarkupToken MarkupTokenizer::tag() {
     fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
   }
   token.kind = closing ? TokenKind::End : TokenKind::Start;
-  token.name = localName(name);
+  token.name = rest.substr(localStart, nameEnd - localStart);
   if (token.name.empty()) {
     fail("a tag without a name");
   }
-  advance(at + 1);
+  pos_ += at + 1;
+  line_ += lineEnds;
   if (selfClosing && !closing) {
     pendingEnd_ = true;
     pendingName_ = token.name;
@@ -197,13 +222,56 @@ MarkupToken MarkupTokenizer::tag() {
 }
 
 MarkupToken MarkupTokenizer::text() {
+  // Most texts are plain characters up to the next tag: their token is a view into the input,
+  // with no copy. One with an entity or a CDATA section is built up in text_.
+  std::size_t end = pos_;
+  int lineEnds = 0;
+  while (end < input_.size() && input_[end] != '<' && input_[end] != '&') {
+    lineEnds += input_[end] == '\n' ? 1 : 0;
+    ++end;
+  }
+  const std::string_view after = input_.substr(end);
+  const bool endsAtTag = after.empty() || (after.front() == '<' && !startsCdata(after));
+  if (end > pos_ && endsAtTag) {
+    return plainText(end, lineEnds);
+  }
+  return decodedText();
+}
+
+MarkupToken MarkupTokenizer::plainText(std::size_t end, int lineEnds) {
   MarkupToken token;
   token.kind = TokenKind::Text;
-  std::string& out = token.text;
+  std::string_view text = input_.substr(pos_, end - pos_);
+  std::size_t first = 0;
+  int leadingLineEnds = 0;
+  while (first < text.size() && isBlank(text[first])) {
+    leadingLineEnds += text[first] == '\n' ? 1 : 0;
+    ++first;
+  }
+  token.line = line_ + leadingLineEnds;
+  line_ += lineEnds;
+  pos_ = end;
+  text.remove_prefix(first);
+  while (!text.empty() && isBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  token.text = text;
+  if (text.empty()) {
+    token.line = line_;
+  }
+  return token;
+}
+
+MarkupToken MarkupTokenizer::decodedText() {
+  MarkupToken token;
+  token.kind = TokenKind::Text;
+  std::string& out = text_;
+  out.clear();
   int firstLine = 0;
   while (pos_ < input_.size()) {
     const std::string_view rest = input_.substr(pos_);
-    if (rest.starts_with("<![CDATA[")) {
+    const char ch = rest.front();
+    if (ch == '<' && startsCdata(rest)) {
       const std::size_t end = rest.find("]]>");
       if (end == std::string_view::npos) {
         fail("a CDATA section is not closed");
@@ -215,7 +283,6 @@ MarkupToken MarkupTokenizer::text() {
       advance(end + 3);
       continue;
     }
-    const char ch = rest.front();
     if (ch == '<') {
       break;
     }
@@ -230,13 +297,16 @@ MarkupToken MarkupTokenizer::text() {
       }
     }
     // The plain characters up to the next tag or entity, taken at once (an "&" that starts
-    // no entity is one of them).
-    std::size_t run = rest.find_first_of("<&", 1);
-    if (run == std::string_view::npos) {
-      run = rest.size();
+    // no entity is one of them), and their lines counted in the same pass.
+    std::size_t run = 1;
+    int lineEnds = ch == '\n' ? 1 : 0;
+    while (run < rest.size() && rest[run] != '<' && rest[run] != '&') {
+      lineEnds += rest[run] == '\n' ? 1 : 0;
+      ++run;
     }
-    const std::string_view plain = rest.substr(0, run);
+    std::string_view plain = rest.substr(0, run);
     if (firstLine == 0) {
+      // Nothing is taken yet, so the blanks before the text are dropped before they are copied.
       std::size_t first = 0;
       while (first < plain.size() && isBlank(plain[first])) {
         ++first;
@@ -245,9 +315,11 @@ MarkupToken MarkupTokenizer::text() {
         firstLine =
             line_ + static_cast<int>(std::count(plain.begin(), plain.begin() + first, '\n'));
       }
+      plain.remove_prefix(first);
     }
     out.append(plain);
-    advance(run);
+    pos_ += run;
+    line_ += lineEnds;
   }
   std::size_t end = out.size();
   while (end > 0 && isBlank(out[end - 1])) {
@@ -258,7 +330,7 @@ MarkupToken MarkupTokenizer::text() {
   while (begin < out.size() && isBlank(out[begin])) {
     ++begin;
   }
-  out.erase(0, begin);
+  token.text = std::string_view(out).substr(begin);
   token.line = firstLine == 0 ? line_ : firstLine;
   return token;
 }

@@ -15,8 +15,9 @@ struct MarkupToken {
   // The tag's name without its namespace prefix ("camt:Ntry" is "Ntry"), a view into the
   // input, which outlives every token.
   std::string_view name;
-  // A text's characters, entities and CDATA sections resolved, blanks at both ends dropped.
-  std::string text;
+  // A text's characters, entities and CDATA sections resolved, blanks at both ends dropped;
+  // a view into the input or into the tokenizer, valid until its next token.
+  std::string_view text;
   // The line the token starts on (1 on).
   int line = 0;
 };
@@ -38,6 +39,8 @@ class MarkupTokenizer {
   void skipPast(std::string_view end, std::string_view what);
   MarkupToken tag();
   MarkupToken text();
+  MarkupToken plainText(std::size_t end, int lineEnds);
+  MarkupToken decodedText();
   void advance(std::size_t count);
   [[noreturn]] void fail(const std::string& reason) const;
 
@@ -47,6 +50,9 @@ class MarkupTokenizer {
   int line_ = 1;
   bool pendingEnd_ = false;
   std::string_view pendingName_;
+  // The characters of the last text that held an entity or a CDATA section, kept from one
+  // such text to the next so that it costs no allocation of its own.
+  std::string text_;
 };
 
 }  // namespace tally::statement

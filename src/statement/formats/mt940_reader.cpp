@@ -297,7 +297,7 @@ void Mt940Reader::statementLine(const Field& field) {
   row.date = date;
   row.cents = sign * cents.value();
   row.bankId = std::string(bankReference);
-  if (upperText(row.bankId) == "NONREF") {
+  if (equalsIgnoringCase(row.bankId, "NONREF")) {
     row.bankId.clear();
   }
   const bool coded = typeKind == 'N' || typeKind == 'F';

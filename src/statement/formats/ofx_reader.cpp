@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,25 +73,29 @@ bool isStatement(Aggregate aggregate) {
 
 // The aggregates an aggregate is written inside, of those the reader keeps; empty for the
 // outermost.
-std::vector<Aggregate> parentsOf(Aggregate aggregate) {
+std::span<const Aggregate> parentsOf(Aggregate aggregate) {
+  static constexpr Aggregate InOfx[] = {Aggregate::Ofx};
+  static constexpr Aggregate InStatement[] = {Aggregate::BankStatement, Aggregate::CardStatement};
+  static constexpr Aggregate InTransactionList[] = {Aggregate::TransactionList};
+  static constexpr Aggregate InTransaction[] = {Aggregate::Transaction};
   switch (aggregate) {
     case Aggregate::Ofx:
       return {};
     case Aggregate::BankStatement:
     case Aggregate::CardStatement:
-      return {Aggregate::Ofx};
+      return InOfx;
     case Aggregate::BankAccountFrom:
     case Aggregate::CardAccountFrom:
     case Aggregate::TransactionList:
     case Aggregate::LedgerBalance:
     case Aggregate::AvailableBalance:
-      return {Aggregate::BankStatement, Aggregate::CardStatement};
+      return InStatement;
     case Aggregate::Transaction:
-      return {Aggregate::TransactionList};
+      return InTransactionList;
     case Aggregate::AccountTo:
     case Aggregate::Payee:
     case Aggregate::Currency:
-      return {Aggregate::Transaction};
+      return InTransaction;
   }
   return {};
 }
@@ -140,7 +145,7 @@ class OfxReader {
  private:
   void open(Aggregate aggregate, int line);
   void closeTop();
-  void element(const std::string& tag, const std::string& value, int line);
+  void element(std::string_view tag, std::string_view value, int line);
   void finishTransaction();
   void finishStatement();
   [[noreturn]] void fail(int line, const std::string& reason) const {
@@ -163,7 +168,7 @@ class OfxReader {
 };
 
 void OfxReader::open(Aggregate aggregate, int line) {
-  const std::vector<Aggregate> parents = parentsOf(aggregate);
+  const std::span<const Aggregate> parents = parentsOf(aggregate);
   const bool parentOpen = std::any_of(open_.begin(), open_.end(), [&](Aggregate each) {
     return std::find(parents.begin(), parents.end(), each) != parents.end();
   });
@@ -205,7 +210,7 @@ void OfxReader::closeTop() {
   }
 }
 
-void OfxReader::element(const std::string& tag, const std::string& value, int line) {
+void OfxReader::element(std::string_view tag, std::string_view value, int line) {
   if (open_.empty()) {
     return;
   }
@@ -325,7 +330,10 @@ void OfxReader::finishStatement() {
 
 StatementFile OfxReader::read(Format format) {
   constexpr std::size_t DeepestNesting = 64;
-  std::optional<std::string> pendingTag;
+  // The start tag whose value the next text is: a view into the file, or into upperTag, so it
+  // is taken before the next tag is upper-cased there.
+  std::optional<std::string_view> pendingTag;
+  std::string upperTag;
   int pendingLine = 0;
   while (true) {
     const MarkupToken token = tokens_.next();
@@ -339,12 +347,17 @@ StatementFile OfxReader::read(Format format) {
       }
       continue;
     }
-    const std::string tag = upperText(token.name);
     if (pendingTag) {
       // A start tag followed by a tag is an empty element or an aggregate the reader does not
       // keep; as an element, an empty one.
       element(*pendingTag, "", pendingLine);
       pendingTag.reset();
+    }
+    // OFX writes its tags in upper case, and then the name is taken as it is, with no copy.
+    std::string_view tag = token.name;
+    if (std::any_of(tag.begin(), tag.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; })) {
+      upperTag = upperText(tag);
+      tag = upperTag;
     }
     const std::optional<Aggregate> aggregate = aggregateOf(tag);
     if (token.kind == TokenKind::Start) {

@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "<LEDGERBAL><BALAMT></BALAMT><DTASOF></DTASOF></LEDGERBAL>\n"),
                 {"L4 2024-01-07 12.34 credit Transfer"},
                 "9876 checking closing none"},
+        OfxCase{"tags_in_lower_case_and_an_empty_element_before_a_tag",
+                sgml("<stmttrn><trntype>check<dtposted>20240105<trnamt>-45.10<fitid>A1"
+                     "<memo><CheckNum>101<name>Check 101</stmttrn>\n"),
+                {"L4 2024-01-05 -45.10 check 101 [A1] Check 101"}},
         OfxCase{"entities_and_charset_header_not_trusted",
                 Header + sgml("<STMTTRN><TRNTYPE>POS<DTPOSTED>20240108<TRNAMT>-9.99<FITID>E1"
                               "<NAME>AT&amp;T &lt;WIRELESS&gt; Caf\xC3\xA9</STMTTRN>\n"),
