@@ -9,13 +9,14 @@
 
 #include "core/calendar.h"
 #include "core/statement_totals.h"
+#include "full_register.h"
 #include "statement/apply.h"
 #include "statement/findings.h"
+#include "statement/formats/reader.h"
 #include "statement/matching.h"
 #include "statement/recall.h"
 #include "statement/reports.h"
 #include "statement/row_record.h"
-#include "statement/formats/reader.h"
 
 namespace tally::bench {
 namespace {
@@ -23,26 +24,6 @@ namespace {
 constexpr int StatementRows = 50000;
 
 using namespace std::chrono;
-
-year_month_day dayOfYear(int index) {
-  return year_month_day{sys_days{2026y / January / 1} + days{index % 365}};
-}
-
-// A register of MaxEntries documents: checks 1 to 80, a withdrawal on each of 60 days, and 60
-// deposits, amounts the rows below share.
-std::vector<RegisterEntry> fullRegister() {
-  std::vector<RegisterEntry> entries;
-  for (int check = 1; check <= 80; ++check) {
-    entries.push_back({static_cast<float>(check), 5, static_cast<float>(check) + 0.25f, "PAYEE"});
-  }
-  for (int day = 0; day < 60; ++day) {
-    entries.push_back({withdrawalNumber(dayOfYear(day * 6)), 49, 20, "W"});
-  }
-  for (int deposit = 0; deposit < 60; ++deposit) {
-    entries.push_back({DepositBase + static_cast<float>(entries.size() + 1), 50, 500, "D"});
-  }
-  return entries;
-}
 
 // The same month over and over: checks, $20 withdrawals, deposits of 500, fees, other rows.
 std::string ofxStatement() {
