@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
 
 #include "core/calendar.h"
 #include "core/cents.h"
@@ -27,6 +28,9 @@ long daysApart(CalendarDate one, std::chrono::year_month_day other) {
 }
 
 // The state of the matching: which rows are decided and which documents are taken.
+// Entries of the register by a float they hold (equal floats share a key, as == compares them).
+using EntryIndex = std::unordered_map<float, std::vector<std::size_t>>;
+
 class Matcher {
  public:
   Matcher(std::span<RowRecord> records, std::span<const RegisterEntry> entries,
@@ -44,14 +48,23 @@ class Matcher {
         archiveTaken_(options.archived.size(), false) {
     for (std::size_t entry = 0; entry < entries.size(); ++entry) {
       openKinds_[entry] = openKindOf(entries[entry]);
+      byAmount_[entries[entry].amount].push_back(entry);
+      byNumber_[entries[entry].docNumber].push_back(entry);
     }
     for (std::size_t entry = 0; entry < entries.size() && entry < options.clearedByHand.size();
          ++entry) {
       byHand_[entry] = options.clearedByHand[entry] && isCleared(entries[entry]);
     }
+    // A statement repeats few amounts many times, and each one's conversion goes through text.
+    std::unordered_map<std::int64_t, float> amountOfCents;
     for (std::size_t row = 0; row < records.size(); ++row) {
       open_[row] = records[row].isNew();
-      amounts_[row] = registerAmount(-records[row].row->cents);
+      const std::int64_t cents = -records[row].row->cents;
+      const auto known = amountOfCents.try_emplace(cents, 0.0f);
+      if (known.second) {
+        known.first->second = registerAmount(cents);
+      }
+      amounts_[row] = known.first->second;
     }
     room_ = entries.size() < MaxEntries ? MaxEntries - static_cast<int>(entries.size()) : 0;
   }
@@ -78,6 +91,20 @@ class Matcher {
   };
 
   const StatementRow& rowAt(std::size_t row) const { return *records_[row].row; }
+
+  // The entries of the register that hold this amount, or this number, in register order.
+  static std::span<const std::size_t> entriesOf(const EntryIndex& index, float key) {
+    const auto found = index.find(key);
+    return found == index.end() ? std::span<const std::size_t>() : found->second;
+  }
+  // The entries a debit of the row's amount may be.
+  std::span<const std::size_t> outgoingOf(std::size_t row) const {
+    return entriesOf(byAmount_, amounts_[row]);
+  }
+  // The entries a credit of the row's amount may be.
+  std::span<const std::size_t> incomingOf(std::size_t row) const {
+    return entriesOf(byAmount_, -amounts_[row]);
+  }
 
   bool isOpen(std::size_t entry, DocumentKind kind) const { return openKinds_[entry] == kind; }
 
@@ -192,9 +219,8 @@ class Matcher {
 
   std::optional<std::size_t> findCheck(std::size_t row, bool sameAmount) const {
     const auto number = static_cast<float>(rowAt(row).checkNumber);
-    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-      if (!taken_[entry] && entries_[entry].docNumber == number &&
-          (!sameAmount || sameOutgoing(row, entry))) {
+    for (const std::size_t entry : entriesOf(byNumber_, number)) {
+      if (!taken_[entry] && (!sameAmount || sameOutgoing(row, entry))) {
         return entry;
       }
     }
@@ -203,9 +229,8 @@ class Matcher {
 
   std::optional<std::size_t> findHandClearedCheck(std::size_t row) const {
     const float number = clearedNumber(static_cast<float>(rowAt(row).checkNumber));
-    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-      if (byHand_[entry] && !taken_[entry] && entries_[entry].docNumber == number &&
-          sameOutgoing(row, entry)) {
+    for (const std::size_t entry : entriesOf(byNumber_, number)) {
+      if (byHand_[entry] && !taken_[entry] && sameOutgoing(row, entry)) {
         return entry;
       }
     }
@@ -299,7 +324,7 @@ class Matcher {
         continue;
       }
       if (!debit) {
-        for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+        for (const std::size_t entry : incomingOf(row)) {
           if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit)) {
             openToo.push_back(entry);
           }
@@ -352,18 +377,14 @@ class Matcher {
   }
 
   bool numberIsIn(float number, bool takenOnly) const {
-    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-      if (entries_[entry].docNumber == number && (!takenOnly || taken_[entry])) {
-        return true;
-      }
-    }
-    return false;
+    return std::ranges::any_of(entriesOf(byNumber_, number),
+                               [&](std::size_t entry) { return !takenOnly || taken_[entry]; });
   }
 
   // The open withdrawals of the row's amount within the window, nearest first.
   std::vector<Candidate> withdrawalCandidates(std::size_t row) {
     std::vector<Candidate> candidates;
-    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+    for (const std::size_t entry : outgoingOf(row)) {
       if (taken_[entry] || !sameOutgoing(row, entry) ||
           !isOpen(entry, DocumentKind::AutomaticWithdrawal)) {
         continue;
@@ -502,7 +523,7 @@ class Matcher {
         continue;
       }
       std::optional<std::size_t> lowest;
-      for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+      for (const std::size_t entry : incomingOf(row)) {
         if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit) &&
             (!lowest || entries_[entry].docNumber < entries_[*lowest].docNumber)) {
           lowest = entry;
@@ -521,7 +542,7 @@ class Matcher {
         continue;
       }
       std::vector<std::size_t> checks;
-      for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+      for (const std::size_t entry : outgoingOf(row)) {
         if (!taken_[entry] && sameOutgoing(row, entry) && isOpen(entry, DocumentKind::Check)) {
           checks.push_back(entry);
         }
@@ -617,6 +638,9 @@ class Matcher {
   std::vector<float> amounts_;
   // Documents cleared by hand.
   std::vector<bool> byHand_;
+  // The entries of each amount and of each number, so that a row looks only at those.
+  EntryIndex byAmount_;
+  EntryIndex byNumber_;
   // The kind of each open document of the register.
   std::vector<std::optional<DocumentKind>> openKinds_;
   struct WithdrawalDay {

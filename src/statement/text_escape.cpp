@@ -1,14 +1,33 @@
 // Control characters of the bank's texts, shown escaped.
 #include "statement/text_escape.h"
 
+#include <array>
+
 #include "base/ascii.h"
 
 namespace tally::statement {
+
+namespace {
+
+// The bytes that may start something to escape: a control byte, or the lead byte of a C1
+// control. Most text has none, and a table look is the cheapest test of a byte.
+constexpr std::array<bool, 256> MayStartAnEscape = [] {
+  std::array<bool, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    table[byte] = ascii::isControl(static_cast<unsigned char>(byte)) || byte == 0xc2;
+  }
+  return table;
+}();
+
+}  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
+    if (!MayStartAnEscape[byte]) {
+      continue;
+    }
     const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0u;
     const bool control = ascii::isControl(byte);
     const bool c1Control = byte == 0xc2 && next >= 0x80 && next <= 0x9f;

@@ -52,7 +52,12 @@ class Writer {
       appendPadded(statusWord(line.status), 10);
     }
     if (line.date) {
-      out_ += isoText(*line.date);
+      // The rows come day by day: the text of a date is made once for its rows.
+      if (line.date != lastDate_) {
+        lastDate_ = line.date;
+        lastDateText_ = isoText(*line.date);
+      }
+      out_ += lastDateText_;
     } else {
       out_.append(10, ' ');
     }
@@ -78,6 +83,8 @@ class Writer {
 
   const ReportStyle& style_;
   std::string out_;
+  std::optional<std::chrono::year_month_day> lastDate_;
+  std::string lastDateText_;
 };
 
 void section(Writer& out, std::string_view title, const Findings& findings, bool (*belongs)(Status),
