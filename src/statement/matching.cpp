@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/calendar.h"
 #include "core/cents.h"
@@ -653,7 +653,7 @@ class Matcher {
   std::vector<bool> archiveTaken_;
   // The numbers a withdrawal to be entered may not take: the register's, and the dates given
   // to rows before; made when first asked.
-  std::optional<std::set<float>> takenDates_;
+  std::optional<std::unordered_set<float>> takenDates_;
   int room_ = 0;
 };
 
