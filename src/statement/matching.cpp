@@ -108,15 +108,16 @@ class Matcher {
 
   bool isOpen(std::size_t entry, DocumentKind kind) const { return openKinds_[entry] == kind; }
 
-  // The date of an open withdrawal nearest to `near`. The rows of a statement come day by day,
-  // so each document keeps the date it last gave, for the day it gave it.
-  std::optional<CalendarDate> withdrawalDateNear(std::size_t entry,
-                                                 std::chrono::year_month_day near) {
+  // The days between `near` and the date of an open withdrawal nearest to it; nothing where
+  // the withdrawal gives no date. The rows of a statement come day by day, so each document
+  // keeps what it last gave, for the day it gave it.
+  std::optional<long> withdrawalDaysFrom(std::size_t entry, std::chrono::year_month_day near) {
     WithdrawalDay& known = withdrawalDays_[entry];
     if (!known.asked || known.near != near) {
-      known = {true, near, withdrawalDate(entries_[entry].docNumber, near)};
+      const std::optional<CalendarDate> date = withdrawalDate(entries_[entry].docNumber, near);
+      known = {true, near, date ? std::optional(daysApart(*date, near)) : std::nullopt};
     }
-    return known.date;
+    return known.days;
   }
 
   // The row is a debit of the document's amount: what a check or a withdrawal takes out. A
@@ -389,13 +390,9 @@ class Matcher {
           !isOpen(entry, DocumentKind::AutomaticWithdrawal)) {
         continue;
       }
-      const auto date = withdrawalDateNear(entry, rowAt(row).date);
-      if (!date) {
-        continue;
-      }
-      const long days = daysApart(*date, rowAt(row).date);
-      if (days <= options_.windowDays) {
-        candidates.push_back({days, entry});
+      const auto days = withdrawalDaysFrom(entry, rowAt(row).date);
+      if (days && *days <= options_.windowDays) {
+        candidates.push_back({*days, entry});
       }
     }
     std::ranges::stable_sort(candidates, {}, &Candidate::days);
@@ -646,7 +643,7 @@ class Matcher {
   struct WithdrawalDay {
     bool asked = false;
     std::chrono::year_month_day near{};
-    std::optional<CalendarDate> date;
+    std::optional<long> days;
   };
   std::vector<WithdrawalDay> withdrawalDays_;
   // Archived documents a row was found to be.
