@@ -331,18 +331,22 @@ void CommandFiftyThousandRows(benchmark::State& state, std::string (*make)(), bo
   const statement::CommandSurroundings surroundings{clock, [] {}};
   std::size_t rows = 0;
   int status = 0;
+  std::size_t reportBytes = 0;
   const auto [seconds, heapAbove] = timeAndHeap(state, [&] {
     const statement::StatementFile read = statement::readStatement("bench", contents, rules);
     const statement::StatementRun run =
         statement::matchStatementFile(folder, "bench-folder", options, {}, read, surroundings);
     rows = read.accounts.empty() ? 0 : read.accounts.front().rows.size();
     status = run.status;
+    reportBytes = run.report.size();
     benchmark::DoNotOptimize(run.report.data());
   });
   if (status == 1) {
     state.SkipWithError("the command refused the statement");
   }
   reportFigures(state, "command_ms", contents, file, seconds, heapAbove, rows);
+  // The report is held whole until it is written: its own bytes a row are part of the heap's.
+  state.counters["report_bytes_a_row"] = static_cast<double>(reportBytes) / ReadRows;
 }
 
 std::string ofx1() {

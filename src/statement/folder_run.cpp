@@ -1,6 +1,8 @@
 // The statement command on a folder: its files read, the statement matched and applied, the report
 // written.
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -170,7 +172,14 @@ Archives readArchives(FileLayer& files) {
 // the month before each, as Output Archive File names them.
 std::set<std::string> archivesOfTheRows(std::span<const StatementRow> rows) {
   std::set<std::string> names;
+  // The rows come month by month: a month already named is passed over.
+  std::optional<std::chrono::year_month> lastMonth;
   for (const StatementRow& row : rows) {
+    const std::chrono::year_month month{row.date.year(), row.date.month()};
+    if (month == lastMonth) {
+      continue;
+    }
+    lastMonth = month;
     const CalendarDate date(row.date);
     names.insert(archiveNameOfMonth(date));
     names.insert(archiveNameOfMonth(date.month == 1 ? CalendarDate(date.year - 1, 12, 1)

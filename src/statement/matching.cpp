@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/calendar.h"
 #include "core/cents.h"
@@ -27,6 +28,9 @@ long daysApart(CalendarDate one, std::chrono::year_month_day other) {
 }
 
 // The state of the matching: which rows are decided and which documents are taken.
+// Entries of the register by a float they hold (equal floats share a key, as == compares them).
+using EntryIndex = std::unordered_map<float, std::vector<std::size_t>>;
+
 class Matcher {
  public:
   Matcher(std::span<RowRecord> records, std::span<const RegisterEntry> entries,
@@ -44,14 +48,23 @@ class Matcher {
         archiveTaken_(options.archived.size(), false) {
     for (std::size_t entry = 0; entry < entries.size(); ++entry) {
       openKinds_[entry] = openKindOf(entries[entry]);
+      byAmount_[entries[entry].amount].push_back(entry);
+      byNumber_[entries[entry].docNumber].push_back(entry);
     }
     for (std::size_t entry = 0; entry < entries.size() && entry < options.clearedByHand.size();
          ++entry) {
       byHand_[entry] = options.clearedByHand[entry] && isCleared(entries[entry]);
     }
+    // A statement repeats few amounts many times, and each one's conversion goes through text.
+    std::unordered_map<std::int64_t, float> amountOfCents;
     for (std::size_t row = 0; row < records.size(); ++row) {
       open_[row] = records[row].isNew();
-      amounts_[row] = registerAmount(-records[row].row->cents);
+      const std::int64_t cents = -records[row].row->cents;
+      const auto known = amountOfCents.try_emplace(cents, 0.0f);
+      if (known.second) {
+        known.first->second = registerAmount(cents);
+      }
+      amounts_[row] = known.first->second;
     }
     room_ = entries.size() < MaxEntries ? MaxEntries - static_cast<int>(entries.size()) : 0;
   }
@@ -79,17 +92,32 @@ class Matcher {
 
   const StatementRow& rowAt(std::size_t row) const { return *records_[row].row; }
 
+  // The entries of the register that hold this amount, or this number, in register order.
+  static std::span<const std::size_t> entriesOf(const EntryIndex& index, float key) {
+    const auto found = index.find(key);
+    return found == index.end() ? std::span<const std::size_t>() : found->second;
+  }
+  // The entries a debit of the row's amount may be.
+  std::span<const std::size_t> outgoingOf(std::size_t row) const {
+    return entriesOf(byAmount_, amounts_[row]);
+  }
+  // The entries a credit of the row's amount may be.
+  std::span<const std::size_t> incomingOf(std::size_t row) const {
+    return entriesOf(byAmount_, -amounts_[row]);
+  }
+
   bool isOpen(std::size_t entry, DocumentKind kind) const { return openKinds_[entry] == kind; }
 
-  // The date of an open withdrawal nearest to `near`. The rows of a statement come day by day,
-  // so each document keeps the date it last gave, for the day it gave it.
-  std::optional<CalendarDate> withdrawalDateNear(std::size_t entry,
-                                                 std::chrono::year_month_day near) {
+  // The days between `near` and the date of an open withdrawal nearest to it; nothing where
+  // the withdrawal gives no date. The rows of a statement come day by day, so each document
+  // keeps what it last gave, for the day it gave it.
+  std::optional<long> withdrawalDaysFrom(std::size_t entry, std::chrono::year_month_day near) {
     WithdrawalDay& known = withdrawalDays_[entry];
     if (!known.asked || known.near != near) {
-      known = {true, near, withdrawalDate(entries_[entry].docNumber, near)};
+      const std::optional<CalendarDate> date = withdrawalDate(entries_[entry].docNumber, near);
+      known = {true, near, date ? std::optional(daysApart(*date, near)) : std::nullopt};
     }
-    return known.date;
+    return known.days;
   }
 
   // The row is a debit of the document's amount: what a check or a withdrawal takes out. A
@@ -192,9 +220,8 @@ class Matcher {
 
   std::optional<std::size_t> findCheck(std::size_t row, bool sameAmount) const {
     const auto number = static_cast<float>(rowAt(row).checkNumber);
-    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-      if (!taken_[entry] && entries_[entry].docNumber == number &&
-          (!sameAmount || sameOutgoing(row, entry))) {
+    for (const std::size_t entry : entriesOf(byNumber_, number)) {
+      if (!taken_[entry] && (!sameAmount || sameOutgoing(row, entry))) {
         return entry;
       }
     }
@@ -203,9 +230,8 @@ class Matcher {
 
   std::optional<std::size_t> findHandClearedCheck(std::size_t row) const {
     const float number = clearedNumber(static_cast<float>(rowAt(row).checkNumber));
-    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-      if (byHand_[entry] && !taken_[entry] && entries_[entry].docNumber == number &&
-          sameOutgoing(row, entry)) {
+    for (const std::size_t entry : entriesOf(byNumber_, number)) {
+      if (byHand_[entry] && !taken_[entry] && sameOutgoing(row, entry)) {
         return entry;
       }
     }
@@ -299,7 +325,7 @@ class Matcher {
         continue;
       }
       if (!debit) {
-        for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+        for (const std::size_t entry : incomingOf(row)) {
           if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit)) {
             openToo.push_back(entry);
           }
@@ -352,29 +378,21 @@ class Matcher {
   }
 
   bool numberIsIn(float number, bool takenOnly) const {
-    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
-      if (entries_[entry].docNumber == number && (!takenOnly || taken_[entry])) {
-        return true;
-      }
-    }
-    return false;
+    return std::ranges::any_of(entriesOf(byNumber_, number),
+                               [&](std::size_t entry) { return !takenOnly || taken_[entry]; });
   }
 
   // The open withdrawals of the row's amount within the window, nearest first.
   std::vector<Candidate> withdrawalCandidates(std::size_t row) {
     std::vector<Candidate> candidates;
-    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+    for (const std::size_t entry : outgoingOf(row)) {
       if (taken_[entry] || !sameOutgoing(row, entry) ||
           !isOpen(entry, DocumentKind::AutomaticWithdrawal)) {
         continue;
       }
-      const auto date = withdrawalDateNear(entry, rowAt(row).date);
-      if (!date) {
-        continue;
-      }
-      const long days = daysApart(*date, rowAt(row).date);
-      if (days <= options_.windowDays) {
-        candidates.push_back({days, entry});
+      const auto days = withdrawalDaysFrom(entry, rowAt(row).date);
+      if (days && *days <= options_.windowDays) {
+        candidates.push_back({*days, entry});
       }
     }
     std::ranges::stable_sort(candidates, {}, &Candidate::days);
@@ -502,7 +520,7 @@ class Matcher {
         continue;
       }
       std::optional<std::size_t> lowest;
-      for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+      for (const std::size_t entry : incomingOf(row)) {
         if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit) &&
             (!lowest || entries_[entry].docNumber < entries_[*lowest].docNumber)) {
           lowest = entry;
@@ -521,7 +539,7 @@ class Matcher {
         continue;
       }
       std::vector<std::size_t> checks;
-      for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+      for (const std::size_t entry : outgoingOf(row)) {
         if (!taken_[entry] && sameOutgoing(row, entry) && isOpen(entry, DocumentKind::Check)) {
           checks.push_back(entry);
         }
@@ -617,19 +635,22 @@ class Matcher {
   std::vector<float> amounts_;
   // Documents cleared by hand.
   std::vector<bool> byHand_;
+  // The entries of each amount and of each number, so that a row looks only at those.
+  EntryIndex byAmount_;
+  EntryIndex byNumber_;
   // The kind of each open document of the register.
   std::vector<std::optional<DocumentKind>> openKinds_;
   struct WithdrawalDay {
     bool asked = false;
     std::chrono::year_month_day near{};
-    std::optional<CalendarDate> date;
+    std::optional<long> days;
   };
   std::vector<WithdrawalDay> withdrawalDays_;
   // Archived documents a row was found to be.
   std::vector<bool> archiveTaken_;
   // The numbers a withdrawal to be entered may not take: the register's, and the dates given
   // to rows before; made when first asked.
-  std::optional<std::set<float>> takenDates_;
+  std::optional<std::unordered_set<float>> takenDates_;
   int room_ = 0;
 };
 

@@ -2,8 +2,8 @@
 #include "statement/recall.h"
 
 #include <map>
-#include <set>
 #include <tuple>
+#include <unordered_set>
 
 #include "core/register_model.h"
 
@@ -91,9 +91,12 @@ void recallRows(std::string_view account, std::span<RowRecord> records,
       at->second = &row;
     }
   }
-  std::set<std::string_view> keysHere;
-  for (const RowRecord& record : records) {
-    keysHere.insert(record.key);
+  std::unordered_set<std::string_view> keysHere;
+  if (!appliedRows.empty()) {
+    keysHere.reserve(records.size());
+    for (const RowRecord& record : records) {
+      keysHere.insert(record.key);
+    }
   }
   // The applied rows that this statement no longer names, by day and cents: a row of
   // the statement that is new by its key may be one of them under an id the bank changed, or

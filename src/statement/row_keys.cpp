@@ -1,7 +1,8 @@
 // The keys that name statement rows from one download to the next.
 #include "statement/row_keys.h"
 
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/calendar.h"
 
@@ -11,21 +12,36 @@ std::vector<std::string> rowKeys(std::span<const StatementRow> rows) {
   std::vector<std::string> keys;
   keys.reserve(rows.size());
   // The made key without its place, and how many rows have had it so far.
-  std::map<std::string, int> places;
+  std::unordered_map<std::string, int> places;
   // A bank id names a row only where the file gives it to no other row.
-  std::map<std::string_view, int> idUses;
+  std::unordered_map<std::string_view, int> idUses;
   for (const StatementRow& row : rows) {
     ++idUses[row.bankId];
   }
+  // The rows come day by day: the text of a date is made once for its rows.
+  std::chrono::year_month_day lastDate{};
+  std::string lastDateText;
   for (const StatementRow& row : rows) {
     if (!row.bankId.empty() && idUses[row.bankId] == 1) {
       keys.push_back("id:" + row.bankId);
       continue;
     }
-    std::string key = "made:" + isoText(row.date) + "|" + std::to_string(row.cents) + "|" +
-                      std::to_string(row.checkNumber) + "|" + row.text + "|";
+    std::string key = "made:";
+    if (row.date != lastDate || lastDateText.empty()) {
+      lastDate = row.date;
+      lastDateText = isoText(row.date);
+    }
+    key += lastDateText;
+    key += '|';
+    key += std::to_string(row.cents);
+    key += '|';
+    key += std::to_string(row.checkNumber);
+    key += '|';
+    key += row.text;
+    key += '|';
     const int place = ++places[key];
-    keys.push_back(key + std::to_string(place));
+    key += std::to_string(place);
+    keys.push_back(std::move(key));
   }
   return keys;
 }

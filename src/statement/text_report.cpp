@@ -19,13 +19,17 @@ constexpr std::string_view Green = "\x1b[32m";
 constexpr std::string_view RedBack = "\x1b[97;41m";
 constexpr std::string_view Reset = "\x1b[0m";
 
+// Writes the report, or only measures it: then each line is made and its length counted.
 class Writer {
  public:
-  explicit Writer(const ReportStyle& style) : style_(style) {}
+  enum class Mode { Write, Measure };
+
+  explicit Writer(const ReportStyle& style, Mode mode = Mode::Write)
+      : style_(style), measuring_(mode == Mode::Measure) {}
 
   void line(std::string_view text = {}) {
     out_ += text;
-    out_ += '\n';
+    endLine();
   }
   std::string coloured(std::string_view colour, std::string text) const {
     if (!style_.colour || colour.empty()) {
@@ -44,7 +48,7 @@ class Writer {
     if (colours) {
       out_ += Reset;
     }
-    out_ += '\n';
+    endLine();
   }
   void rowLine(const ReportLine& line, bool withStatus) {
     out_ += "  ";
@@ -52,7 +56,12 @@ class Writer {
       appendPadded(statusWord(line.status), 10);
     }
     if (line.date) {
-      out_ += isoText(*line.date);
+      // The rows come day by day: the text of a date is made once for its rows.
+      if (line.date != lastDate_) {
+        lastDate_ = line.date;
+        lastDateText_ = isoText(*line.date);
+      }
+      out_ += lastDateText_;
     } else {
       out_.append(10, ' ');
     }
@@ -66,18 +75,32 @@ class Writer {
       out_ += "  -> ";
       out_ += std::to_string(*line.document);
     }
-    out_ += '\n';
+    endLine();
   }
+  void reserve(std::size_t size) { out_.reserve(size); }
+  std::size_t measured() const { return measured_; }
   std::string take() { return std::move(out_); }
 
  private:
+  void endLine() {
+    out_ += '\n';
+    if (measuring_) {
+      measured_ += out_.size();
+      out_.clear();
+    }
+  }
   void appendPadded(std::string_view text, std::size_t width) {
     out_ += text;
     out_.append(text.size() < width ? width - text.size() : 0, ' ');
   }
 
   const ReportStyle& style_;
+  const bool measuring_;
+  std::size_t measured_ = 0;
+  // The report; a line only while measuring.
   std::string out_;
+  std::optional<std::chrono::year_month_day> lastDate_;
+  std::string lastDateText_;
 };
 
 void section(Writer& out, std::string_view title, const Findings& findings, bool (*belongs)(Status),
@@ -104,10 +127,7 @@ std::string isoOrEmpty(const std::optional<std::chrono::year_month_day>& date) {
   return date ? " (" + isoText(*date) + ")" : "";
 }
 
-}  // namespace
-
-std::string textReport(const Findings& findings, const ReportStyle& style) {
-  Writer out(style);
+void writeReport(Writer& out, const Findings& findings) {
   const std::size_t statementRows = findings.rows.size();
   out.line("tallymate statement: " + escapeControls(findings.statementName) + " (" +
            std::string(formatName(findings.format)) + ")" +
@@ -144,7 +164,7 @@ std::string textReport(const Findings& findings, const ReportStyle& style) {
     out.line("Statement. Its outstanding totals will be:");
     out.line(std::string(OutstandingChecksLabel) + moneyText(totals.outstandingChecks));
     out.line(std::string(OutstandingDepositsLabel) + moneyText(totals.outstandingDeposits));
-    return out.take();
+    return;
   }
   const float statementBalance = typedAmount(*findings.closingCents);
   const float outstanding = outstandingBalance(totals, statementBalance);
@@ -164,6 +184,18 @@ std::string textReport(const Findings& findings, const ReportStyle& style) {
     out.line("The balance error is not 0.00: the register and the bank differ by it; find the");
     out.line("difference before the month is archived.");
   }
+}
+
+}  // namespace
+
+std::string textReport(const Findings& findings, const ReportStyle& style) {
+  // The report of a long statement is large: it is measured first and made in one block, as a
+  // growing text would for a moment hold its old copy and its new one, twice as large.
+  Writer measure(style, Writer::Mode::Measure);
+  writeReport(measure, findings);
+  Writer out(style);
+  out.reserve(measure.measured());
+  writeReport(out, findings);
   return out.take();
 }
 

@@ -47,6 +47,33 @@ TEST(Escapes, ControlCharactersAreShownNotObeyed) {
             "A\\x1b[31mB\\x07\\x7f\\u009bC\xc3\xa9");
 }
 
+// The plain stretches of a text are passed over several bytes at a time: a control character
+// is still found at every place of a longer text, and the bytes next to the controls stay.
+TEST(Escapes, EveryPlaceOfALongTextIsLookedAt) {
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {{std::string(1, '\0'), "\\x00"},
+                                   {"\x1f", "\\x1f"},
+                                   {"\x7f", "\\x7f"},
+                                   {"\xc2\x80", "\\u0080"},
+                                   {"\xc2\x9f", "\\u009f"},
+                                   {" ", " "},
+                                   {"~", "~"},
+                                   {"\xc2\xa0", "\xc2\xa0"},
+                                   {"\xc3\xa9", "\xc3\xa9"}};
+  for (const Case& escape : cases) {
+    for (std::size_t place = 0; place < 20; ++place) {
+      const std::string before(place, 'a');
+      const std::string after(19 - place, 'b');
+      EXPECT_EQ(statement::escapeControls(before + escape.bytes + after),
+                before + escape.shown + after)
+          << "at " << place << ": " << escape.shown;
+    }
+  }
+}
+
 // The records of the rows, recalled from the memory.
 std::vector<statement::RowRecord> recallRows(std::string_view account,
                                              const std::vector<statement::StatementRow>& rows,
