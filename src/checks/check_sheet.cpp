@@ -34,17 +34,15 @@ SetText fitted(const LayoutField& field, SheetFont font, std::string text) {
 // the field; nothing when they do not fit.
 std::optional<SetText> fittedWords(const LayoutField& field, SheetFont font,
                                    std::string_view words) {
-  const std::string text = cp437ToWinAnsi(words);
-  const float wide = textWidth(font, field.size, text);
-  const float size = wide > field.width ? field.size * field.width / wide : field.size;
-  if (size < std::min(SmallestWordsSize, field.size)) {
+  SetText set = fitted(field, font, cp437ToWinAnsi(words));
+  if (set.size < std::min(SmallestWordsSize, field.size)) {
     return std::nullopt;
   }
-  const float used = textWidth(font, size, text);
-  const float star = textWidth(font, size, "*");
-  const auto stars = star > 0 ? static_cast<std::size_t>((field.width - used) / star) : 0;
-  return SetText{font, size, text + std::string(stars, '*'),
-                 used + star * static_cast<float>(stars)};
+  const float star = textWidth(font, set.size, "*");
+  const auto stars = star > 0 ? static_cast<std::size_t>((field.width - set.width) / star) : 0;
+  set.text += std::string(stars, '*');
+  set.width += star * static_cast<float>(stars);
+  return set;
 }
 
 std::string checkNumberText(float number) {

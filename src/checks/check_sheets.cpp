@@ -63,8 +63,9 @@ bool CheckSheets::add(const CheckContent& check) {
   if (nextPosition_ >= config_.layout.checkTops.size()) {
     return finish();
   }
+  written_ = writeSheet();
   // A sheet for lp is only lost once lp cannot have it; the write is tried again at its end.
-  return writeSheet() || config_.output == SheetOutput::Print;
+  return written_ || config_.output == SheetOutput::Print;
 }
 
 bool CheckSheets::finish() {

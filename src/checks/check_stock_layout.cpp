@@ -19,6 +19,10 @@ constexpr float BusinessCheckHeight = 252;
 constexpr float VoucherThird = 264;
 constexpr float WalletCheckHeight = 204;
 
+// What a PDF page can be, each way; a larger or smaller one would make no sheet at all.
+constexpr float SmallestPageSide = 3;
+constexpr float LargestPageSide = 14400;
+
 constexpr float SmallestFontSize = 4;
 constexpr float LargestFontSize = 72;
 constexpr int AddressLines = 3;
@@ -181,8 +185,11 @@ bool LayoutReader::readLine(std::string_view line, int number) {
     }
     const std::optional<float> width = rest.size() == 2 ? numberOf(rest[0]) : std::nullopt;
     const std::optional<float> height = rest.size() == 2 ? numberOf(rest[1]) : std::nullopt;
-    if (!width || !height || *width <= 0 || *height <= 0) {
-      return fail(number, "page wants WIDTH HEIGHT in points");
+    const auto fits = [](float side) {
+      return side >= SmallestPageSide && side <= LargestPageSide;
+    };
+    if (!width || !height || !fits(*width) || !fits(*height)) {
+      return fail(number, "page wants WIDTH HEIGHT in points, each from 3 to 14400");
     }
     layout.pageWidth = *width;
     layout.pageHeight = *height;

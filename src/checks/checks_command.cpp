@@ -89,9 +89,10 @@ int checkCommand(FileLayer& files) {
     return say("No checks.conf here: checks print on the continuous forms of the line printer.\n");
   }
   const ChecksConfig& config = *setup.config;
+  const std::size_t positions = config.layout.checkTops.size();
   return say(std::string(ChecksConfigName) + ": stock " + config.stock + ", " +
-             std::to_string(config.layout.checkTops.size()) + " checks a sheet, output " +
-             (config.output == SheetOutput::Print ? "print" : "file") + "\n");
+             std::to_string(positions) + (positions == 1 ? " check" : " checks") +
+             " a sheet, output " + (config.output == SheetOutput::Print ? "print" : "file") + "\n");
 }
 
 int testPageCommand(FileLayer& files, CommandRunner& spooler, const std::string& file) {

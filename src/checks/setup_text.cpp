@@ -4,15 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/ascii.h"
+
 namespace tally {
-
-namespace {
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-}  // namespace
 
 std::string_view withoutComment(std::string_view line) {
   return line.substr(0, line.find('#'));
@@ -22,11 +16,11 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t at = 0;
   while (at < line.size()) {
-    while (at < line.size() && isBlank(line[at])) {
+    while (at < line.size() && ascii::isBlank(line[at])) {
       ++at;
     }
     const std::size_t start = at;
-    while (at < line.size() && !isBlank(line[at])) {
+    while (at < line.size() && !ascii::isBlank(line[at])) {
       ++at;
     }
     if (at > start) {

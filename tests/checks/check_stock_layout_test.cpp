@@ -92,6 +92,9 @@ TEST(CheckStockLayout, AStockWithoutItsPageOrChecksOrWithACheckOffThePageIsRefus
   EXPECT_EQ(readLayoutText("checks 252 0\n").problem.reason, "no page line (page WIDTH HEIGHT)");
   EXPECT_EQ(readLayoutText("page 612 792\n").problem.reason,
             "no checks line (checks HEIGHT TOP [TOP ...])");
+  const LayoutReading hugePage = readLayoutText("page 612 100000000\nchecks 252 0\n");
+  EXPECT_EQ(hugePage.problem.line, 1);
+  EXPECT_EQ(hugePage.problem.reason, "page wants WIDTH HEIGHT in points, each from 3 to 14400");
   const LayoutReading offPage = readLayoutText("page 612 792\n\nchecks 252 0 600\n");
   EXPECT_EQ(offPage.problem.line, 3);
   EXPECT_EQ(offPage.problem.reason, "a check at 600 does not fit on the page");
