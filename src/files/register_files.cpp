@@ -38,21 +38,6 @@ void readAutoPayee(FieldReader& reader, AutoPayee& payee) {
   }
 }
 
-// Whether any line holds a whole register line. The reader takes any bytes for some record,
-// so a file of NUL bytes or another program's file would otherwise be an empty register, and
-// the next save would write over it; a register with a few bad lines among good ones is read
-// as always.
-bool holdsARegisterLine(std::string_view contents) {
-  for (const std::string_view line : splitLines(withoutTrailingEmptyLines(contents))) {
-    FieldReader reader(line);
-    RegisterEntry entry;
-    if (!readRegisterRecordStrictly(reader, entry)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The register of a register file that could be read, or why it cannot be used.
 void takeRegister(StoredRegister& result, const std::string& contents,
                   std::span<const RegisterEntry> earlier) {
@@ -76,6 +61,20 @@ void takeRegister(StoredRegister& result, const std::string& contents,
 }
 
 }  // namespace
+
+// The reader takes any bytes for some record, so a file of NUL bytes or another program's
+// file would otherwise be an empty register, and the next save would write over it; a
+// register with a few bad lines among good ones is read as always.
+bool holdsARegisterLine(std::string_view contents) {
+  for (const std::string_view line : splitLines(withoutTrailingEmptyLines(contents))) {
+    FieldReader reader(line);
+    RegisterEntry entry;
+    if (!readRegisterRecordStrictly(reader, entry)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 RegisterRecords readRegisterRecords(std::string_view contents,
                                     std::span<const RegisterEntry> earlier) {

@@ -30,6 +30,8 @@ struct RegisterRecords {
 };
 RegisterRecords readRegisterRecords(std::string_view contents,
                                     std::span<const RegisterEntry> earlier = {});
+// Whether any line of a register or archive file reads whole as a register line.
+bool holdsARegisterLine(std::string_view contents);
 
 // The register and the balance as `checkreg` and `balance` hold them.
 struct StoredRegister {

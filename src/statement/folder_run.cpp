@@ -159,9 +159,18 @@ Archives readArchives(FileLayer& files) {
       archives.unreadable.push_back(name);
       continue;
     }
+    const RegisterRecords records = readRegisterRecords(file.contents());
+    // An archive cut short, or one that no record reads from, may have lost the very
+    // documents a row is: it is as unreadable as one that could not be opened.
+    const bool cutShort = !file.contents().empty() && !file.contents().ends_with('\n');
+    if (cutShort || records.lastRecordPartial ||
+        (!records.entries.empty() && !holdsARegisterLine(file.contents()))) {
+      archives.unreadable.push_back(name);
+      continue;
+    }
     const auto written = std::chrono::floor<std::chrono::days>(
         std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(info.modified)));
-    for (const RegisterEntry& entry : readRegisterRecords(file.contents()).entries) {
+    for (const RegisterEntry& entry : records.entries) {
       archives.documents.push_back({entry, written, name});
     }
   }

@@ -350,14 +350,27 @@ TEST_F(StatementApply, TwoRowsOfOneBankIdAreTwoRows) {
 }
 
 // An archive of the statement's months that cannot be read may hold any of its rows: it is
-// named, and --apply writes nothing. One of another month changes nothing of that.
+// named, and --apply writes nothing. So is one that no record reads from, or one cut short
+// (it may have lost the very documents of the rows). One of another month changes nothing.
 TEST_F(StatementApply, AnUnreadableArchiveOfTheRowsMonthsStopsTheApply) {
-  for (const std::string archive : {"CHK1226.ACV", "CHK1126.ACV", "CHK0626.ACV"}) {
+  struct Case {
+    std::string archive;
+    std::string contents;
+    bool refused;
+  };
+  const std::string good = "000099,05,1,\"X                   \"\r\n";
+  for (const Case& test : {Case{"CHK1226.ACV", good, true}, Case{"CHK1126.ACV", good, true},
+                           Case{"CHK0626.ACV", good, true},
+                           Case{"CHK1226.ACV", std::string("\0\0garbage\0", 10), false},
+                           Case{"CHK1226.ACV", good + "120326,49,45.1,\"^ AUTO", false}}) {
+    const std::string& archive = test.archive;
     MemoryFileLayer files;
     files.put("checkreg", lines(Month));
     files.put("balance", "1000\r\n");
-    files.put(archive, "000099,05,1,\"X                   \"\r\n");
-    files.refuse(archive, MemoryFileLayer::Call::Read, EIO);
+    files.put(archive, test.contents);
+    if (test.refused) {
+      files.refuse(archive, MemoryFileLayer::Call::Read, EIO);
+    }
     const bool ofTheRows = archive != "CHK0626.ACV";
     for (const bool apply : {false, true}) {
       statement::StatementOptions options;
