@@ -1,9 +1,11 @@
+// The register file less the cleared entries an archive holds.
 #include "files/archived_entries.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/document_number.h"
 #include "core/register_model.h"
 #include "files/register_files.h"
 #include "files/register_line.h"
@@ -29,9 +31,10 @@ RegisterWithoutArchived withoutArchivedEntries(std::string_view registerFile,
   RegisterWithoutArchived result;
   std::vector<RegisterEntry> open;
   for (const RegisterEntry& entry : readRegisterRecords(registerFile).entries) {
-    if (isCleared(entry)) {
+    // Each cleared entry as the archive writes it.
+    if (const DocumentNumber document = decodeDocumentNumber(entry.docNumber); document.cleared) {
       RegisterEntry asArchived = entry;
-      asArchived.docNumber -= ClearedOffset;
+      asArchived.docNumber = document.archiveNumber;
       if (takeArchived(registerLine(asArchived))) {
         ++result.taken;
         continue;

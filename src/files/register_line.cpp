@@ -11,6 +11,9 @@ namespace {
 
 constexpr int DocumentDigits = 6;
 constexpr int SignificantDigits = 7;
+// A field that is no number is quoted in its message this far: a file of one long line of
+// another program's bytes would otherwise be told back whole.
+constexpr std::size_t QuotedFieldBytes = 40;
 
 // printf pads after the sign, so a width of six gives "-00012" for -12.
 std::string paddedWholeNumber(double whole, int width) {
@@ -105,7 +108,9 @@ std::optional<std::string> readRegisterRecordStrictly(FieldReader& reader, Regis
       return "the " + field + " is missing";
     }
     if (!isNumberText(shape.text)) {
-      return "the " + field + " is not a number: \"" + std::string(shape.text) + "\"";
+      const bool cut = shape.text.size() > QuotedFieldBytes;
+      return "the " + field + " is not a number: \"" +
+             std::string(shape.text.substr(0, QuotedFieldBytes)) + (cut ? "\"..." : "\"");
     }
     if (shape.end == FieldEnd::LineEnd || shape.end == FieldEnd::EndOfFile) {
       return "the line ends after the " + field;

@@ -1,3 +1,5 @@
+#include "files/register_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "files/field_reader.h"
-#include "files/register_line.h"
 #include "support/case_name.h"
 
 namespace tally {
@@ -177,6 +178,9 @@ TEST(ReadRegisterRecordStrictly, NamesWhatIsWrongWithALineTheProgramWouldMisread
       {"garbage\r\n", "the document number is not a number: \"garbage\""},
       {"1.2.3,01,1,\"A\"\r\n", "the document number is not a number: \"1.2.3\""},
       {"001041,01,1E,\"A\"\r\n", "the amount is not a number: \"1E\""},
+      // A long line of another program's bytes is not told back whole.
+      {"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ\r\n",
+       "the document number is not a number: \"0123456789abcdefghijklmnopqrstuvwxyzABCD\"..."},
       // Records: blanks around fields, another line end, forms a person types, no payee.
       {"  001041 , 01 ,  84.12 ,  \"Corner Market\"  \r\n", ""},
       {"001041,01,-.5,Bob \"Q\" Smith\n", ""},
