@@ -5,6 +5,7 @@
 
 #include "base/command_line.h"
 #include "base/standard_streams.h"
+#include "base/text_escape.h"
 #include "checks/check_sheet.h"
 #include "checks/check_sheets.h"
 #include "checks/checks_config.h"
@@ -48,8 +49,9 @@ int say(std::string_view text) {
   return writeStandardOutput(text) ? 0 : 1;
 }
 
+// What it says may quote the setup files and name files: no byte of theirs steers the terminal.
 int fail(std::string_view text) {
-  writeStandardError(std::string(text) + "\n");
+  writeStandardError(escapeControls(text) + "\n");
   return 1;
 }
 

@@ -17,7 +17,7 @@
 #include "base/standard_streams.h"
 #include "statement/formats/reader.h"
 #include "statement/opening.h"
-#include "statement/text_escape.h"
+#include "base/text_escape.h"
 
 namespace tally::statement {
 

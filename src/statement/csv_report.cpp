@@ -3,7 +3,7 @@
 #include "core/calendar.h"
 #include "core/cents.h"
 #include "statement/reports.h"
-#include "statement/text_escape.h"
+#include "base/text_escape.h"
 
 namespace tally::statement {
 

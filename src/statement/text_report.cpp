@@ -7,7 +7,7 @@
 #include "core/number_formats.h"
 #include "statement/formats/reader.h"
 #include "statement/reports.h"
-#include "statement/text_escape.h"
+#include "base/text_escape.h"
 
 namespace tally::statement {
 

@@ -174,6 +174,10 @@ TEST_F(ChecksProgram, ABadSetupIsNamedWithItsLine) {
   const ProgramRun check = runProgramIn(work_, {TALLYMATE_BINARY, "checks", "check"});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.errors, "checks.conf, line 2: start is top, middle or bottom, not 'left'\n");
+  // A quoted control character is shown, not sent to the terminal.
+  conf("start = \x1b[31mleft\n");
+  EXPECT_EQ(runProgramIn(work_, {TALLYMATE_BINARY, "checks", "check"}).errors,
+            "checks.conf, line 1: start is top, middle or bottom, not '\\x1b[31mleft'\n");
   const ProgramRun page = runProgramIn(work_, {TALLYMATE_BINARY, "checks", "test-page"});
   EXPECT_EQ(page.status, 1);
   EXPECT_FALSE(fs::exists(work_ / "checks-test.pdf"));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "statement/row_keys.h"
-#include "statement/text_escape.h"
+#include "base/text_escape.h"
 #include "support/case_name.h"
 #include "support/statement_rows.h"
 
@@ -42,7 +42,7 @@ TEST(RowKeys, AnIdTheFileRepeatsIsNoId) {
 }
 
 TEST(Escapes, ControlCharactersAreShownNotObeyed) {
-  EXPECT_EQ(statement::escapeControls("A\x1b[31mB\x07\x7f\xc2\x9b"
+  EXPECT_EQ(escapeControls("A\x1b[31mB\x07\x7f\xc2\x9b"
                                       "C\xc3\xa9"),
             "A\\x1b[31mB\\x07\\x7f\\u009bC\xc3\xa9");
 }
@@ -67,7 +67,7 @@ TEST(Escapes, EveryPlaceOfALongTextIsLookedAt) {
     for (std::size_t place = 0; place < 20; ++place) {
       const std::string before(place, 'a');
       const std::string after(19 - place, 'b');
-      EXPECT_EQ(statement::escapeControls(before + escape.bytes + after),
+      EXPECT_EQ(escapeControls(before + escape.bytes + after),
                 before + escape.shown + after)
           << "at " << place << ": " << escape.shown;
     }

@@ -1,5 +1,5 @@
-// Control characters of the bank's texts, shown escaped.
-#include "statement/text_escape.h"
+// Control characters of text from outside, shown escaped.
+#include "base/text_escape.h"
 
 #include <array>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "base/ascii.h"
 
-namespace tally::statement {
+namespace tally {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::string escapeControls(std::string_view text) {
   return out;
 }
 
-}  // namespace tally::statement
+}  // namespace tally

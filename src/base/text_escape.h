@@ -1,11 +1,11 @@
-// Text from a bank's file shown on a terminal so that no control character in it can steer
-// the terminal.
+// Text from outside (a bank's file, a setup file) shown on a terminal so that no control
+// character in it can steer the terminal.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace tally::statement {
+namespace tally {
 
 // UTF-8 text with every control character shown instead of obeyed: C0 controls and DEL as
 // \xHH, the C1 controls (U+0080 to U+009F) as \u00HH. A backslash stays as it is.
@@ -13,4 +13,4 @@ std::string escapeControls(std::string_view text);
 // The same, added to `out`.
 void appendEscaped(std::string& out, std::string_view text);
 
-}  // namespace tally::statement
+}  // namespace tally
