@@ -82,11 +82,6 @@ std::string windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string utf8Text(std::string_view bytes) {
-  std::string converted;
-  return std::string(utf8View(bytes, converted));
-}
-
 std::string_view utf8View(std::string_view bytes, std::string& converted) {
   bytes = withoutByteOrderMark(bytes);
   if (isUtf8(bytes)) {

@@ -11,11 +11,9 @@ namespace tally::statement {
 // The longest start of a UTF-8 text of at most `limit` bytes that does not cut a character.
 std::string_view utf8Cut(std::string_view text, std::size_t limit);
 
-// The bytes as UTF-8 (a leading byte-order mark dropped).
-std::string utf8Text(std::string_view bytes);
-
-// The same without a copy where none is needed: the bytes themselves when they are valid
-// UTF-8, else their conversion, which `converted` then holds.
+// The bytes as UTF-8, a leading byte-order mark dropped, without a copy where none is needed:
+// the bytes themselves when they are valid UTF-8, else their conversion, which `converted`
+// then holds.
 std::string_view utf8View(std::string_view bytes, std::string& converted);
 
 // Windows-1252 bytes as UTF-8; its five unassigned bytes become U+FFFD.

@@ -10,6 +10,7 @@ namespace tally::statement {
 namespace {
 
 using ascii::isBlank;
+using ascii::toUpper;
 
 }  // namespace
 
@@ -26,18 +27,15 @@ std::string_view trimmedText(std::string_view text) {
 std::string upperText(std::string_view text) {
   std::string upper(text);
   for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') {
-      ch = static_cast<char>(ch - 'a' + 'A');
-    }
+    ch = toUpper(ch);
   }
   return upper;
 }
 
 bool equalsIgnoringCase(std::string_view text, std::string_view upper) {
   return text.size() == upper.size() &&
-         std::equal(text.begin(), text.end(), upper.begin(), [](char ch, char upperCh) {
-           return (ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch) == upperCh;
-         });
+         std::equal(text.begin(), text.end(), upper.begin(),
+                    [](char ch, char upperCh) { return toUpper(ch) == upperCh; });
 }
 
 void appendText(std::string& text, std::string_view more) {

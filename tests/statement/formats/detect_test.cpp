@@ -108,7 +108,10 @@ TEST(StatementDetection, MarkupOfNoStatementFormatIsRefusedAsSuch) {
 }
 
 TEST(StatementCharset, ValidUtf8IsKeptAndOtherBytesAreWindows1252) {
-  using tally::statement::utf8Text;
+  const auto utf8Text = [](std::string_view bytes) {
+    std::string converted;
+    return std::string(tally::statement::utf8View(bytes, converted));
+  };
   EXPECT_EQ(utf8Text("\xEF\xBB\xBF"
                      "Caf\xC3\xA9"),
             "Caf\xC3\xA9");
