@@ -395,7 +395,17 @@ StatementFile OfxReader::read(Format format) {
   if (statements_ == 0) {
     fail(0, "the file holds no bank or credit card statement");
   }
-  return gatherer_.finish(format);
+  StatementFile file = gatherer_.finish(format);
+  // A file without closing tags is read whole, but one that ends before </OFX> and has given
+  // neither a row nor a balance was cut before anything of it could be read.
+  const bool nothingRead =
+      std::all_of(file.accounts.begin(), file.accounts.end(), [](const AccountStatement& account) {
+        return account.rows.empty() && !account.closingCents;
+      });
+  if (!sawOfxEnd_ && nothingRead) {
+    fail(tokens_.line(), "the file ends before </OFX>: it is cut short");
+  }
+  return file;
 }
 
 }  // namespace

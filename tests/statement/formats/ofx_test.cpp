@@ -200,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                     cutBefore(sgml("<STMTTRN><DTPOSTED>20120201<TRNAMT>1<FITID>1</STMTTRN>\n"),
                               "</BANKTRANLIST>"),
                     "bank.ofx, line 5: the file ends before </OFX>: it is cut short"},
+        // Cut before any closing tag, and before a row or a balance: nothing of it was read.
+        RefusalCase{"cut_before_anything", "<OFX><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>12",
+                    "bank.ofx, line 1: the file ends before </OFX>: it is cut short"},
         RefusalCase{"cut_inside_a_tag", "<OFX><STMTRS><BANKTRANLIST><STMTTRN><TRNAM",
                     "bank.ofx, line 1: the tag <TRNAM> is not closed by \">\""},
         RefusalCase{"no_statement", "<OFX><SIGNONMSGSRSV1></SIGNONMSGSRSV1></OFX>",
