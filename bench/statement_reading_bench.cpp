@@ -311,10 +311,30 @@ void ReadFiftyThousandRows(benchmark::State& state, std::string (*make)(), bool 
   reportFigures(state, "read_ms", contents, file, seconds, heapAbove, rows);
 }
 
+// With TALLYMATE_BENCH_FOLDERS=DIR, each command benchmark leaves its folder there (checkreg,
+// balance, the statement and its rules), so that the built program's reports of the same
+// files can be compared from one version to the next.
+void dumpFolder(const char* formatName, const std::string& contents,
+                const std::string& registerText, const statement::RulesFile* rules) {
+  const char* into = std::getenv("TALLYMATE_BENCH_FOLDERS");
+  if (into == nullptr) {
+    return;
+  }
+  const std::filesystem::path folder = std::filesystem::path(into) / formatName;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "checkreg", std::ios::binary) << registerText;
+  std::ofstream(folder / "balance", std::ios::binary) << "1000\r\n";
+  std::ofstream(folder / "statement", std::ios::binary) << contents;
+  if (rules != nullptr) {
+    std::ofstream(folder / "statement.rules", std::ios::binary) << rules->text;
+  }
+}
+
 // The whole command as `tallymate statement FILE` runs it without --apply: the file read,
 // matched to a full register (a first reading: no row applied before) and the text report
 // written, in a folder in memory.
-void CommandFiftyThousandRows(benchmark::State& state, std::string (*make)(), bool withRules) {
+void CommandFiftyThousandRows(benchmark::State& state, std::string (*make)(), bool withRules,
+                              const char* formatName) {
   const std::string contents = make();
   const FileReading file = timeFileReading(contents);
   const statement::RulesFile* rules = withRules ? &CsvRules : nullptr;
@@ -344,6 +364,7 @@ void CommandFiftyThousandRows(benchmark::State& state, std::string (*make)(), bo
   if (status == 1) {
     state.SkipWithError("the command refused the statement");
   }
+  dumpFolder(formatName, contents, registerText, rules);
   reportFigures(state, "command_ms", contents, file, seconds, heapAbove, rows);
   // The report is held whole until it is written: its own bytes a row are part of the heap's.
   state.counters["report_bytes_a_row"] = static_cast<double>(reportBytes) / ReadRows;
@@ -363,12 +384,16 @@ BENCHMARK_CAPTURE(ReadFiftyThousandRows, camt053, camt, false)->Unit(benchmark::
 BENCHMARK_CAPTURE(ReadFiftyThousandRows, mt940, mt940, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadFiftyThousandRows, csv, csv, true)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(CommandFiftyThousandRows, ofx1, ofx1, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CommandFiftyThousandRows, ofx2, ofx2, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CommandFiftyThousandRows, qif, qif, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CommandFiftyThousandRows, camt053, camt, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CommandFiftyThousandRows, mt940, mt940, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CommandFiftyThousandRows, csv, csv, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, ofx1, ofx1, false, "ofx1")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, ofx2, ofx2, false, "ofx2")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, qif, qif, false, "qif")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, camt053, camt, false, "camt053")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, mt940, mt940, false, "mt940")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CommandFiftyThousandRows, csv, csv, true, "csv")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tally::bench
