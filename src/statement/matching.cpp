@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -29,17 +30,20 @@ long daysApart(CalendarDate one, std::chrono::year_month_day other) {
   return std::labs((sys_days{one.chrono()} - sys_days{other}).count());
 }
 
-// The entries of the register ordered by a float they hold (an amount, a number), in register
-// order where they hold the same, so that a row looks only at those it may be. Equal floats
-// are one key, as == compares them; a NaN equals nothing, and is left out.
+// Entries (of the register, of the archives) ordered by a float they hold (an amount, a
+// number), in their own order where they hold the same, so that a row looks only at those it
+// may be. Equal floats are one key, as == compares them; a NaN equals nothing, and is left out.
 class EntryOrder {
  public:
-  EntryOrder(std::span<const RegisterEntry> entries, float RegisterEntry::*field) {
+  // Of `count` entries, by what `keyOf` gives each (nothing to leave it out).
+  template <typename KeyOf>
+  EntryOrder(std::size_t count, KeyOf keyOf) {
     std::vector<std::pair<float, std::size_t>> order;
-    order.reserve(entries.size());
-    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-      if (!std::isnan(entries[entry].*field)) {
-        order.emplace_back(entries[entry].*field, entry);
+    order.reserve(count);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+      const std::optional<float> key = keyOf(entry);
+      if (key && !std::isnan(*key)) {
+        order.emplace_back(*key, entry);
       }
     }
     std::ranges::sort(order, [](const auto& one, const auto& other) {
@@ -79,13 +83,17 @@ class Matcher {
         disputed_(entries.size(), false),
         amounts_(records.size()),
         byHand_(entries.size(), false),
-        byAmount_(entries, &RegisterEntry::amount),
-        byNumber_(entries, &RegisterEntry::docNumber),
-        openKinds_(entries.size()),
+        openKinds_(openKindsOf(entries)),
+        openChecksByAmount_(entries.size(), openAmountOf(DocumentKind::Check)),
+        openDepositsByAmount_(entries.size(), openAmountOf(DocumentKind::Deposit)),
+        byNumber_(entries.size(),
+                  [entries](std::size_t entry) { return std::optional(entries[entry].docNumber); }),
+        archivedKinds_(archivedKindsOf(options.archived)),
+        archivedByAmount_(options.archived.size(),
+                          [&archived = options.archived](std::size_t at) {
+                            return std::optional(archived[at].entry.amount);
+                          }),
         archiveTaken_(options.archived.size(), false) {
-    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-      openKinds_[entry] = openKindOf(entries[entry]);
-    }
     for (std::size_t entry = 0; entry < entries.size() && entry < options.clearedByHand.size();
          ++entry) {
       byHand_[entry] = options.clearedByHand[entry] && isCleared(entries[entry]);
@@ -139,13 +147,41 @@ class Matcher {
 
   const StatementRow& rowAt(std::size_t row) const { return *records_[row].row; }
 
-  // The entries a debit of the row's amount may be.
-  std::span<const std::size_t> outgoingOf(std::size_t row) const {
-    return byAmount_.of(amounts_[row]);
+  static std::vector<std::optional<DocumentKind>> openKindsOf(
+      std::span<const RegisterEntry> entries) {
+    std::vector<std::optional<DocumentKind>> kinds;
+    kinds.reserve(entries.size());
+    for (const RegisterEntry& entry : entries) {
+      kinds.push_back(openKindOf(entry));
+    }
+    return kinds;
   }
-  // The entries a credit of the row's amount may be.
-  std::span<const std::size_t> incomingOf(std::size_t row) const {
-    return byAmount_.of(-amounts_[row]);
+  static std::vector<DocumentKind> archivedKindsOf(std::span<const ArchivedDocument> archived) {
+    std::vector<DocumentKind> kinds;
+    kinds.reserve(archived.size());
+    for (const ArchivedDocument& document : archived) {
+      kinds.push_back(
+          documentKindOf(decodeArchivedNumber(document.entry.docNumber), document.entry.payee));
+    }
+    return kinds;
+  }
+  // The amount of an entry that is an open document of this kind.
+  std::function<std::optional<float>(std::size_t)> openAmountOf(DocumentKind kind) const {
+    return [this, kind](std::size_t entry) {
+      return openKinds_[entry] == kind ? std::optional(entries_[entry].amount) : std::nullopt;
+    };
+  }
+  // The archived documents of the amount the row moves (out or in), in their order.
+  std::span<const std::size_t> archivedOfAmount(std::size_t row) const {
+    return archivedByAmount_.of(rowAt(row).cents < 0 ? amounts_[row] : -amounts_[row]);
+  }
+  // The open checks a debit of the row's amount may be.
+  std::span<const std::size_t> openChecksOf(std::size_t row) const {
+    return openChecksByAmount_.of(amounts_[row]);
+  }
+  // The open deposits a credit of the row's amount may be.
+  std::span<const std::size_t> openDepositsOf(std::size_t row) const {
+    return openDepositsByAmount_.of(-amounts_[row]);
   }
 
   bool isOpen(std::size_t entry, DocumentKind kind) const { return openKinds_[entry] == kind; }
@@ -209,10 +245,7 @@ class Matcher {
 
   const ArchivedDocument& archivedAt(std::size_t at) const { return options_.archived[at]; }
 
-  DocumentKind archivedKind(std::size_t at) const {
-    const RegisterEntry& entry = archivedAt(at).entry;
-    return documentKindOf(decodeArchivedNumber(entry.docNumber), entry.payee);
-  }
+  DocumentKind archivedKind(std::size_t at) const { return archivedKinds_[at]; }
 
   // The row moves the document's amount the way the document's kind does.
   bool sameAmountAs(std::size_t row, const RegisterEntry& entry) const {
@@ -310,7 +343,7 @@ class Matcher {
   }
 
   std::optional<std::size_t> findArchivedCheck(std::size_t row) const {
-    for (std::size_t at = 0; at < options_.archived.size(); ++at) {
+    for (const std::size_t at : archivedOfAmount(row)) {
       if (!archiveTaken_[at] && archivedKind(at) == DocumentKind::Check &&
           archivedAt(at).entry.docNumber == static_cast<float>(rowAt(row).checkNumber) &&
           rowAt(row).cents < 0 && sameAmountAs(row, archivedAt(at).entry)) {
@@ -324,7 +357,7 @@ class Matcher {
   // no other row is.
   std::optional<Candidate> nearestArchivedWithdrawal(std::size_t row) const {
     std::optional<Candidate> nearest;
-    for (std::size_t at = 0; at < options_.archived.size(); ++at) {
+    for (const std::size_t at : archivedOfAmount(row)) {
       if (archiveTaken_[at] || archivedKind(at) != DocumentKind::AutomaticWithdrawal ||
           rowAt(row).cents >= 0 || !sameAmountAs(row, archivedAt(at).entry)) {
         continue;
@@ -385,7 +418,7 @@ class Matcher {
         }
       }
       const bool debit = rowAt(row).cents < 0;
-      for (std::size_t at = 0; at < options_.archived.size(); ++at) {
+      for (const std::size_t at : archivedOfAmount(row)) {
         const DocumentKind kind = archivedKind(at);
         const bool mayBe =
             debit ? kind == DocumentKind::ServiceCharge
@@ -398,8 +431,8 @@ class Matcher {
         continue;
       }
       if (!debit) {
-        for (const std::size_t entry : incomingOf(row)) {
-          if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit)) {
+        for (const std::size_t entry : openDepositsOf(row)) {
+          if (!taken_[entry] && sameIncoming(row, entry)) {
             openToo.push_back(entry);
           }
         }
@@ -603,8 +636,8 @@ class Matcher {
         continue;
       }
       std::optional<std::size_t> lowest;
-      for (const std::size_t entry : incomingOf(row)) {
-        if (!taken_[entry] && sameIncoming(row, entry) && isOpen(entry, DocumentKind::Deposit) &&
+      for (const std::size_t entry : openDepositsOf(row)) {
+        if (!taken_[entry] && sameIncoming(row, entry) &&
             (!lowest || entries_[entry].docNumber < entries_[*lowest].docNumber)) {
           lowest = entry;
         }
@@ -623,8 +656,8 @@ class Matcher {
         continue;
       }
       checks.clear();
-      for (const std::size_t entry : outgoingOf(row)) {
-        if (!taken_[entry] && sameOutgoing(row, entry) && isOpen(entry, DocumentKind::Check)) {
+      for (const std::size_t entry : openChecksOf(row)) {
+        if (!taken_[entry] && sameOutgoing(row, entry)) {
           checks.push_back(entry);
         }
       }
@@ -738,16 +771,21 @@ class Matcher {
   std::vector<bool> byHand_;
   // The documents cleared by hand, in register order.
   std::vector<std::size_t> handCleared_;
-  // The entries of each amount and of each number, so that a row looks only at those.
-  EntryOrder byAmount_;
-  EntryOrder byNumber_;
   // The kind of each open document of the register.
   std::vector<std::optional<DocumentKind>> openKinds_;
+  // The open checks and deposits of each amount, and the entries of each number, so that a
+  // row looks only at those.
+  EntryOrder openChecksByAmount_;
+  EntryOrder openDepositsByAmount_;
+  EntryOrder byNumber_;
   // The open withdrawals near the last day asked for.
   bool withdrawalsNearKnown_ = false;
   std::chrono::year_month_day withdrawalsNearDay_{};
   std::vector<Candidate> withdrawalsNear_;
   std::vector<Candidate> scratchCandidates_;
+  // The kinds of the documents of the archives, and the documents by amount.
+  std::vector<DocumentKind> archivedKinds_;
+  EntryOrder archivedByAmount_;
   // Archived documents a row was found to be.
   std::vector<bool> archiveTaken_;
   // By number (mmddyy), the dates a withdrawal to be entered may not take: the register's,
