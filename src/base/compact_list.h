@@ -1,17 +1,15 @@
-// A list of values in one block on the heap, for records kept by the ten thousand where most
-// lists stay empty: the empty list allocates nothing and the whole object is two words, where a
-// std::vector takes three.
+// A list for records kept by the ten thousand where most lists stay empty: a std::vector held
+// through one pointer, so that the list is one word and the empty list allocates nothing.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <memory>
 #include <ranges>
-#include <stdexcept>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace tally {
 
@@ -24,83 +22,69 @@ class CompactList {
 
   CompactList() = default;
   CompactList(std::initializer_list<T> values) {
-    reserve(values.size());
-    for (const T& value : values) {
-      push_back(value);
+    if (values.size() > 0) {
+      items_ = std::make_unique<std::vector<T>>(values);
     }
   }
   CompactList(const CompactList& other) {
-    reserve(other.size());
-    for (const T& value : other) {
-      push_back(value);
+    if (!other.empty()) {
+      items_ = std::make_unique<std::vector<T>>(*other.items_);
     }
   }
-  CompactList(CompactList&& other) noexcept
-      : items_(std::move(other.items_)),
-        size_(std::exchange(other.size_, 0)),
-        capacity_(std::exchange(other.capacity_, 0)) {}
-  CompactList& operator=(CompactList other) noexcept {
-    std::swap(items_, other.items_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
+  CompactList(CompactList&&) noexcept = default;
+  CompactList& operator=(const CompactList& other) {
+    CompactList copy(other);
+    items_ = std::move(copy.items_);
     return *this;
   }
+  CompactList& operator=(CompactList&&) noexcept = default;
   ~CompactList() = default;
 
-  std::size_t size() const { return size_; }
-  std::size_t capacity() const { return capacity_; }
-  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return items_ ? items_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  std::size_t capacity() const { return items_ ? items_->capacity() : 0; }
 
-  T* data() { return items_.get(); }
-  const T* data() const { return items_.get(); }
+  T* data() { return items_ ? items_->data() : nullptr; }
+  const T* data() const { return items_ ? items_->data() : nullptr; }
   T* begin() { return data(); }
-  T* end() { return data() + size_; }
+  T* end() { return data() + size(); }
   const T* begin() const { return data(); }
-  const T* end() const { return data() + size_; }
+  const T* end() const { return data() + size(); }
 
-  T& operator[](std::size_t at) { return items_[at]; }
-  const T& operator[](std::size_t at) const { return items_[at]; }
-  T& front() { return items_[0]; }
-  const T& front() const { return items_[0]; }
-  T& back() { return items_[size_ - 1]; }
-  const T& back() const { return items_[size_ - 1]; }
+  T& operator[](std::size_t at) { return (*items_)[at]; }
+  const T& operator[](std::size_t at) const { return (*items_)[at]; }
+  T& front() { return items_->front(); }
+  const T& front() const { return items_->front(); }
+  T& back() { return items_->back(); }
+  const T& back() const { return items_->back(); }
 
   void reserve(std::size_t wanted) {
-    if (wanted <= capacity_) {
-      return;
+    if (wanted > 0) {
+      made().reserve(wanted);
     }
-    if (wanted > std::numeric_limits<std::uint32_t>::max()) {
-      throw std::length_error("CompactList");
-    }
-    auto grown = std::make_unique<T[]>(wanted);
-    std::move(begin(), end(), grown.get());
-    items_ = std::move(grown);
-    capacity_ = static_cast<std::uint32_t>(wanted);
   }
-
-  void push_back(T value) {
-    if (size_ == capacity_) {
-      reserve(capacity_ == 0 ? 1 : std::size_t{capacity_} * 2);
-    }
-    items_[size_++] = std::move(value);
-  }
-
-  void clear() { *this = CompactList(); }
+  void push_back(T value) { made().push_back(std::move(value)); }
+  void clear() { items_.reset(); }
 
   friend bool operator==(const CompactList& one, const CompactList& other) {
     return std::ranges::equal(one, other);
   }
   // Equal to any list of the same values in the same order, such as a std::vector.
   template <std::ranges::input_range Other>
-  requires(!std::same_as<std::remove_cvref_t<Other>, CompactList>) friend bool operator==(
-      const CompactList& one, const Other& other) {
+    requires(!std::same_as<std::remove_cvref_t<Other>, CompactList>)
+  friend bool operator==(const CompactList& one, const Other& other) {
     return std::ranges::equal(one, other);
   }
 
  private:
-  std::unique_ptr<T[]> items_;
-  std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = 0;
+  std::vector<T>& made() {
+    if (!items_) {
+      items_ = std::make_unique<std::vector<T>>();
+    }
+    return *items_;
+  }
+
+  std::unique_ptr<std::vector<T>> items_;
 };
 
 }  // namespace tally
