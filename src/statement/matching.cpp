@@ -69,6 +69,10 @@ class EntryOrder {
   std::vector<std::size_t> entries_;
 };
 
+// Flags the matching tests again and again, a byte each: quicker to read than the bits of a
+// std::vector<bool>.
+using Flags = std::vector<char>;
+
 // The state of the matching: which rows are decided and which documents are taken.
 
 class Matcher {
@@ -693,9 +697,12 @@ class Matcher {
       }
     }
     // The numbers of the dates in the order they are tried, made once for the rows of a day.
+    // A number once taken stays taken, so a row tries only those the rows before it of its day
+    // did not find taken.
     if (!(datesTriedDay_ == bankDate) || datesTried_.empty()) {
       datesTriedDay_ = bankDate;
       datesTried_.clear();
+      datesTriedFrom_ = 0;
       for (int days = 0; days <= options_.windowDays; ++days) {
         for (const int sign : {-1, 1}) {
           datesTried_.push_back(
@@ -703,7 +710,8 @@ class Matcher {
         }
       }
     }
-    for (const float number : datesTried_) {
+    for (; datesTriedFrom_ < datesTried_.size(); ++datesTriedFrom_) {
+      const float number = datesTried_[datesTriedFrom_];
       const auto at = static_cast<std::size_t>(number);
       if (!takenNumbers_[at]) {
         takenNumbers_[at] = true;
@@ -760,11 +768,11 @@ class Matcher {
   std::span<const RegisterEntry> entries_;
   MatchOptions options_;
   // Rows still to be decided.
-  std::vector<bool> open_;
+  Flags open_;
   // Documents matched to a row.
-  std::vector<bool> taken_;
+  Flags taken_;
   // Documents of a tie.
-  std::vector<bool> disputed_;
+  Flags disputed_;
   // Each row's money out, as the register would hold it.
   std::vector<float> amounts_;
   // Documents cleared by hand.
@@ -790,10 +798,11 @@ class Matcher {
   std::vector<bool> archiveTaken_;
   // By number (mmddyy), the dates a withdrawal to be entered may not take: the register's,
   // and the dates given to rows before; made when first asked.
-  std::vector<bool> takenNumbers_;
+  Flags takenNumbers_;
   // The numbers of the dates tried for a row of the last bank date.
   std::chrono::year_month_day datesTriedDay_{};
   std::vector<float> datesTried_;
+  std::size_t datesTriedFrom_ = 0;
   int room_ = 0;
 };
 
