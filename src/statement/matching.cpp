@@ -766,7 +766,7 @@ class Matcher {
 
   std::span<RowRecord> records_;
   std::span<const RegisterEntry> entries_;
-  MatchOptions options_;
+  const MatchOptions& options_;
   // Rows still to be decided.
   Flags open_;
   // Documents matched to a row.
