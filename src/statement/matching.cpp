@@ -74,7 +74,6 @@ class EntryOrder {
 using Flags = std::vector<char>;
 
 // The state of the matching: which rows are decided and which documents are taken.
-
 class Matcher {
  public:
   Matcher(std::span<RowRecord> records, std::span<const RegisterEntry> entries,
@@ -699,7 +698,7 @@ class Matcher {
     // The numbers of the dates in the order they are tried, made once for the rows of a day.
     // A number once taken stays taken, so a row tries only those the rows before it of its day
     // did not find taken.
-    if (!(datesTriedDay_ == bankDate) || datesTried_.empty()) {
+    if (datesTriedDay_ != bankDate || datesTried_.empty()) {
       datesTriedDay_ = bankDate;
       datesTried_.clear();
       datesTriedFrom_ = 0;
@@ -790,6 +789,7 @@ class Matcher {
   bool withdrawalsNearKnown_ = false;
   std::chrono::year_month_day withdrawalsNearDay_{};
   std::vector<Candidate> withdrawalsNear_;
+  // The candidates of one row at a time, kept for their room.
   std::vector<Candidate> scratchCandidates_;
   // The kinds of the documents of the archives, and the documents by amount.
   std::vector<DocumentKind> archivedKinds_;
