@@ -203,6 +203,31 @@ INSTANTIATE_TEST_SUITE_P(
                    Recall::Uncertain}),
     CaseName{});
 
+// Of the applied rows of one key, one of this account's id wins over one of an id that may be
+// this account's, and over any other; of rows as good, the first applied.
+TEST(Recall, OfOneKeyTheBestAccountThenTheFirstApplied) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> accounts;
+    // The cents of the row recalled.
+    std::int64_t cents;
+  };
+  const std::vector<Case> cases = {
+      {"ThisAccountAfterAnother", {"9999", "1234"}, -2000},
+      {"ThisAccountAfterAMaskedOne", {"XX1234", "1234"}, -2000},
+      {"TwoMaskedTheFirst", {"XX1234", "**1234"}, -3000},
+      {"TwoOfThisAccountTheFirst", {"1234", "1234"}, -3000},
+  };
+  for (const Case& c : cases) {
+    const std::vector<AppliedRow> memory = {
+        {c.accounts[0], "id:A", day("2026-12-05"), -3000, 101, {}, {}, {}},
+        {c.accounts[1], "id:A", day("2026-12-05"), -2000, 102, {}, {}, {}}};
+    const auto recalls = recallRows("1234", statementRows({{.cents = -3000, .id = "A"}}), memory);
+    ASSERT_NE(recalls[0].earlier, nullptr) << c.name;
+    EXPECT_EQ(recalls[0].earlier->cents, c.cents) << c.name;
+  }
+}
+
 // A bank that gives a row a new id in a later download: the row of that day and amount that
 // this download no longer names is the one, once; a second such row is new.
 TEST(Recall, ARowWhoseIdTheBankChangedIsRecalledOnce) {
