@@ -84,7 +84,7 @@ class Matcher {
         open_(records.size(), false),
         taken_(entries.size(), false),
         disputed_(entries.size(), false),
-        amounts_(records.size()),
+        amountOf_(records.size()),
         byHand_(entries.size(), false),
         openKinds_(openKindsOf(entries)),
         openChecksByAmount_(entries.size(), openAmountOf(DocumentKind::Check)),
@@ -104,16 +104,18 @@ class Matcher {
         handCleared_.push_back(entry);
       }
     }
-    // A statement repeats few amounts many times, and each one's conversion goes through text.
-    std::unordered_map<std::int64_t, float> amountOfCents;
+    // A statement repeats few amounts many times, and each one's conversion goes through text:
+    // each is converted and looked up once.
+    std::unordered_map<std::int64_t, std::uint32_t> amountOfCents;
     for (std::size_t row = 0; row < records.size(); ++row) {
       open_[row] = records[row].isNew();
       const std::int64_t cents = -records[row].row->cents;
-      const auto known = amountOfCents.try_emplace(cents, 0.0f);
+      const auto known =
+          amountOfCents.try_emplace(cents, static_cast<std::uint32_t>(amounts_.size()));
       if (known.second) {
-        known.first->second = registerAmount(cents);
+        amounts_.push_back(documentsOfAmount(registerAmount(cents)));
       }
-      amounts_[row] = known.first->second;
+      amountOf_[row] = known.first->second;
     }
     room_ = entries.size() < MaxEntries ? MaxEntries - static_cast<int>(entries.size()) : 0;
   }
@@ -137,6 +139,16 @@ class Matcher {
   struct Candidate {
     long days;
     std::size_t entry;
+  };
+  // An amount rows move, and the documents of it they may be (each in its own order).
+  struct AmountDocuments {
+    // Money out, as the register would hold it.
+    float moneyOut;
+    std::span<const std::size_t> openChecks;
+    // Those of the money in.
+    std::span<const std::size_t> openDeposits;
+    std::span<const std::size_t> archivedOut;
+    std::span<const std::size_t> archivedIn;
   };
   // A row that withdrawals may be, and where its candidates are among those of all the rows.
   struct RowCandidates {
@@ -174,17 +186,24 @@ class Matcher {
       return openKinds_[entry] == kind ? std::optional(entries_[entry].amount) : std::nullopt;
     };
   }
+  AmountDocuments documentsOfAmount(float moneyOut) const {
+    return {moneyOut, openChecksByAmount_.of(moneyOut), openDepositsByAmount_.of(-moneyOut),
+            archivedByAmount_.of(moneyOut), archivedByAmount_.of(-moneyOut)};
+  }
+  // The row's money out, as the register would hold it.
+  float amountOf(std::size_t row) const { return amounts_[amountOf_[row]].moneyOut; }
   // The archived documents of the amount the row moves (out or in), in their order.
   std::span<const std::size_t> archivedOfAmount(std::size_t row) const {
-    return archivedByAmount_.of(rowAt(row).cents < 0 ? amounts_[row] : -amounts_[row]);
+    const AmountDocuments& documents = amounts_[amountOf_[row]];
+    return rowAt(row).cents < 0 ? documents.archivedOut : documents.archivedIn;
   }
   // The open checks a debit of the row's amount may be.
   std::span<const std::size_t> openChecksOf(std::size_t row) const {
-    return openChecksByAmount_.of(amounts_[row]);
+    return amounts_[amountOf_[row]].openChecks;
   }
   // The open deposits a credit of the row's amount may be.
   std::span<const std::size_t> openDepositsOf(std::size_t row) const {
-    return openDepositsByAmount_.of(-amounts_[row]);
+    return amounts_[amountOf_[row]].openDeposits;
   }
 
   bool isOpen(std::size_t entry, DocumentKind kind) const { return openKinds_[entry] == kind; }
@@ -229,11 +248,11 @@ class Matcher {
   // debit never clears a deposit (not even a deposit's negative correction), nor a credit a
   // negative withdrawal, so that a wrong entry stays open where Balance Statement shows it.
   bool sameOutgoing(std::size_t row, std::size_t entry) const {
-    return rowAt(row).cents < 0 && entries_[entry].amount == amounts_[row];
+    return rowAt(row).cents < 0 && entries_[entry].amount == amountOf(row);
   }
   // The row is a credit of the document's amount: what a deposit brings in.
   bool sameIncoming(std::size_t row, std::size_t entry) const {
-    return rowAt(row).cents > 0 && entries_[entry].amount == -amounts_[row];
+    return rowAt(row).cents > 0 && entries_[entry].amount == -amountOf(row);
   }
 
   void decide(std::size_t row, Status status, Reason reason) {
@@ -253,8 +272,8 @@ class Matcher {
   // The row moves the document's amount the way the document's kind does.
   bool sameAmountAs(std::size_t row, const RegisterEntry& entry) const {
     const std::int64_t cents = rowAt(row).cents;
-    return (cents < 0 && entry.amount == amounts_[row]) ||
-           (cents > 0 && entry.amount == -amounts_[row]);
+    return (cents < 0 && entry.amount == amountOf(row)) ||
+           (cents > 0 && entry.amount == -amountOf(row));
   }
 
   ArchiveHit hitOf(std::size_t at) const {
@@ -772,8 +791,9 @@ class Matcher {
   Flags taken_;
   // Documents of a tie.
   Flags disputed_;
-  // Each row's money out, as the register would hold it.
-  std::vector<float> amounts_;
+  // Each amount the rows move, and for each row which.
+  std::vector<AmountDocuments> amounts_;
+  std::vector<std::uint32_t> amountOf_;
   // Documents cleared by hand.
   std::vector<bool> byHand_;
   // The documents cleared by hand, in register order.
