@@ -88,6 +88,7 @@ class Matcher {
         byHand_(entries.size(), false),
         openKinds_(openKindsOf(entries)),
         openChecksByAmount_(entries.size(), openAmountOf(DocumentKind::Check)),
+        openWithdrawalsByAmount_(entries.size(), openAmountOf(DocumentKind::AutomaticWithdrawal)),
         openDepositsByAmount_(entries.size(), openAmountOf(DocumentKind::Deposit)),
         byNumber_(entries.size(),
                   [entries](std::size_t entry) { return std::optional(entries[entry].docNumber); }),
@@ -145,10 +146,14 @@ class Matcher {
     // Money out, as the register would hold it.
     float moneyOut;
     std::span<const std::size_t> openChecks;
+    std::span<const std::size_t> openWithdrawals;
     // Those of the money in.
     std::span<const std::size_t> openDeposits;
     std::span<const std::size_t> archivedOut;
     std::span<const std::size_t> archivedIn;
+    // The open deposits, lowest number first, and how many of the first are known taken.
+    std::vector<std::size_t> depositsLowestFirst = {};
+    std::size_t depositsPassed = 0;
   };
   // A row that withdrawals may be, and where its candidates are among those of all the rows.
   struct RowCandidates {
@@ -187,8 +192,17 @@ class Matcher {
     };
   }
   AmountDocuments documentsOfAmount(float moneyOut) const {
-    return {moneyOut, openChecksByAmount_.of(moneyOut), openDepositsByAmount_.of(-moneyOut),
-            archivedByAmount_.of(moneyOut), archivedByAmount_.of(-moneyOut)};
+    AmountDocuments documents{moneyOut,
+                              openChecksByAmount_.of(moneyOut),
+                              openWithdrawalsByAmount_.of(moneyOut),
+                              openDepositsByAmount_.of(-moneyOut),
+                              archivedByAmount_.of(moneyOut),
+                              archivedByAmount_.of(-moneyOut)};
+    documents.depositsLowestFirst.assign(documents.openDeposits.begin(),
+                                         documents.openDeposits.end());
+    std::ranges::stable_sort(documents.depositsLowestFirst, {},
+                             [this](std::size_t entry) { return entries_[entry].docNumber; });
+    return documents;
   }
   // The row's money out, as the register would hold it.
   float amountOf(std::size_t row) const { return amounts_[amountOf_[row]].moneyOut; }
@@ -313,7 +327,7 @@ class Matcher {
       if (!open_[row] || rowAt(row).checkNumber == 0) {
         continue;
       }
-      if (const auto entry = findCheck(row, true)) {
+      if (const auto entry = findCheck(row, numbered(row), true)) {
         match(row, *entry, Rule::CheckByNumber);
       }
     }
@@ -322,21 +336,22 @@ class Matcher {
         continue;
       }
       const auto number = static_cast<float>(rowAt(row).checkNumber);
+      const std::span<const std::size_t> ofItsNumber = numbered(row);
       if (const auto cleared = findHandClearedCheck(row)) {
         records_[row].clearedBefore = true;
         match(row, *cleared, Rule::CheckClearedByHand);
       } else if (const auto archived = findArchivedCheck(row)) {
         archive(row, *archived, Rule::ArchivedCheck);
-      } else if (const auto entry = findCheck(row, false)) {
+      } else if (const auto entry = findCheck(row, ofItsNumber, false)) {
         records_[row].entry = static_cast<EntryIndex>(*entry);
         records_[row].document = static_cast<std::int64_t>(entries_[*entry].docNumber);
         decide(row, Status::Mismatch,
                Reason{.rule = Rule::CheckOfOtherAmount,
                       .registerAmount = entries_[*entry].amount,
                       .documents = {entries_[*entry].docNumber}});
-      } else if (numberIsIn(number, true)) {
+      } else if (anyTaken(ofItsNumber)) {
         decide(row, Status::Enter, Rule::CheckTakenByAnotherRow);
-      } else if (numberIsIn(clearedNumber(number), false)) {
+      } else if (!byNumber_.of(clearedNumber(number)).empty()) {
         decide(row, Status::Enter, Rule::CheckAlreadyCleared);
       } else {
         decide(row, Status::Enter, Rule::NoOpenCheck);
@@ -344,9 +359,15 @@ class Matcher {
     }
   }
 
-  std::optional<std::size_t> findCheck(std::size_t row, bool sameAmount) const {
-    const auto number = static_cast<float>(rowAt(row).checkNumber);
-    for (const std::size_t entry : byNumber_.of(number)) {
+  // The entries numbered as the row's check.
+  std::span<const std::size_t> numbered(std::size_t row) const {
+    return byNumber_.of(static_cast<float>(rowAt(row).checkNumber));
+  }
+
+  // The first of the check's entries no row has taken (of the row's amount, if asked).
+  std::optional<std::size_t> findCheck(std::size_t row, std::span<const std::size_t> numbered,
+                                       bool sameAmount) const {
+    for (const std::size_t entry : numbered) {
       if (!taken_[entry] && (!sameAmount || sameOutgoing(row, entry))) {
         return entry;
       }
@@ -355,6 +376,9 @@ class Matcher {
   }
 
   std::optional<std::size_t> findHandClearedCheck(std::size_t row) const {
+    if (handCleared_.empty()) {
+      return std::nullopt;
+    }
     const float number = clearedNumber(static_cast<float>(rowAt(row).checkNumber));
     for (const std::size_t entry : byNumber_.of(number)) {
       if (byHand_[entry] && !taken_[entry] && sameOutgoing(row, entry)) {
@@ -509,13 +533,15 @@ class Matcher {
     }
   }
 
-  bool numberIsIn(float number, bool takenOnly) const {
-    return std::ranges::any_of(byNumber_.of(number),
-                               [&](std::size_t entry) { return !takenOnly || taken_[entry]; });
+  bool anyTaken(std::span<const std::size_t> which) const {
+    return std::ranges::any_of(which, [&](std::size_t entry) { return taken_[entry] != 0; });
   }
 
   // The open withdrawals of the row's amount within the window, nearest first: added to `into`.
   void withdrawalCandidates(std::size_t row, std::vector<Candidate>& into) {
+    if (amounts_[amountOf_[row]].openWithdrawals.empty()) {
+      return;
+    }
     for (const Candidate& candidate : withdrawalsNear(rowAt(row).date)) {
       if (!taken_[candidate.entry] && sameOutgoing(row, candidate.entry)) {
         into.push_back(candidate);
@@ -651,21 +677,22 @@ class Matcher {
   }
 
   // Which of several deposits of one amount is cleared changes no total, archive or
-  // summary, so the lowest number is.
+  // summary, so the lowest number is (of two of one number, the first in the register).
   void depositsByNumber() {
     for (std::size_t row = 0; row < records_.size(); ++row) {
-      if (!open_[row] || rowAt(row).checkNumber != 0) {
+      // Only a credit is a deposit.
+      if (!open_[row] || rowAt(row).checkNumber != 0 || rowAt(row).cents <= 0) {
         continue;
       }
-      std::optional<std::size_t> lowest;
-      for (const std::size_t entry : openDepositsOf(row)) {
-        if (!taken_[entry] && sameIncoming(row, entry) &&
-            (!lowest || entries_[entry].docNumber < entries_[*lowest].docNumber)) {
-          lowest = entry;
-        }
+      // A deposit once taken stays taken: the rows of one amount pass each taken one once.
+      AmountDocuments& documents = amounts_[amountOf_[row]];
+      const std::vector<std::size_t>& lowestFirst = documents.depositsLowestFirst;
+      while (documents.depositsPassed < lowestFirst.size() &&
+             taken_[lowestFirst[documents.depositsPassed]]) {
+        ++documents.depositsPassed;
       }
-      if (lowest) {
-        match(row, *lowest, Rule::DepositByAmount);
+      if (documents.depositsPassed < lowestFirst.size()) {
+        match(row, lowestFirst[documents.depositsPassed], Rule::DepositByAmount);
       }
     }
   }
@@ -800,9 +827,10 @@ class Matcher {
   std::vector<std::size_t> handCleared_;
   // The kind of each open document of the register.
   std::vector<std::optional<DocumentKind>> openKinds_;
-  // The open checks and deposits of each amount, and the entries of each number, so that a
-  // row looks only at those.
+  // The open checks, withdrawals and deposits of each amount, and the entries of each number,
+  // so that a row looks only at those.
   EntryOrder openChecksByAmount_;
+  EntryOrder openWithdrawalsByAmount_;
   EntryOrder openDepositsByAmount_;
   EntryOrder byNumber_;
   // The open withdrawals near the last day asked for.
