@@ -14,17 +14,18 @@ namespace {
 constexpr std::uint32_t NoRow = RowTable::NoRow;
 
 std::size_t idHash(const StatementRow& row) {
-  return std::hash<std::string_view>{}(row.bankId);
+  return std::hash<std::string_view>{}(std::string_view(row.bankId));
 }
 
 // What a made key says of the row, without its place.
 bool saySame(const StatementRow& one, const StatementRow& other) {
   return one.date == other.date && one.cents == other.cents &&
-         one.checkNumber == other.checkNumber && std::string_view(one.text) == other.text;
+         one.checkNumber == other.checkNumber &&
+         std::string_view(one.text) == std::string_view(other.text);
 }
 
 std::size_t contentHash(const StatementRow& row) {
-  std::size_t hash = std::hash<std::string_view>{}(row.text);
+  std::size_t hash = std::hash<std::string_view>{}(std::string_view(row.text));
   const std::int64_t parts[] = {std::chrono::sys_days{row.date}.time_since_epoch().count(),
                                 row.cents, row.checkNumber};
   for (const std::int64_t part : parts) {
@@ -55,7 +56,7 @@ std::vector<RowKey> keysOfRows(std::span<const StatementRow> rows) {
         continue;
       }
       std::uint32_t& first = byId[byId.find(idHash(rows[at]), [&](std::uint32_t other) {
-        return std::string_view(rows[other].bankId) == rows[at].bankId;
+        return std::string_view(rows[other].bankId) == std::string_view(rows[at].bankId);
       })];
       if (first == NoRow) {
         first = at;
@@ -88,7 +89,7 @@ std::string_view KeyTextWriter::text(const StatementRow& row, RowKey key) {
   text_.clear();
   if (key.place == 0) {
     text_ += "id:";
-    text_ += row.bankId;
+    text_ += std::string_view(row.bankId);
     return text_;
   }
   if (row.date != lastDate_ || lastDateText_.empty()) {
@@ -102,7 +103,7 @@ std::string_view KeyTextWriter::text(const StatementRow& row, RowKey key) {
   text_ += '|';
   appendNumber(text_, row.checkNumber);
   text_ += '|';
-  text_ += row.text;
+  text_ += std::string_view(row.text);
   text_ += '|';
   appendNumber(text_, key.place);
   return text_;
