@@ -71,8 +71,8 @@ class CompactList {
   }
   // Equal to any list of the same values in the same order, such as a std::vector.
   template <std::ranges::input_range Other>
-    requires(!std::same_as<std::remove_cvref_t<Other>, CompactList>)
-  friend bool operator==(const CompactList& one, const Other& other) {
+  requires(!std::same_as<std::remove_cvref_t<Other>, CompactList>) friend bool operator==(
+      const CompactList& one, const Other& other) {
     return std::ranges::equal(one, other);
   }
 
