@@ -15,9 +15,9 @@
 #include "base/command_line.h"
 #include "base/error.h"
 #include "base/standard_streams.h"
+#include "base/text_escape.h"
 #include "statement/formats/reader.h"
 #include "statement/opening.h"
-#include "base/text_escape.h"
 
 namespace tally::statement {
 
@@ -33,10 +33,10 @@ StatementRun matchStatement(const std::filesystem::path& folder, const Statement
 
 int runStatement(std::span<char* const> arguments) {
   const auto parsed = parseStatementArguments(arguments);
-  if (const auto* problem = std::get_if<UsageProblem>(&parsed)) {
-    return usageError("statement", problem->message);
+  if (!parsed.ok()) {
+    return usageError("statement", parsed.error().message());
   }
-  const StatementOptions& options = std::get<StatementOptions>(parsed);
+  const StatementOptions& options = parsed.value();
   if (options.help) {
     return writeStandardOutput(statementHelp()) ? 0 : 1;
   }
