@@ -1,13 +1,13 @@
 // The statement command's report for a person.
-#include <array>
-#include <cstdio>
+#include <string>
 
+#include "base/buffered_output.h"
+#include "base/text_escape.h"
 #include "core/calendar.h"
 #include "core/cents.h"
 #include "core/number_formats.h"
 #include "statement/formats/reader.h"
 #include "statement/reports.h"
-#include "base/text_escape.h"
 
 namespace tally::statement {
 
@@ -19,17 +19,13 @@ constexpr std::string_view Green = "\x1b[32m";
 constexpr std::string_view RedBack = "\x1b[97;41m";
 constexpr std::string_view Reset = "\x1b[0m";
 
-// Writes the report, or only measures it: then each line is made and its length counted.
 class Writer {
  public:
-  enum class Mode { Write, Measure };
-
-  explicit Writer(const ReportStyle& style, Mode mode = Mode::Write)
-      : style_(style), measuring_(mode == Mode::Measure) {}
+  Writer(const ReportStyle& style, BufferedOutput& out) : style_(style), out_(out) {}
 
   void line(std::string_view text = {}) {
     out_ += text;
-    endLine();
+    out_ += '\n';
   }
   std::string coloured(std::string_view colour, std::string text) const {
     if (!style_.colour || colour.empty()) {
@@ -48,7 +44,7 @@ class Writer {
     if (colours) {
       out_ += Reset;
     }
-    endLine();
+    out_ += '\n';
   }
   void rowLine(const ReportLine& line, bool withStatus) {
     out_ += "  ";
@@ -56,12 +52,7 @@ class Writer {
       appendPadded(statusWord(line.status), 10);
     }
     if (line.date) {
-      // The rows come day by day: the text of a date is made once for its rows.
-      if (line.date != lastDate_) {
-        lastDate_ = line.date;
-        lastDateText_ = isoText(*line.date);
-      }
-      out_ += lastDateText_;
+      out_ += days_.of(*line.date);
     } else {
       out_.append(10, ' ');
     }
@@ -69,38 +60,34 @@ class Writer {
     out_.append(cents.size() < 13 ? 13 - cents.size() : 0, ' ');
     out_ += cents;
     out_ += "  ";
-    appendPadded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 12);
+    if (line.checkNumber != 0) {
+      constexpr std::string_view Check = "check ";
+      const std::string number = std::to_string(line.checkNumber);
+      out_ += Check;
+      appendPadded(number, 12 - Check.size());
+    } else {
+      out_.append(12, ' ');
+    }
     appendEscaped(out_, line.text);
     if (line.document) {
       out_ += "  -> ";
       out_ += std::to_string(*line.document);
     }
-    endLine();
+    out_ += '\n';
   }
-  void reserve(std::size_t size) { out_.reserve(size); }
-  std::size_t measured() const { return measured_; }
-  std::string take() { return std::move(out_); }
+  // The line `section` fills in for each of its lines, its note's room kept.
+  ReportLine& reusedLine() { return line_; }
 
  private:
-  void endLine() {
-    out_ += '\n';
-    if (measuring_) {
-      measured_ += out_.size();
-      out_.clear();
-    }
-  }
   void appendPadded(std::string_view text, std::size_t width) {
     out_ += text;
     out_.append(text.size() < width ? width - text.size() : 0, ' ');
   }
 
   const ReportStyle& style_;
-  const bool measuring_;
-  std::size_t measured_ = 0;
-  // The report; a line only while measuring.
-  std::string out_;
-  std::optional<std::chrono::year_month_day> lastDate_;
-  std::string lastDateText_;
+  BufferedOutput& out_;
+  ReportLine line_;
+  DayTexts days_;
 };
 
 void section(Writer& out, std::string_view title, const Findings& findings, bool (*belongs)(Status),
@@ -115,7 +102,8 @@ void section(Writer& out, std::string_view title, const Findings& findings, bool
     if (!belongs(findings.statusAt(at))) {
       continue;
     }
-    const ReportLine line = findings.lineAt(at);
+    ReportLine& line = out.reusedLine();
+    findings.lineAt(at, line);
     out.rowLine(line, withStatus);
     if (withNotes && !line.note.empty()) {
       out.escapedLine(withStatus ? Yellow : std::string_view(), 14, line.note);
@@ -188,15 +176,13 @@ void writeReport(Writer& out, const Findings& findings) {
 
 }  // namespace
 
+void writeTextReport(const Findings& findings, const ReportStyle& style, BufferedOutput& out) {
+  Writer writer(style, out);
+  writeReport(writer, findings);
+}
+
 std::string textReport(const Findings& findings, const ReportStyle& style) {
-  // The report of a long statement is large: it is measured first and made in one block, as a
-  // growing text would for a moment hold its old copy and its new one, twice as large.
-  Writer measure(style, Writer::Mode::Measure);
-  writeReport(measure, findings);
-  Writer out(style);
-  out.reserve(measure.measured());
-  writeReport(out, findings);
-  return out.take();
+  return textOf([&](BufferedOutput& out) { writeTextReport(findings, style, out); });
 }
 
 }  // namespace tally::statement
