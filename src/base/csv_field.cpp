@@ -9,8 +9,17 @@ namespace tally::csv {
 
 namespace {
 
+bool isSpecial(char c) {
+  return c == ',' || c == '"' || c == '\r' || c == '\n';
+}
+
 bool mustBeQuoted(std::string_view text) {
-  // One quick search for each byte: most fields are short, or long notes with few of them.
+  // A short field is looked at byte by byte; a long one (a note) is searched for each of the
+  // four bytes, which passes over it many bytes at a time.
+  constexpr std::size_t Short = 16;
+  if (text.size() <= Short) {
+    return std::ranges::any_of(text, isSpecial);
+  }
   constexpr std::string_view Special = ",\"\r\n";
   return std::ranges::any_of(Special, [&](char c) { return text.find(c) != text.npos; });
 }

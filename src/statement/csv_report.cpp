@@ -21,17 +21,18 @@ void writeCsvReport(const Findings& findings, const ReportStyle& style, Buffered
   };
   std::string ref;
   std::string text;
-  std::string note;
+  const OutsideTexts notesOutside =
+      style.escapeControls ? OutsideTexts::Escaped : OutsideTexts::AsTheyAre;
   ReportLine line;
   DayTexts days;
   csv::appendRow(out, {"status", "date", "amount", "check", "ref", "text", "document", "note"});
   for (std::size_t at = 0; at < findings.lineCount(); ++at) {
-    findings.lineAt(at, line);
+    findings.lineAt(at, line, notesOutside);
     csv::appendRow(
-        out, {statusWord(line.status), line.date ? days.of(*line.date) : "", centsText(line.cents),
-              line.checkNumber != 0 ? std::to_string(line.checkNumber) : "", shown(line.ref, ref),
-              shown(line.text, text), line.document ? std::to_string(*line.document) : "",
-              shown(line.note, note)});
+        out,
+        {statusWord(line.status), line.date ? days.of(*line.date) : "", centsText(line.cents),
+         line.checkNumber != 0 ? std::to_string(line.checkNumber) : "", shown(line.ref, ref),
+         shown(line.text, text), line.document ? std::to_string(*line.document) : "", line.note});
   }
 }
 

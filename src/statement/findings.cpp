@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/cp437.h"
+#include "base/text_escape.h"
 #include "core/calendar.h"
 #include "core/cents.h"
 #include "core/document_number.h"
@@ -13,37 +14,74 @@ namespace tally::statement {
 
 namespace {
 
+// A note being made: the program's own words (printable ASCII) added as they are, and the
+// texts from outside (the bank's, the applied rows', the folder's) escaped where asked, so that
+// a note to be shown escaped is not looked through again byte by byte.
+class NoteWriter {
+ public:
+  NoteWriter(std::string& out, OutsideTexts outside)
+      : out_(out), escaped_(outside == OutsideTexts::Escaped) {}
+
+  NoteWriter& operator+=(std::string_view words) {
+    out_ += words;
+    return *this;
+  }
+  void outside(std::string_view text) {
+    if (escaped_) {
+      appendEscaped(out_, text);
+    } else {
+      out_ += text;
+    }
+  }
+  bool empty() const { return out_.size() == start_; }
+
+ private:
+  std::string& out_;
+  const bool escaped_;
+  const std::size_t start_ = out_.size();
+};
+
 // "101", "101 and 102", "101, 102 and 103".
-void appendNumbers(std::string& out, std::span<const float> numbers) {
+void appendNumbers(NoteWriter& out, std::span<const float> numbers) {
   for (std::size_t at = 0; at < numbers.size(); ++at) {
     out += at == 0 ? "" : (at + 1 == numbers.size() ? " and " : ", ");
     out += numberText(numbers[at]);
   }
 }
 
-void appendDays(std::string& out, long days) {
+// "101 has this amount", "101 and 102 have this amount".
+void appendHaveThisAmount(NoteWriter& out, std::span<const float> documents) {
+  appendNumbers(out, documents);
+  out += documents.size() == 1 ? " has this amount" : " have this amount";
+}
+
+void appendDays(NoteWriter& out, long days) {
   out += std::to_string(days);
   out += days == 1 ? " day" : " days";
 }
 
 // "CHK0324.ACV as 150004", "... or CHK0224.ACV as 150002".
-void appendArchiveHits(std::string& out, std::span<const ArchiveHit> hits) {
+void appendArchiveHits(NoteWriter& out, std::span<const ArchiveHit> hits) {
   for (std::size_t at = 0; at < hits.size(); ++at) {
     out += at == 0 ? "" : " or ";
-    out += hits[at].archive;
+    out.outside(hits[at].archive);
     out += " as ";
     out += numberText(hits[at].number);
   }
 }
 
-void appendCheck(std::string& out, const StatementRow& row) {
+void appendCheck(NoteWriter& out, const StatementRow& row) {
   out += "check ";
   out += std::to_string(row.checkNumber);
 }
 
+// What a row the applied rows may know under other cents or another account comes to.
+constexpr std::string_view NothingIsDone =
+    "nothing is done with it (check the statement, and clear or enter by hand what is right)";
+
 // The words of the rule that decided the row, added to `out`: every piece is added in place,
 // as a long statement has as many notes as rows.
-void appendReason(std::string& out, const RowRecord& record) {
+void appendReason(NoteWriter& out, const RowRecord& record) {
   const StatementRow& row = *record.row;
   const Reason& reason = record.reason;
   const bool one = reason.documents.size() == 1;
@@ -55,7 +93,7 @@ void appendReason(std::string& out, const RowRecord& record) {
       return;
     case Rule::AppliedUnderOtherKey:
       out += "applied before under the key ";
-      out += record.earlier->key;
+      out.outside(record.earlier->key);
       out += " (the bank changed its id); remembered by the new one too";
       return;
     case Rule::KeyAppliedWithOtherCents:
@@ -63,18 +101,16 @@ void appendReason(std::string& out, const RowRecord& record) {
       out += centsText(record.earlier->cents);
       out += " on ";
       out += isoText(record.earlier->date);
-      out +=
-          ": the bank changed the row, or reuses its id; nothing is done with it (check the "
-          "statement, and clear or enter by hand what is right)";
+      out += ": the bank changed the row, or reuses its id; ";
+      out += NothingIsDone;
       return;
     case Rule::MaybeAnotherAccount:
       out += "applied before as a row of the account ";
-      out += record.earlier->account;
+      out.outside(record.earlier->account);
       out += " on ";
       out += isoText(record.earlier->date);
-      out +=
-          "? This download's account id need not be that one: nothing is done with it (check "
-          "the statement, and clear or enter by hand what is right)";
+      out += "? This download's account id need not be that one: ";
+      out += NothingIsDone;
       return;
     case Rule::CheckByNumber:
       appendCheck(out, row);
@@ -112,20 +148,18 @@ void appendReason(std::string& out, const RowRecord& record) {
       return;
     case Rule::MayBeClearedByHand:
       out += "cleared by hand already? ";
-      appendNumbers(out, reason.documents);
-      out += one ? " has" : " have";
+      appendHaveThisAmount(out, reason.documents);
       out +=
-          " this amount and no applied statement row: if it is this row, nothing is to be done; "
-          "else clear or enter the right document by hand";
+          " and no applied statement row: if it is this row, nothing is to be done; else clear "
+          "or enter the right document by hand";
       return;
     case Rule::PossibleCheck:
       out += "the bank gave no check number, and open check";
       out += one ? " " : "s ";
-      appendNumbers(out, reason.documents);
-      out += one ? " has" : " have";
+      appendHaveThisAmount(out, reason.documents);
       out +=
-          " this amount: if it is that check, clear it by hand with Remove Returned Documents; "
-          "never cleared by this command";
+          ": if it is that check, clear it by hand with Remove Returned Documents; never cleared "
+          "by this command";
       return;
     case Rule::WithdrawalByDate:
       out += "withdrawal of ";
@@ -160,7 +194,7 @@ void appendReason(std::string& out, const RowRecord& record) {
       appendDays(out, reason.days);
       out += " from the bank date, already in ";
       if (!reason.archived.empty()) {
-        out += reason.archived.front().archive;
+        out.outside(reason.archived.front().archive);
       }
       out += ": reconciled and archived before; nothing is done";
       return;
@@ -280,12 +314,12 @@ std::vector<OutstandingDocument> outstandingDocuments(std::span<const RegisterEn
   return open;
 }
 
-void appendNote(std::string& out, const RowRecord& record) {
-  const std::size_t start = out.size();
-  appendReason(out, record);
+void appendNote(std::string& out, const RowRecord& record, OutsideTexts outside) {
+  NoteWriter note(out, outside);
+  appendReason(note, record);
   if (!record.row->note.empty()) {
-    out += out.size() == start ? "" : "; ";
-    out += record.row->note;
+    note += note.empty() ? "" : "; ";
+    note.outside(record.row->note);
   }
 }
 
@@ -301,7 +335,7 @@ ReportLine Findings::lineAt(std::size_t at) const {
   return line;
 }
 
-void Findings::lineAt(std::size_t at, ReportLine& line) const {
+void Findings::lineAt(std::size_t at, ReportLine& line, OutsideTexts inNote) const {
   line.note.clear();
   if (at < rows.size()) {
     const RowRecord& record = rows[at];
@@ -313,7 +347,7 @@ void Findings::lineAt(std::size_t at, ReportLine& line) const {
     line.ref = row.bankId;
     line.text = row.text;
     line.document = record.document;
-    appendNote(line.note, record);
+    appendNote(line.note, record, inNote);
     return;
   }
   const OutstandingDocument& open = outstanding[at - rows.size()];

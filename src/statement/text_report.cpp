@@ -1,5 +1,8 @@
 // The statement command's report for a person.
+#include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/buffered_output.h"
 #include "base/text_escape.h"
@@ -33,14 +36,14 @@ class Writer {
     }
     return std::string(colour) + text + std::string(Reset);
   }
-  // A line of the bank's text or the program's words on it, its control characters escaped.
-  void escapedLine(std::string_view colour, std::size_t indent, std::string_view text) {
+  // A line of the program's words on a row, whose texts from outside are escaped already.
+  void noteLine(std::string_view colour, std::size_t indent, std::string_view note) {
     const bool colours = style_.colour && !colour.empty();
     if (colours) {
       out_ += colour;
     }
     out_.append(indent, ' ');
-    appendEscaped(out_, text);
+    out_ += note;
     if (colours) {
       out_ += Reset;
     }
@@ -90,23 +93,23 @@ class Writer {
   DayTexts days_;
 };
 
-void section(Writer& out, std::string_view title, const Findings& findings, bool (*belongs)(Status),
-             bool withStatus, bool withNotes) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
-    count += belongs(findings.statusAt(at)) ? 1 : 0;
-  }
+// The section of the lines whose status `belongs`; `statuses` are those of all lines, in
+// order, which each section passes over twice.
+template <typename Belongs>
+void section(Writer& out, std::string_view title, const Findings& findings,
+             std::span<const Status> statuses, Belongs belongs, bool withStatus, bool withNotes) {
+  const auto count = std::ranges::count_if(statuses, belongs);
   out.line();
   out.line(out.coloured(Bold, std::string(title) + " (" + std::to_string(count) + ")"));
-  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
-    if (!belongs(findings.statusAt(at))) {
+  for (std::size_t at = 0; at < statuses.size(); ++at) {
+    if (!belongs(statuses[at])) {
       continue;
     }
     ReportLine& line = out.reusedLine();
-    findings.lineAt(at, line);
+    findings.lineAt(at, line, OutsideTexts::Escaped);
     out.rowLine(line, withStatus);
     if (withNotes && !line.note.empty()) {
-      out.escapedLine(withStatus ? Yellow : std::string_view(), 14, line.note);
+      out.noteLine(withStatus ? Yellow : std::string_view(), 14, line.note);
     }
   }
 }
@@ -130,20 +133,19 @@ void writeReport(Writer& out, const Findings& findings) {
     out.line("Applied: nothing new to clear or book; nothing is written.");
   }
 
-  section(
-      out, "MATCHED", findings, [](Status status) { return status == Status::Matched; }, false,
-      true);
-  section(
-      out, "BOOKED", findings, [](Status status) { return status == Status::Booked; }, false, true);
-  section(out, "NEEDS YOU", findings, needsTheUser, true, true);
-  section(
-      out, "OUTSTANDING", findings, [](Status status) { return status == Status::Outstanding; },
-      false, false);
-  section(
-      out, "SEEN", findings, [](Status status) { return status == Status::Seen; }, false, true);
-  section(
-      out, "ARCHIVED", findings, [](Status status) { return status == Status::Archived; }, false,
-      true);
+  std::vector<Status> statuses(findings.lineCount());
+  for (std::size_t at = 0; at < statuses.size(); ++at) {
+    statuses[at] = findings.statusAt(at);
+  }
+  const auto is = [](Status wanted) {
+    return [wanted](Status status) { return status == wanted; };
+  };
+  section(out, "MATCHED", findings, statuses, is(Status::Matched), false, true);
+  section(out, "BOOKED", findings, statuses, is(Status::Booked), false, true);
+  section(out, "NEEDS YOU", findings, statuses, needsTheUser, true, true);
+  section(out, "OUTSTANDING", findings, statuses, is(Status::Outstanding), false, false);
+  section(out, "SEEN", findings, statuses, is(Status::Seen), false, true);
+  section(out, "ARCHIVED", findings, statuses, is(Status::Archived), false, true);
 
   out.line();
   const StatementTotals& totals = findings.totals;
