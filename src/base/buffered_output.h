@@ -42,6 +42,8 @@ class StringWriter final : public ByteWriter {
   std::string& text_;
 };
 
+// Text given piece by piece, held in one block and handed to its writer a block at a time.
+// The first failed write is kept: nothing more is written, and flush() says so.
 class BufferedOutput {
  public:
   static constexpr std::size_t BlockSize = 32 * 1024;

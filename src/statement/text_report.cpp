@@ -22,6 +22,7 @@ constexpr std::string_view Green = "\x1b[32m";
 constexpr std::string_view RedBack = "\x1b[97;41m";
 constexpr std::string_view Reset = "\x1b[0m";
 
+// The report's lines, written to the output as they are made.
 class Writer {
  public:
   Writer(const ReportStyle& style, BufferedOutput& out) : style_(style), out_(out) {}
