@@ -2,6 +2,7 @@
 #include "base/csv_field.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/buffered_output.h"
 
@@ -9,8 +10,17 @@ namespace tally::csv {
 
 namespace {
 
+// The bytes that make a field quoted; a table look is the cheapest test of a byte.
+constexpr std::array<bool, 256> Special = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {',', '"', '\r', '\n'}) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
+
 bool isSpecial(char c) {
-  return c == ',' || c == '"' || c == '\r' || c == '\n';
+  return Special[static_cast<unsigned char>(c)];
 }
 
 bool mustBeQuoted(std::string_view text) {
@@ -20,8 +30,8 @@ bool mustBeQuoted(std::string_view text) {
   if (text.size() <= Short) {
     return std::ranges::any_of(text, isSpecial);
   }
-  constexpr std::string_view Special = ",\"\r\n";
-  return std::ranges::any_of(Special, [&](char c) { return text.find(c) != text.npos; });
+  constexpr std::string_view Specials = ",\"\r\n";
+  return std::ranges::any_of(Specials, [&](char c) { return text.find(c) != text.npos; });
 }
 
 template <typename Output>
