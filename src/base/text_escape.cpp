@@ -22,16 +22,16 @@ constexpr std::array<bool, 256> MayStartAnEscape = [] {
   return table;
 }();
 
-// Whether the eight bytes of `word` are all printable ASCII (0x20 to 0x7e), which has nothing
-// to escape: most text is, and testing eight bytes at once passes over it several times
-// faster. A byte below 0x20 borrows into its high bit when 0x20 is taken from it; a byte of
-// 0x7f or more has its high bit set once 1 is added (or before).
-constexpr bool allPrintableAscii(std::uint64_t word) {
+// Whether any of the eight bytes of `word` may start an escape: a byte below 0x20, 0x7f or
+// 0xc2. Testing eight bytes at once passes over plain text several times faster.
+constexpr bool anyMayStartAnEscape(std::uint64_t word) {
   constexpr std::uint64_t Ones = 0x0101010101010101;
   constexpr std::uint64_t Highs = 0x8080808080808080;
-  const std::uint64_t below20 = (word - Ones * 0x20) & ~word;
-  const std::uint64_t from7f = (word + Ones) | word;
-  return ((below20 | from7f) & Highs) == 0;
+  const auto hasZeroByte = [](std::uint64_t bytes) {
+    return ((bytes - Ones) & ~bytes & Highs) != 0;
+  };
+  const bool below20 = ((word - Ones * 0x20) & ~word & Highs) != 0;
+  return below20 || hasZeroByte(word ^ (Ones * 0x7f)) || hasZeroByte(word ^ (Ones * 0xc2));
 }
 
 // The eight bytes of `text` from `at` on, as one word.
@@ -46,7 +46,7 @@ template <typename Output>
 void appendEscapedTo(Output& out, std::string_view text) {
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
-    while (at + sizeof(std::uint64_t) <= text.size() && allPrintableAscii(wordAt(text, at))) {
+    while (at + sizeof(std::uint64_t) <= text.size() && !anyMayStartAnEscape(wordAt(text, at))) {
       at += sizeof(std::uint64_t);
     }
     if (at == text.size()) {
