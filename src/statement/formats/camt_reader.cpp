@@ -84,9 +84,12 @@ class PathBelow {
     return std::equal(names_.begin(), names_.end(), names.begin(), names.end());
   }
 
-  // Whether the path starts with `first` and ends with `last`, with `first` not one of them.
-  bool startsAndEnds(std::string_view first, std::initializer_list<std::string_view> last) const {
-    return names_.size() > last.size() && names_.front() == first &&
+  // Whether the path starts with `first` and goes on below it.
+  bool below(std::string_view first) const { return names_.size() > 1 && names_.front() == first; }
+
+  // Whether the path ends with `last`, and has an element before them.
+  bool endsWith(std::initializer_list<std::string_view> last) const {
+    return names_.size() > last.size() &&
            std::equal(last.begin(), last.end(), names_.end() - last.size());
   }
 
@@ -199,7 +202,26 @@ void CamtReader::text(const MarkupToken& token) {
   if (entryDepth_ && entry_) {
     const PathBelow at = pathBelow(*entryDepth_);
     Entry& each = *entry_;
-    if (at.is({"Amt"})) {
+    // The details come first: most of an entry's values are in them.
+    if (at.below("NtryDtls")) {
+      if (at.endsWith({"Refs", "ChqNb"})) {
+        if (each.chequeNumber.empty()) {
+          each.chequeNumber = value;
+        }
+      } else if (at.endsWith({"RltdPties", "Cdtr", "Nm"}) ||
+                 at.endsWith({"RltdPties", "Cdtr", "Pty", "Nm"})) {
+        if (each.creditorName.empty()) {
+          each.creditorName = value;
+        }
+      } else if (at.endsWith({"RltdPties", "Dbtr", "Nm"}) ||
+                 at.endsWith({"RltdPties", "Dbtr", "Pty", "Nm"})) {
+        if (each.debtorName.empty()) {
+          each.debtorName = value;
+        }
+      } else if (at.endsWith({"RmtInf", "Ustrd"})) {
+        appendText(each.remittance, value);
+      }
+    } else if (at.is({"Amt"})) {
       each.amount = value;
       each.amountLine = token.line;
     } else if (at.is({"CdtDbtInd"})) {
@@ -222,22 +244,6 @@ void CamtReader::text(const MarkupToken& token) {
       each.subFamily = value;
     } else if (at.is({"AddtlNtryInf"})) {
       appendText(each.entryInfo, value);
-    } else if (at.startsAndEnds("NtryDtls", {"Refs", "ChqNb"})) {
-      if (each.chequeNumber.empty()) {
-        each.chequeNumber = value;
-      }
-    } else if (at.startsAndEnds("NtryDtls", {"RltdPties", "Cdtr", "Nm"}) ||
-               at.startsAndEnds("NtryDtls", {"RltdPties", "Cdtr", "Pty", "Nm"})) {
-      if (each.creditorName.empty()) {
-        each.creditorName = value;
-      }
-    } else if (at.startsAndEnds("NtryDtls", {"RltdPties", "Dbtr", "Nm"}) ||
-               at.startsAndEnds("NtryDtls", {"RltdPties", "Dbtr", "Pty", "Nm"})) {
-      if (each.debtorName.empty()) {
-        each.debtorName = value;
-      }
-    } else if (at.startsAndEnds("NtryDtls", {"RmtInf", "Ustrd"})) {
-      appendText(each.remittance, value);
     }
     return;
   }
