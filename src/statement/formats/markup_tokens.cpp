@@ -125,18 +125,18 @@ MarkupToken MarkupTokenizer::next() {
   }
   while (pos_ < input_.size()) {
     const std::string_view rest = input_.substr(pos_);
-    // Only "<!" and "<?" start anything but a tag: the other starts are not compared.
-    const bool special = rest.size() > 1 && (rest[1] == '!' || rest[1] == '?');
+    // Only "<!" and "<?" start anything but a tag or a text: the other starts are not compared.
+    const char second = rest.size() > 1 ? rest[1] : '\0';
+    if (rest.front() == '<' && second != '!' && second != '?') {
+      tag(token);
+      return token;
+    }
     if (rest.front() != '<' || startsCdata(rest)) {
       text(token);
       if (!token.text.empty()) {
         return token;
       }
       continue;
-    }
-    if (!special) {
-      tag(token);
-      return token;
     }
     if (rest.starts_with("<!--")) {
       skipPast("-->", "a comment");
