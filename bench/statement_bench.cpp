@@ -113,13 +113,13 @@ std::size_t reconcileOnce(const std::string& ofx, const std::vector<RegisterEntr
   findings.statementName = "bench.ofx";
   findings.accountId = account.id;
   findings.format = file.format;
-  findings.rows = records;
+  findings.rows = std::move(records);
   findings.outstanding = statement::outstandingDocuments(applied.entries);
   findings.closingCents = account.closingCents;
   findings.totals = classify(applied.entries);
   findings.balance = applied.balance;
   phases.match += secondsSince(start);
-  phases.recordBytesPerRow = recordBytesPerRow(records);
+  phases.recordBytesPerRow = recordBytesPerRow(findings.rows);
   start = steady_clock::now();
   const std::string text = statement::textReport(findings, {});
   phases.textReport += secondsSince(start);

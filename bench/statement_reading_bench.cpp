@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "base/buffered_output.h"
 #include "devices/clock.h"
 #include "files/register_line.h"
 #include "full_register.h"
@@ -330,9 +331,18 @@ void dumpFolder(const char* formatName, const std::string& contents,
   }
 }
 
+// The standard output of the command, which only counts what it is given.
+struct ByteCounter final : ByteWriter {
+  std::size_t bytes = 0;
+  bool write(std::string_view written) override {
+    bytes += written.size();
+    return true;
+  }
+};
+
 // The whole command as `tallymate statement FILE` runs it without --apply: the file read,
 // matched to a full register (a first reading: no row applied before) and the text report
-// written, in a folder in memory.
+// written to an output that counts its bytes, in a folder in memory.
 void CommandFiftyThousandRows(benchmark::State& state, std::string (*make)(), bool withRules,
                               const char* formatName) {
   const std::string contents = make();
@@ -358,15 +368,18 @@ void CommandFiftyThousandRows(benchmark::State& state, std::string (*make)(), bo
         statement::matchStatementFile(folder, "bench-folder", options, {}, read, surroundings);
     rows = read.accounts.empty() ? 0 : read.accounts.front().rows.size();
     status = run.status;
-    reportBytes = run.report.size();
-    benchmark::DoNotOptimize(run.report.data());
+    ByteCounter counter;
+    BufferedOutput out(counter);
+    statement::writeReport(run, out);
+    benchmark::DoNotOptimize(out.flush());
+    reportBytes = counter.bytes;
   });
   if (status == 1) {
     state.SkipWithError("the command refused the statement");
   }
   dumpFolder(formatName, contents, registerText, rules);
   reportFigures(state, "command_ms", contents, file, seconds, heapAbove, rows);
-  // The report is held whole until it is written: its own bytes a row are part of the heap's.
+  // The bytes of the report written a row (it goes out block by block, and is not held).
   state.counters["report_bytes_a_row"] = static_cast<double>(reportBytes) / ReadRows;
 }
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace tally {
+class BufferedOutput;
+}
+
 namespace tally::csv {
 
 inline constexpr std::string_view RowEnd = "\r\n";
@@ -17,5 +21,6 @@ void appendField(std::string& out, std::string_view text);
 
 // The fields, separated by commas, and the row end.
 void appendRow(std::string& out, std::initializer_list<std::string_view> fields);
+void appendRow(BufferedOutput& out, std::initializer_list<std::string_view> fields);
 
 }  // namespace tally::csv

@@ -25,6 +25,8 @@ class Error : public std::runtime_error {
     // The program will not go on: a folder another copy works in, an account of another
     // kind, a save that could not be made.
     Refused,
+    // A command line the command does not take (the usage error, exit status 2).
+    Usage,
   };
 
   Error(Kind kind, std::string message)
@@ -37,6 +39,7 @@ class Error : public std::runtime_error {
   static Error damaged(std::string message) { return {Kind::Damaged, std::move(message)}; }
   static Error badRules(std::string message) { return {Kind::BadRules, std::move(message)}; }
   static Error refused(std::string message) { return {Kind::Refused, std::move(message)}; }
+  static Error usage(std::string message) { return {Kind::Usage, std::move(message)}; }
 
   Kind kind() const { return kind_; }
   // Every byte of it, where what() would stop at a zero byte.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/ascii.h"
+#include "base/buffered_output.h"
 
 namespace tally {
 
@@ -40,9 +41,9 @@ std::uint64_t wordAt(std::string_view text, std::size_t at) {
   return word;
 }
 
-}  // namespace
-
-void appendEscaped(std::string& out, std::string_view text) {
+// The one loop of both outputs: plain runs of the text are added whole.
+template <typename Output>
+void appendEscapedTo(Output& out, std::string_view text) {
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     while (at + sizeof(std::uint64_t) <= text.size() && !anyMayStartAnEscape(wordAt(text, at))) {
@@ -63,14 +64,24 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
     out.append(text.substr(plain, at - plain));
     if (control) {
-      out += ascii::hexByte("\\x", byte);
+      out.append(ascii::hexByte("\\x", byte));
     } else {
-      out += ascii::hexByte("\\u00", next);
+      out.append(ascii::hexByte("\\u00", next));
       ++at;
     }
     plain = at + 1;
   }
   out.append(text.substr(plain));
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+  appendEscapedTo(out, text);
+}
+
+void appendEscaped(BufferedOutput& out, std::string_view text) {
+  appendEscapedTo(out, text);
 }
 
 std::string escapeControls(std::string_view text) {

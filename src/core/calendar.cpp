@@ -102,8 +102,23 @@ std::string withdrawalDateText(float docNumber) {
 }
 
 std::string isoText(CalendarDate date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  const auto within = [](int value, int largest) { return value >= 0 && value <= largest; };
+  if (!within(date.year, 9999) || !within(date.month, 99) || !within(date.day, 99)) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+  }
+  // The dates of every file: their digits put in place, as the reports write them by the
+  // thousand.
+  std::string text = "0000-00-00";
+  const auto put = [&](std::size_t end, int value) {
+    for (std::size_t at = end; value > 0; value /= 10) {
+      text[--at] = static_cast<char>('0' + value % 10);
+    }
+  };
+  put(4, date.year);
+  put(7, date.month);
+  put(10, date.day);
   return text;
 }
 

@@ -1,6 +1,8 @@
 // Conversions between whole cents and single-precision amounts.
 #include "core/cents.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/amounts.h"
@@ -35,11 +37,17 @@ std::string centsText(std::int64_t cents) {
   const bool negative = cents < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  std::string fraction = std::to_string(magnitude % 100);
-  if (fraction.size() < 2) {
-    fraction.insert(0, "0");
+  // A sign, at most 18 whole digits, the point and two decimals.
+  std::array<char, 24> text{};
+  char* end = text.data();
+  if (negative) {
+    *end++ = '-';
   }
-  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
+  end = std::to_chars(end, text.data() + text.size(), magnitude / 100).ptr;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + magnitude % 100 / 10);
+  *end++ = static_cast<char>('0' + magnitude % 10);
+  return std::string(text.data(), end);
 }
 
 }  // namespace tally

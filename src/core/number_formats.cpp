@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -183,8 +184,11 @@ std::string twoDigitExponent(int exponent) {
 }
 
 std::string unsignedPlainNumber(float magnitude) {
-  if (magnitude == 0) {
-    return "0";
+  // A whole number below 1E+07 (every document number) has at most seven digits: they are
+  // its text, without the long way through its exact expansion.
+  constexpr float FirstWithExponent = 1e7f;
+  if (magnitude < FirstWithExponent && magnitude == std::floor(magnitude)) {
+    return std::to_string(static_cast<std::int32_t>(magnitude));
   }
   const SignificantDigits rounded = roundedSignificant(magnitude);
   std::string digits = rounded.digits;

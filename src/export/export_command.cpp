@@ -131,16 +131,16 @@ std::string messageLine(std::string_view text) {
 
 }  // namespace
 
-std::variant<ExportOptions, std::string> parseExportArguments(std::span<char* const> arguments) {
+ErrorOr<ExportOptions> parseExportArguments(std::span<char* const> arguments) {
   enum Option { Format, Output, HelpOption };
   static constexpr OptionSpec Specs[] = {
       {"format", 0, true, Format}, {"output", 'o', true, Output}, {"help", 'h', false, HelpOption}};
   const ParsedCommandLine parsed = parseCommandLine(arguments, Specs);
   if (!parsed.error.empty()) {
-    return parsed.error;
+    return Error::usage(parsed.error);
   }
   if (!parsed.operands.empty()) {
-    return "extra operand '" + parsed.operands.front() + "'";
+    return Error::usage("extra operand '" + parsed.operands.front() + "'");
   }
   ExportOptions options;
   for (const ParsedOption& option : parsed.options) {
@@ -153,12 +153,13 @@ std::variant<ExportOptions, std::string> parseExportArguments(std::span<char* co
         } else if (option.argument == "beancount") {
           options.format = ExportFormat::Beancount;
         } else {
-          return "unknown format '" + option.argument + "' (journal, csv or beancount)";
+          return Error::usage("unknown format '" + option.argument +
+                              "' (journal, csv or beancount)");
         }
         break;
       case Output:
         if (option.argument.empty()) {
-          return std::string("option '-o' needs a file name");
+          return Error::usage("option '-o' needs a file name");
         }
         options.outputPath = option.argument;
         break;
@@ -216,10 +217,10 @@ ExportResult exportRegisterFolder(const std::filesystem::path& folder, ExportFor
 
 int runExport(std::span<char* const> arguments) {
   const auto parsed = parseExportArguments(arguments);
-  if (const auto* wrong = std::get_if<std::string>(&parsed)) {
-    return usageError("export", *wrong);
+  if (!parsed.ok()) {
+    return usageError("export", parsed.error().message());
   }
-  const ExportOptions& options = std::get<ExportOptions>(parsed);
+  const ExportOptions& options = parsed.value();
   if (options.help) {
     return writeStandardOutput(Help) ? 0 : 1;
   }

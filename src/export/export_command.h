@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "base/error.h"
 #include "devices/clock.h"
 
 namespace tally {
@@ -21,9 +21,9 @@ struct ExportOptions {
   bool help = false;
 };
 
-// The options, or what was wrong with them, worded for the usage error
-// ("unrecognized option '--bogus'"). `arguments` are those after "export".
-std::variant<ExportOptions, std::string> parseExportArguments(std::span<char* const> arguments);
+// The options, or a usage error that says what was wrong with them ("unrecognized option
+// '--bogus'"). `arguments` are those after "export".
+ErrorOr<ExportOptions> parseExportArguments(std::span<char* const> arguments);
 
 struct ExportResult {
   // 0, or 1 when the folder could not be read (a file that cannot be read, a line that is not

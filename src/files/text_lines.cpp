@@ -12,9 +12,14 @@ std::optional<std::string_view> LineCursor::next() {
     return std::nullopt;
   }
   const std::string_view rest = text_.substr(position_);
-  const std::size_t end = rest.find_first_of("\r\n");
+  // A plain loop: find_first_of looks each byte up in the set of line ends with a call of its
+  // own, and every byte of a statement file passes through here.
+  std::size_t end = 0;
+  while (end < rest.size() && rest[end] != '\n' && rest[end] != '\r') {
+    ++end;
+  }
   ++number_;
-  if (end == std::string_view::npos) {
+  if (end == rest.size()) {
     position_ = text_.size();
     return rest;
   }

@@ -11,48 +11,64 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
+#include "base/buffered_output.h"
 #include "base/command_line.h"
 #include "base/error.h"
 #include "base/standard_streams.h"
+#include "base/text_escape.h"
 #include "statement/formats/reader.h"
 #include "statement/opening.h"
-#include "base/text_escape.h"
 
 namespace tally::statement {
 
-StatementRun matchStatement(const std::filesystem::path& folder, const StatementOptions& options,
-                            const OutputStyle& style) {
+namespace {
+
+// The statement named on the command line, read and matched with the register of the working
+// folder. The file read stays in `file`, as the run's report shows its rows.
+StatementRun matchStatement(const StatementOptions& options, std::optional<StatementFile>& file) {
   try {
-    const StatementFile file = readStatementFile(options);
-    return matchStatementFile(folder, options, style, file);
+    file = readStatementFile(options);
   } catch (const Error& error) {
     return failedRun(error);
   }
+  return matchStatementFile(".", options, OutputStyle{isatty(STDOUT_FILENO) != 0}, *file);
 }
+
+}  // namespace
 
 int runStatement(std::span<char* const> arguments) {
   const auto parsed = parseStatementArguments(arguments);
-  if (const auto* problem = std::get_if<UsageProblem>(&parsed)) {
-    return usageError("statement", problem->message);
+  if (!parsed.ok()) {
+    return usageError("statement", parsed.error().message());
   }
-  const StatementOptions& options = std::get<StatementOptions>(parsed);
+  const StatementOptions& options = parsed.value();
   if (options.help) {
     return writeStandardOutput(statementHelp()) ? 0 : 1;
   }
   // A reader of the report that goes away (| head) fails the write; it never ends the command
   // between an apply and its report.
   std::signal(SIGPIPE, SIG_IGN);
-  const StatementRun run = matchStatement(".", options, OutputStyle{isatty(STDOUT_FILENO) != 0});
+  std::optional<StatementFile> file;
+  const StatementRun run = matchStatement(options, file);
   // The messages quote file names and the bank's texts: nothing in them may steer a terminal.
   std::string messages;
   for (std::size_t start = 0; start < run.messages.size();) {
     const std::size_t end = std::min(run.messages.find('\n', start), run.messages.size());
-    messages += escapeControls(std::string_view(run.messages).substr(start, end - start)) + "\n";
+    appendEscaped(messages, std::string_view(run.messages).substr(start, end - start));
+    messages += '\n';
     start = end + 1;
   }
   writeStandardError(messages);
-  if (!run.report.empty() && !writeStandardOutput(run.report)) {
+  if (!run.report) {
+    return run.status;
+  }
+  // The report goes out block by block as it is made: a long statement's is never held whole.
+  DescriptorWriter standardOutput(STDOUT_FILENO);
+  BufferedOutput out(standardOutput);
+  writeReport(run, out);
+  if (!out.flush()) {
     if (run.applied) {
       writeStandardError(std::string(CommandPrefix) +
                          "the statement is applied (checkreg, balance and statement.seen are "

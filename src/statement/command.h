@@ -10,8 +10,8 @@
 #include "devices/clock.h"
 #include "files/file_layer.h"
 #include "statement/command_run.h"
-#include "statement/options.h"
 #include "statement/formats/rows.h"
+#include "statement/options.h"
 
 namespace tally::statement {
 
@@ -23,12 +23,8 @@ struct OutputStyle {
   bool terminal = false;
 };
 
-// Reconciles `options.statementPath` (a path as the user gave it) with the register of
-// `folder`.
-StatementRun matchStatement(const std::filesystem::path& folder, const StatementOptions& options,
-                            const OutputStyle& style);
-
-// The same for a statement file already read (`options.statementPath` names it).
+// Reconciles a statement file already read (`options.statementPath`, a path as the user gave
+// it, names it) with the register of `folder`. The run's report points into `file`.
 StatementRun matchStatementFile(const std::filesystem::path& folder,
                                 const StatementOptions& options, const OutputStyle& style,
                                 const StatementFile& file);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/cp437.h"
+#include "base/text_escape.h"
 #include "core/calendar.h"
 #include "core/cents.h"
 #include "core/document_number.h"
@@ -13,160 +14,250 @@ namespace tally::statement {
 
 namespace {
 
-std::string joined(std::string first, const std::string& second) {
-  if (first.empty()) {
-    return second;
+// A note being made: the program's own words (printable ASCII) added as they are, and the
+// texts from outside (the bank's, the applied rows', the folder's) escaped where asked, so that
+// a note to be shown escaped is not looked through again byte by byte.
+class NoteWriter {
+ public:
+  NoteWriter(std::string& out, OutsideTexts outside)
+      : out_(out), escaped_(outside == OutsideTexts::Escaped) {}
+
+  NoteWriter& operator+=(std::string_view words) {
+    out_ += words;
+    return *this;
   }
-  if (!second.empty()) {
-    first += "; ";
-    first += second;
+  void outside(std::string_view text) {
+    if (escaped_) {
+      appendEscaped(out_, text);
+    } else {
+      out_ += text;
+    }
   }
-  return first;
-}
+  bool empty() const { return out_.size() == start_; }
+
+ private:
+  std::string& out_;
+  const bool escaped_;
+  const std::size_t start_ = out_.size();
+};
 
 // "101", "101 and 102", "101, 102 and 103".
-std::string joinedNumbers(std::span<const float> numbers) {
-  std::string text;
+void appendNumbers(NoteWriter& out, std::span<const float> numbers) {
   for (std::size_t at = 0; at < numbers.size(); ++at) {
-    text += at == 0 ? "" : (at + 1 == numbers.size() ? " and " : ", ");
-    text += numberText(numbers[at]);
+    out += at == 0 ? "" : (at + 1 == numbers.size() ? " and " : ", ");
+    out += numberText(numbers[at]);
   }
-  return text;
 }
 
-std::string daysText(long days) {
-  return std::to_string(days) + (days == 1 ? " day" : " days");
+// "101 has this amount", "101 and 102 have this amount".
+void appendHaveThisAmount(NoteWriter& out, std::span<const float> documents) {
+  appendNumbers(out, documents);
+  out += documents.size() == 1 ? " has this amount" : " have this amount";
 }
 
-std::string firstNumber(const Reason& reason) {
-  return reason.documents.empty() ? std::string() : numberText(reason.documents.front());
+void appendDays(NoteWriter& out, long days) {
+  out += std::to_string(days);
+  out += days == 1 ? " day" : " days";
 }
 
 // "CHK0324.ACV as 150004", "... or CHK0224.ACV as 150002".
-std::string archiveHitsText(std::span<const ArchiveHit> hits) {
-  std::string text;
-  for (const ArchiveHit& hit : hits) {
-    text += (text.empty() ? "" : " or ") + hit.archive + " as " + numberText(hit.number);
+void appendArchiveHits(NoteWriter& out, std::span<const ArchiveHit> hits) {
+  for (std::size_t at = 0; at < hits.size(); ++at) {
+    out += at == 0 ? "" : " or ";
+    out.outside(hits[at].archive);
+    out += " as ";
+    out += numberText(hits[at].number);
   }
-  return text;
 }
 
-std::string reasonText(const RowRecord& record) {
+void appendCheck(NoteWriter& out, const StatementRow& row) {
+  out += "check ";
+  out += std::to_string(row.checkNumber);
+}
+
+// What a row the applied rows may know under other cents or another account comes to.
+constexpr std::string_view NothingIsDone =
+    "nothing is done with it (check the statement, and clear or enter by hand what is right)";
+
+// The words of the rule that decided the row, added to `out`: every piece is added in place,
+// as a long statement has as many notes as rows.
+void appendReason(NoteWriter& out, const RowRecord& record) {
   const StatementRow& row = *record.row;
   const Reason& reason = record.reason;
-  const auto check = [&] { return "check " + std::to_string(row.checkNumber); };
   const bool one = reason.documents.size() == 1;
-  const auto numbers = [&] { return joinedNumbers(reason.documents); };
   switch (reason.rule) {
     case Rule::None:
-      break;
+      return;
     case Rule::AppliedBefore:
-      return "applied before";
+      out += "applied before";
+      return;
     case Rule::AppliedUnderOtherKey:
-      return "applied before under the key " + record.earlier->key +
-             " (the bank changed its id); remembered by the new one too";
+      out += "applied before under the key ";
+      out.outside(record.earlier->key);
+      out += " (the bank changed its id); remembered by the new one too";
+      return;
     case Rule::KeyAppliedWithOtherCents:
-      return "this key was applied before for " + centsText(record.earlier->cents) + " on " +
-             isoText(record.earlier->date) +
-             ": the bank changed the row, or reuses its id; nothing is done with it (check "
-             "the statement, and clear or enter by hand what is right)";
+      out += "this key was applied before for ";
+      out += centsText(record.earlier->cents);
+      out += " on ";
+      out += isoText(record.earlier->date);
+      out += ": the bank changed the row, or reuses its id; ";
+      out += NothingIsDone;
+      return;
     case Rule::MaybeAnotherAccount:
-      return "applied before as a row of the account " + record.earlier->account + " on " +
-             isoText(record.earlier->date) +
-             "? This download's account id need not be that one: nothing is done with it "
-             "(check the statement, and clear or enter by hand what is right)";
+      out += "applied before as a row of the account ";
+      out.outside(record.earlier->account);
+      out += " on ";
+      out += isoText(record.earlier->date);
+      out += "? This download's account id need not be that one: ";
+      out += NothingIsDone;
+      return;
     case Rule::CheckByNumber:
-      return check();
+      appendCheck(out, row);
+      return;
     case Rule::CheckClearedByHand:
-      return check() + ", cleared by hand already: only remembered";
+      appendCheck(out, row);
+      out += ", cleared by hand already: only remembered";
+      return;
     case Rule::CheckOfOtherAmount:
-      return check() + " is in the register for " + centsText(centsOf(reason.registerAmount)) +
-             ", the bank paid " + centsText(-row.cents) +
-             ": find which is right; never cleared by this command (clear it by hand with "
-             "Remove Returned Documents)";
+      appendCheck(out, row);
+      out += " is in the register for ";
+      out += centsText(centsOf(reason.registerAmount));
+      out += ", the bank paid ";
+      out += centsText(-row.cents);
+      out +=
+          ": find which is right; never cleared by this command (clear it by hand with Remove "
+          "Returned Documents)";
+      return;
     case Rule::CheckTakenByAnotherRow:
-      return check() +
-             " is already matched to another row of this statement: if the bank paid two "
-             "checks " +
-             std::to_string(row.checkNumber) + ", enter the other one with Enter Checks";
+      appendCheck(out, row);
+      out += " is already matched to another row of this statement: if the bank paid two checks ";
+      out += std::to_string(row.checkNumber);
+      out += ", enter the other one with Enter Checks";
+      return;
     case Rule::CheckAlreadyCleared:
-      return check() +
-             " is already cleared in the register: if this is another check, enter it with "
-             "Enter Checks and run the command again";
+      appendCheck(out, row);
+      out +=
+          " is already cleared in the register: if this is another check, enter it with Enter "
+          "Checks and run the command again";
+      return;
     case Rule::NoOpenCheck:
-      return "no open " + check() +
-             " in the register: enter it with Enter Checks, then run the command again";
+      out += "no open ";
+      appendCheck(out, row);
+      out += " in the register: enter it with Enter Checks, then run the command again";
+      return;
     case Rule::MayBeClearedByHand:
-      return "cleared by hand already? " + numbers() + (one ? " has" : " have") +
-             " this amount and no applied statement row: if it is this row, nothing is to be "
-             "done; else clear or enter the right document by hand";
+      out += "cleared by hand already? ";
+      appendHaveThisAmount(out, reason.documents);
+      out +=
+          " and no applied statement row: if it is this row, nothing is to be done; else clear "
+          "or enter the right document by hand";
+      return;
     case Rule::PossibleCheck:
-      return "the bank gave no check number, and open check" + std::string(one ? " " : "s ") +
-             numbers() + (one ? " has" : " have") +
-             " this amount: if it is that check, clear it by hand with Remove Returned "
-             "Documents; never cleared by this command";
+      out += "the bank gave no check number, and open check";
+      out += one ? " " : "s ";
+      appendHaveThisAmount(out, reason.documents);
+      out +=
+          ": if it is that check, clear it by hand with Remove Returned Documents; never cleared "
+          "by this command";
+      return;
     case Rule::WithdrawalByDate:
-      return "withdrawal of " + withdrawalDateText(reason.documents.front()) + ", " +
-             daysText(reason.days) + " from the bank date";
+      out += "withdrawal of ";
+      out += withdrawalDateText(reason.documents.front());
+      out += ", ";
+      appendDays(out, reason.days);
+      out += " from the bank date";
+      return;
     case Rule::WithdrawalTie:
-      return one ? "withdrawal " + numbers() +
-                       " is as near to another row of this statement: clear the right one by "
-                       "hand with Remove Returned Documents"
-                 : "withdrawals " + numbers() +
-                       " are as near to it (or to another row of this statement): clear the "
-                       "right one by hand with Remove Returned Documents";
+      out += one ? "withdrawal " : "withdrawals ";
+      appendNumbers(out, reason.documents);
+      out += one ? " is as near to another row of this statement"
+                 : " are as near to it (or to another row of this statement)";
+      out += ": clear the right one by hand with Remove Returned Documents";
+      return;
     case Rule::DepositByAmount:
-      return "deposit " + firstNumber(reason);
+      out += "deposit ";
+      if (!reason.documents.empty()) {
+        out += numberText(reason.documents.front());
+      }
+      return;
     case Rule::ArchivedCheck:
-      return check() + ", already in " + archiveHitsText(reason.archived) +
-             ": reconciled and archived before; nothing is done";
+      appendCheck(out, row);
+      out += ", already in ";
+      appendArchiveHits(out, reason.archived);
+      out += ": reconciled and archived before; nothing is done";
+      return;
     case Rule::ArchivedWithdrawal:
-      return "withdrawal of " +
-             withdrawalDateText(reason.archived.empty() ? 0 : reason.archived.front().number) +
-             ", " + daysText(reason.days) + " from the bank date, already in " +
-             (reason.archived.empty() ? std::string() : reason.archived.front().archive) +
-             ": reconciled and archived before; nothing is done";
+      out += "withdrawal of ";
+      out += withdrawalDateText(reason.archived.empty() ? 0 : reason.archived.front().number);
+      out += ", ";
+      appendDays(out, reason.days);
+      out += " from the bank date, already in ";
+      if (!reason.archived.empty()) {
+        out.outside(reason.archived.front().archive);
+      }
+      out += ": reconciled and archived before; nothing is done";
+      return;
     case Rule::MayBeArchived:
-      return "already in " + archiveHitsText(reason.archived) +
-             "? If it is, nothing is to be done; else " +
-             (reason.documents.empty()
-                  ? std::string("enter it by hand")
-                  : "clear " + numbers() + " or enter it by hand with the program's screens") +
-             " (this command never books it, also with --book-all)";
+      out += "already in ";
+      appendArchiveHits(out, reason.archived);
+      out += "? If it is, nothing is to be done; else ";
+      if (reason.documents.empty()) {
+        out += "enter it by hand";
+      } else {
+        out += "clear ";
+        appendNumbers(out, reason.documents);
+        out += " or enter it by hand with the program's screens";
+      }
+      out += " (this command never books it, also with --book-all)";
+      return;
     case Rule::ZeroAmount:
-      return "an amount of 0.00 books nothing";
+      out += "an amount of 0.00 books nothing";
+      return;
     case Rule::ServiceCharge:
-      return "service charge";
+      out += "service charge";
+      return;
     case Rule::Interest:
-      return "automatic deposit (interest)";
+      out += "automatic deposit (interest)";
+      return;
     case Rule::BookedWithdrawal:
-      return "cleared automatic withdrawal of " + withdrawalDateText(withdrawalNumber(row.date));
+      out += "cleared automatic withdrawal of ";
+      out += withdrawalDateText(withdrawalNumber(row.date));
+      return;
     case Rule::BookedDeposit:
-      return "automatic deposit";
+      out += "automatic deposit";
+      return;
     case Rule::EnterWithdrawal:
       if (!reason.freeDate) {
-        return "nothing in the register, and Enter Automatic Withdrawals takes no date near the "
-               "bank date (one withdrawal a day, and every one within the window is taken): run "
-               "the command with --book-all, which books it on the bank date";
+        out +=
+            "nothing in the register, and Enter Automatic Withdrawals takes no date near the "
+            "bank date (one withdrawal a day, and every one within the window is taken): run the "
+            "command with --book-all, which books it on the bank date";
+        return;
       }
-      return "nothing in the register: enter it with Enter Automatic Withdrawals (date " +
-             withdrawalDateText(*reason.freeDate) +
-             (*reason.freeDate == withdrawalNumber(row.date)
-                  ? std::string()
-                  : ", as the bank date already has a withdrawal") +
-             ") and run the command again, or run it with --book-all";
+      out += "nothing in the register: enter it with Enter Automatic Withdrawals (date ";
+      out += withdrawalDateText(*reason.freeDate);
+      if (*reason.freeDate != withdrawalNumber(row.date)) {
+        out += ", as the bank date already has a withdrawal";
+      }
+      out += ") and run the command again, or run it with --book-all";
+      return;
     case Rule::EnterDeposit:
-      return "nothing in the register: enter it with Enter Deposits and run the command "
-             "again, or run it with --book-all";
+      out +=
+          "nothing in the register: enter it with Enter Deposits and run the command again, or "
+          "run it with --book-all";
+      return;
     case Rule::RegisterFull:
-      return "the register is full (" + std::to_string(MaxEntries) +
-             " entries): nothing more is booked; archive the cleared documents with Output "
-             "Archive File, then run the command again";
+      out += "the register is full (";
+      out += std::to_string(MaxEntries);
+      out +=
+          " entries): nothing more is booked; archive the cleared documents with Output Archive "
+          "File, then run the command again";
+      return;
   }
-  return {};
 }
 
-std::string outstandingNote(float docNumber) {
+std::string_view outstandingNote(float docNumber) {
   switch (decodeDocumentNumber(docNumber).kind) {
     case DocumentKind::Check:
       return "check not yet paid by the bank";
@@ -223,28 +314,61 @@ std::vector<OutstandingDocument> outstandingDocuments(std::span<const RegisterEn
   return open;
 }
 
+void appendNote(std::string& out, const RowRecord& record, OutsideTexts outside) {
+  NoteWriter note(out, outside);
+  appendReason(note, record);
+  if (!record.row->note.empty()) {
+    note += note.empty() ? "" : "; ";
+    note.outside(record.row->note);
+  }
+}
+
 std::string noteOf(const RowRecord& record) {
-  return joined(reasonText(record), record.row->note);
+  std::string note;
+  appendNote(note, record);
+  return note;
 }
 
 ReportLine Findings::lineAt(std::size_t at) const {
+  ReportLine line;
+  lineAt(at, line);
+  return line;
+}
+
+void Findings::lineAt(std::size_t at, ReportLine& line, OutsideTexts inNote) const {
+  line.note.clear();
   if (at < rows.size()) {
     const RowRecord& record = rows[at];
     const StatementRow& row = *record.row;
-    return {record.status, row.date, row.cents,       row.checkNumber,
-            row.bankId,    row.text, record.document, noteOf(record)};
+    line.status = record.status;
+    line.date = row.date;
+    line.cents = row.cents;
+    line.checkNumber = row.checkNumber;
+    line.ref = row.bankId;
+    line.text = row.text;
+    line.document = record.document;
+    appendNote(line.note, record, inNote);
+    return;
   }
   const OutstandingDocument& open = outstanding[at - rows.size()];
   const float number = open.entry.docNumber;
   const std::int64_t cents = centsOf(open.entry.amount);
-  return {Status::Outstanding,
-          std::nullopt,
-          number > DepositBase ? cents : -cents,
-          0,
-          {},
-          open.payee,
-          static_cast<std::int64_t>(number),
-          outstandingNote(number)};
+  line.status = Status::Outstanding;
+  line.date = std::nullopt;
+  line.cents = number > DepositBase ? cents : -cents;
+  line.checkNumber = 0;
+  line.ref = {};
+  line.text = open.payee;
+  line.document = static_cast<std::int64_t>(number);
+  line.note += outstandingNote(number);
+}
+
+std::string_view DayTexts::of(std::chrono::year_month_day date) {
+  if (date != day_) {
+    day_ = date;
+    text_ = isoText(date);
+  }
+  return text_;
 }
 
 std::optional<float> Findings::balanceError() const {

@@ -220,8 +220,7 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
   const AccountStatement& account = *chosen.value();
 
   FolderClaim claim;
-  const FolderData data =
-      readFolder(files, folder, options.apply, claim, surroundings.pauseBriefly);
+  FolderData data = readFolder(files, folder, options.apply, claim, surroundings.pauseBriefly);
   if (!options.apply) {
     if (const auto holder = folderHolder(folder)) {
       run.messages += std::string(CommandPrefix) + "warning: " + anotherCopyWorking(*holder) +
@@ -229,7 +228,7 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
     }
   }
   const StoredRegister& stored = data.stored;
-  const AppliedRowsRead& appliedRows = data.appliedRows;
+  AppliedRowsRead& appliedRows = data.appliedRows;
   const std::vector<RegisterEntry> entries = stored.entries.value_or(std::vector<RegisterEntry>{});
   const float balance = stored.balance.value_or(0);
   const Archives archives = readArchives(files);
@@ -264,11 +263,11 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
   const AppliedStatement applied =
       applyStatement(entries, balance, account.id, records, surroundings.clock.today().chrono());
 
-  Findings findings;
+  StatementReport& report = run.report.emplace();
+  Findings& findings = report.findings;
   findings.statementName = options.statementPath;
   findings.accountId = account.id;
   findings.format = file.format;
-  findings.rows = records;
   findings.outstanding = outstandingDocuments(applied.entries);
   findings.closingCents = account.closingCents;
   findings.closingDate = account.closingDate;
@@ -295,17 +294,15 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
     findings.written = true;
     run.applied = true;
   }
-  for (const RowRecord& record : records) {
-    if (record.noRoom) {
-      run.messages += std::string(CommandPrefix) + "the register is full (" +
-                      std::to_string(MaxEntries) + " entries): rows are left unbooked\n";
-      break;
-    }
+  if (std::ranges::any_of(records, [](const RowRecord& record) { return record.noRoom; })) {
+    run.messages += std::string(CommandPrefix) + "the register is full (" +
+                    std::to_string(MaxEntries) + " entries): rows are left unbooked\n";
   }
-
-  const ReportStyle reportStyle{style.terminal, style.terminal};
-  run.report = options.report == ReportFormat::Csv ? csvReport(findings, reportStyle)
-                                                   : textReport(findings, reportStyle);
+  findings.rows = std::move(records);
+  // The rows recalled point to the applied rows: the report keeps them, moved whole.
+  report.appliedRows = std::move(appliedRows.rows);
+  report.format = options.report;
+  report.style = ReportStyle{style.terminal, style.terminal};
   run.status = exitStatusOf(findings);
   return run;
 }

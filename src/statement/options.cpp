@@ -78,11 +78,10 @@ std::string statementHelp() {
   return std::string(HelpStart) + listedFormats() + std::string(HelpRest);
 }
 
-std::variant<StatementOptions, UsageProblem> parseStatementArguments(
-    std::span<char* const> arguments) {
+ErrorOr<StatementOptions> parseStatementArguments(std::span<char* const> arguments) {
   const ParsedCommandLine parsed = parseCommandLine(arguments, Specs);
   if (!parsed.error.empty()) {
-    return UsageProblem{parsed.error};
+    return Error::usage(parsed.error);
   }
   StatementOptions options;
   for (const ParsedOption& option : parsed.options) {
@@ -95,7 +94,7 @@ std::variant<StatementOptions, UsageProblem> parseStatementArguments(
         break;
       case Rules:
         if (option.argument.empty()) {
-          return UsageProblem{"option '--rules' needs a file name"};
+          return Error::usage("option '--rules' needs a file name");
         }
         options.rulesPath = option.argument;
         break;
@@ -106,8 +105,8 @@ std::variant<StatementOptions, UsageProblem> parseStatementArguments(
         if (const auto days = windowDays(option.argument)) {
           options.windowDays = *days;
         } else {
-          return UsageProblem{"invalid window '" + option.argument + "' (0 to " +
-                              std::to_string(LongestWindowDays) + " days)"};
+          return Error::usage("invalid window '" + option.argument + "' (0 to " +
+                              std::to_string(LongestWindowDays) + " days)");
         }
         break;
       case Report:
@@ -116,7 +115,7 @@ std::variant<StatementOptions, UsageProblem> parseStatementArguments(
         } else if (option.argument == "csv") {
           options.report = ReportFormat::Csv;
         } else {
-          return UsageProblem{"invalid report '" + option.argument + "' (text or csv)"};
+          return Error::usage("invalid report '" + option.argument + "' (text or csv)");
         }
         break;
       case Help:
@@ -130,14 +129,14 @@ std::variant<StatementOptions, UsageProblem> parseStatementArguments(
     return options;
   }
   if (parsed.operands.empty()) {
-    return UsageProblem{"missing statement file"};
+    return Error::usage("missing statement file");
   }
   if (parsed.operands.size() > 1) {
-    return UsageProblem{"one statement file at a time ('" + parsed.operands[1] +
-                        "' is one too many)"};
+    return Error::usage("one statement file at a time ('" + parsed.operands[1] +
+                        "' is one too many)");
   }
   if (parsed.operands.front().empty()) {
-    return UsageProblem{"the statement file's name is empty"};
+    return Error::usage("the statement file's name is empty");
   }
   options.statementPath = parsed.operands.front();
   return options;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <variant>
 
+#include "base/error.h"
 #include "statement/match_window.h"
 
 namespace tally::statement {
@@ -23,14 +23,9 @@ struct StatementOptions {
   bool help = false;
 };
 
-// What was wrong with the command line, worded for the usage error.
-struct UsageProblem {
-  std::string message;
-};
-
-// `arguments` are those after the word "statement".
-std::variant<StatementOptions, UsageProblem> parseStatementArguments(
-    std::span<char* const> arguments);
+// `arguments` are those after the word "statement"; a line it does not take is a usage error
+// that says what was wrong.
+ErrorOr<StatementOptions> parseStatementArguments(std::span<char* const> arguments);
 
 // The text of --help, its first line the Usage line.
 std::string statementHelp();

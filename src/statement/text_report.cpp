@@ -1,13 +1,16 @@
 // The statement command's report for a person.
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "base/buffered_output.h"
+#include "base/text_escape.h"
 #include "core/calendar.h"
 #include "core/cents.h"
 #include "core/number_formats.h"
 #include "statement/formats/reader.h"
 #include "statement/reports.h"
-#include "base/text_escape.h"
 
 namespace tally::statement {
 
@@ -19,17 +22,14 @@ constexpr std::string_view Green = "\x1b[32m";
 constexpr std::string_view RedBack = "\x1b[97;41m";
 constexpr std::string_view Reset = "\x1b[0m";
 
-// Writes the report, or only measures it: then each line is made and its length counted.
+// The report's lines, written to the output as they are made.
 class Writer {
  public:
-  enum class Mode { Write, Measure };
-
-  explicit Writer(const ReportStyle& style, Mode mode = Mode::Write)
-      : style_(style), measuring_(mode == Mode::Measure) {}
+  Writer(const ReportStyle& style, BufferedOutput& out) : style_(style), out_(out) {}
 
   void line(std::string_view text = {}) {
     out_ += text;
-    endLine();
+    out_ += '\n';
   }
   std::string coloured(std::string_view colour, std::string text) const {
     if (!style_.colour || colour.empty()) {
@@ -37,18 +37,18 @@ class Writer {
     }
     return std::string(colour) + text + std::string(Reset);
   }
-  // A line of the bank's text or the program's words on it, its control characters escaped.
-  void escapedLine(std::string_view colour, std::size_t indent, std::string_view text) {
+  // A line of the program's words on a row, whose texts from outside are escaped already.
+  void noteLine(std::string_view colour, std::size_t indent, std::string_view note) {
     const bool colours = style_.colour && !colour.empty();
     if (colours) {
       out_ += colour;
     }
     out_.append(indent, ' ');
-    appendEscaped(out_, text);
+    out_ += note;
     if (colours) {
       out_ += Reset;
     }
-    endLine();
+    out_ += '\n';
   }
   void rowLine(const ReportLine& line, bool withStatus) {
     out_ += "  ";
@@ -56,12 +56,7 @@ class Writer {
       appendPadded(statusWord(line.status), 10);
     }
     if (line.date) {
-      // The rows come day by day: the text of a date is made once for its rows.
-      if (line.date != lastDate_) {
-        lastDate_ = line.date;
-        lastDateText_ = isoText(*line.date);
-      }
-      out_ += lastDateText_;
+      out_ += days_.of(*line.date);
     } else {
       out_.append(10, ' ');
     }
@@ -69,56 +64,53 @@ class Writer {
     out_.append(cents.size() < 13 ? 13 - cents.size() : 0, ' ');
     out_ += cents;
     out_ += "  ";
-    appendPadded(line.checkNumber != 0 ? "check " + std::to_string(line.checkNumber) : "", 12);
+    if (line.checkNumber != 0) {
+      constexpr std::string_view Check = "check ";
+      const std::string number = std::to_string(line.checkNumber);
+      out_ += Check;
+      appendPadded(number, 12 - Check.size());
+    } else {
+      out_.append(12, ' ');
+    }
     appendEscaped(out_, line.text);
     if (line.document) {
       out_ += "  -> ";
       out_ += std::to_string(*line.document);
     }
-    endLine();
+    out_ += '\n';
   }
-  void reserve(std::size_t size) { out_.reserve(size); }
-  std::size_t measured() const { return measured_; }
-  std::string take() { return std::move(out_); }
+  // The line `section` fills in for each of its lines, its note's room kept.
+  ReportLine& reusedLine() { return line_; }
 
  private:
-  void endLine() {
-    out_ += '\n';
-    if (measuring_) {
-      measured_ += out_.size();
-      out_.clear();
-    }
-  }
   void appendPadded(std::string_view text, std::size_t width) {
     out_ += text;
     out_.append(text.size() < width ? width - text.size() : 0, ' ');
   }
 
   const ReportStyle& style_;
-  const bool measuring_;
-  std::size_t measured_ = 0;
-  // The report; a line only while measuring.
-  std::string out_;
-  std::optional<std::chrono::year_month_day> lastDate_;
-  std::string lastDateText_;
+  BufferedOutput& out_;
+  ReportLine line_;
+  DayTexts days_;
 };
 
-void section(Writer& out, std::string_view title, const Findings& findings, bool (*belongs)(Status),
-             bool withStatus, bool withNotes) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
-    count += belongs(findings.statusAt(at)) ? 1 : 0;
-  }
+// The section of the lines whose status `belongs`; `statuses` are those of all lines, in
+// order, which each section passes over twice.
+template <typename Belongs>
+void section(Writer& out, std::string_view title, const Findings& findings,
+             std::span<const Status> statuses, Belongs belongs, bool withStatus, bool withNotes) {
+  const auto count = std::ranges::count_if(statuses, belongs);
   out.line();
   out.line(out.coloured(Bold, std::string(title) + " (" + std::to_string(count) + ")"));
-  for (std::size_t at = 0; at < findings.lineCount(); ++at) {
-    if (!belongs(findings.statusAt(at))) {
+  for (std::size_t at = 0; at < statuses.size(); ++at) {
+    if (!belongs(statuses[at])) {
       continue;
     }
-    const ReportLine line = findings.lineAt(at);
+    ReportLine& line = out.reusedLine();
+    findings.lineAt(at, line, OutsideTexts::Escaped);
     out.rowLine(line, withStatus);
     if (withNotes && !line.note.empty()) {
-      out.escapedLine(withStatus ? Yellow : std::string_view(), 14, line.note);
+      out.noteLine(withStatus ? Yellow : std::string_view(), 14, line.note);
     }
   }
 }
@@ -142,20 +134,19 @@ void writeReport(Writer& out, const Findings& findings) {
     out.line("Applied: nothing new to clear or book; nothing is written.");
   }
 
-  section(
-      out, "MATCHED", findings, [](Status status) { return status == Status::Matched; }, false,
-      true);
-  section(
-      out, "BOOKED", findings, [](Status status) { return status == Status::Booked; }, false, true);
-  section(out, "NEEDS YOU", findings, needsTheUser, true, true);
-  section(
-      out, "OUTSTANDING", findings, [](Status status) { return status == Status::Outstanding; },
-      false, false);
-  section(
-      out, "SEEN", findings, [](Status status) { return status == Status::Seen; }, false, true);
-  section(
-      out, "ARCHIVED", findings, [](Status status) { return status == Status::Archived; }, false,
-      true);
+  std::vector<Status> statuses(findings.lineCount());
+  for (std::size_t at = 0; at < statuses.size(); ++at) {
+    statuses[at] = findings.statusAt(at);
+  }
+  const auto is = [](Status wanted) {
+    return [wanted](Status status) { return status == wanted; };
+  };
+  section(out, "MATCHED", findings, statuses, is(Status::Matched), false, true);
+  section(out, "BOOKED", findings, statuses, is(Status::Booked), false, true);
+  section(out, "NEEDS YOU", findings, statuses, needsTheUser, true, true);
+  section(out, "OUTSTANDING", findings, statuses, is(Status::Outstanding), false, false);
+  section(out, "SEEN", findings, statuses, is(Status::Seen), false, true);
+  section(out, "ARCHIVED", findings, statuses, is(Status::Archived), false, true);
 
   out.line();
   const StatementTotals& totals = findings.totals;
@@ -188,15 +179,13 @@ void writeReport(Writer& out, const Findings& findings) {
 
 }  // namespace
 
+void writeTextReport(const Findings& findings, const ReportStyle& style, BufferedOutput& out) {
+  Writer writer(style, out);
+  writeReport(writer, findings);
+}
+
 std::string textReport(const Findings& findings, const ReportStyle& style) {
-  // The report of a long statement is large: it is measured first and made in one block, as a
-  // growing text would for a moment hold its old copy and its new one, twice as large.
-  Writer measure(style, Writer::Mode::Measure);
-  writeReport(measure, findings);
-  Writer out(style);
-  out.reserve(measure.measured());
-  writeReport(out, findings);
-  return out.take();
+  return textOf([&](BufferedOutput& out) { writeTextReport(findings, style, out); });
 }
 
 }  // namespace tally::statement

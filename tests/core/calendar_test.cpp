@@ -93,6 +93,10 @@ TEST(Calendar, MonthEndsNextDaysAndIsoText) {
   EXPECT_EQ(date(2028, 2, 29).chrono(), leapDay);
 
   EXPECT_EQ(isoText(date(987, 3, 5)), "0987-03-05");
+  EXPECT_EQ(isoText(date(2026, 12, 31)), "2026-12-31");
+  // Fields beyond four and two digits are written whole, a negative year with its sign.
+  EXPECT_EQ(isoText(CalendarDate(10000, 1, 1)), "10000-01-01");
+  EXPECT_EQ(isoText(CalendarDate(-1, 100, 0)), "-001-100-00");
   EXPECT_EQ(dateOfIsoText("2028-02-29"), date(2028, 2, 29));
   for (const char* notADate : {"2027-02-29", "2027-13-01", "0000-01-01", "2027-1-01", "2027-01-01T",
                                "2027/01/01", "2027-0a-01", ""}) {

@@ -47,6 +47,10 @@ TEST(Cents, CentsTextHasTwoDecimalsAndItsSign) {
   EXPECT_EQ(centsText(1234), "12.34");
   EXPECT_EQ(centsText(-5), "-0.05");
   EXPECT_EQ(centsText(0), "0.00");
+  EXPECT_EQ(centsText(-100), "-1.00");
+  EXPECT_EQ(centsText(109), "1.09");
+  EXPECT_EQ(centsText(-99), "-0.99");
+  EXPECT_EQ(centsText(std::numeric_limits<std::int64_t>::max()), "92233720368547758.07");
   EXPECT_EQ(centsText(std::numeric_limits<std::int64_t>::min()), "-92233720368547758.08");
 }
 

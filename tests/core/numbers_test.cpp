@@ -126,6 +126,13 @@ TEST(PlainNumber, SevenSignificantDigits) {
       {1234567.5f, " 1234568"},  // an exact half goes up
       {1234566.5f, " 1234567"},
       {9999999.0f, " 9999999"},
+      // Whole numbers below 1E+07 are written digit for digit; those from it on, and a half
+      // that rounds to a whole seven digits, are not.
+      {1.0f, " 1"},
+      {-150141.0f, "-150141"},
+      {-9999999.0f, "-9999999"},
+      {8388607.5f, " 8388608"},
+      {16777216.0f, " 1.677722E+07"},
       {1e-6f, " 1E-06"},  // held as 9.99999997E-07: the carry moves the exponent
       {1e11f, " 1E+11"},  // held as 99999997952
       {1e7f, " 1E+07"},

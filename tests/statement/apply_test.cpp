@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ class StatementApply : public ::testing::Test {
     writeFiles(folder.path(), {{"checkreg", lines(Month)}, {"balance", "1000\r\n"}});
   }
 
-  statement::StatementRun run(bool apply, const statement::StatementFile& file,
+  // A run's report shows the rows of its statement file: the fixture keeps every file it ran.
+  statement::StatementRun run(bool apply, statement::StatementFile file,
                               statement::ReportFormat report = statement::ReportFormat::Text,
                               bool bookAll = false) {
     statement::StatementOptions options;
@@ -62,7 +64,8 @@ class StatementApply : public ::testing::Test {
     options.bookAll = bookAll;
     options.statementPath = "bank.ofx";
     DiskFileLayer disk(folder.path());
-    return statement::matchStatementFile(disk, folder.path(), options, {}, file, surroundings);
+    const statement::StatementFile& kept = filesRun.emplace_back(std::move(file));
+    return statement::matchStatementFile(disk, folder.path(), options, {}, kept, surroundings);
   }
 
   TemporaryFolder folder{"statement-apply"};
@@ -75,11 +78,12 @@ class StatementApply : public ::testing::Test {
   // and the withdrawal, plus the deposit, less the fee, plus the interest: check 102 is still
   // outstanding.
   statement::StatementFile month = checkingStatement(MonthRows, 103062);
+  std::deque<statement::StatementFile> filesRun;
 };
 
 TEST_F(StatementApply, ClearsAndBooksInTheOrderSortCheckFileLeaves) {
   const statement::StatementRun result = run(true, month);
-  EXPECT_EQ(result.status, 0) << result.messages << result.report;
+  EXPECT_EQ(result.status, 0) << result.messages << statement::reportText(result);
   const FolderFiles files = folderFiles(folder.path());
   // Booked at indexes 5 and 6 as Remove Returned Documents books them, then every line in
   // ascending order, the cleared documents last.
@@ -98,19 +102,21 @@ TEST_F(StatementApply, ClearsAndBooksInTheOrderSortCheckFileLeaves) {
             "111\tid:F3\t2026-12-06\t50000\t150004\t50000\t50\t2027-01-04\tBANK ROW\n"
             "111\tid:F4\t2026-12-31\t-500\t125005\t500\t48\t2027-01-04\tFEE\n"
             "111\tid:F5\t2026-12-31\t12\t150006\t12\t50\t2027-01-04\tBANK ROW\n");
-  EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
-            std::string::npos)
-      << result.report;
+  EXPECT_NE(
+      statement::reportText(result).find("The Balance Error is: .................. $    0.00"),
+      std::string::npos)
+      << statement::reportText(result);
 }
 
 TEST_F(StatementApply, ASecondApplyChangesNothing) {
   ASSERT_EQ(run(true, month).status, 0);
   const FolderFiles once = folderFiles(folder.path());
   const statement::StatementRun again = run(true, month);
-  EXPECT_EQ(again.status, 0) << again.report;
+  EXPECT_EQ(again.status, 0) << statement::reportText(again);
   EXPECT_EQ(folderFiles(folder.path()), once);
-  EXPECT_NE(again.report.find("SEEN (5)"), std::string::npos) << again.report;
-  EXPECT_NE(again.report.find("The Balance Error is: .................. $    0.00"),
+  EXPECT_NE(statement::reportText(again).find("SEEN (5)"), std::string::npos)
+      << statement::reportText(again);
+  EXPECT_NE(statement::reportText(again).find("The Balance Error is: .................. $    0.00"),
             std::string::npos);
   // A later download that overlaps it adds only its new row.
   std::vector<BankRow> later = MonthRows;
@@ -126,10 +132,12 @@ TEST_F(StatementApply, WithoutApplyNothingIsWritten) {
   const statement::StatementRun result = run(false, month);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(folderFiles(folder.path()), before);
-  EXPECT_NE(result.report.find("MATCHED (3)"), std::string::npos) << result.report;
+  EXPECT_NE(statement::reportText(result).find("MATCHED (3)"), std::string::npos)
+      << statement::reportText(result);
   // The totals are those the apply would give.
-  EXPECT_NE(result.report.find("The Balance Error is: .................. $    0.00"),
-            std::string::npos);
+  EXPECT_NE(
+      statement::reportText(result).find("The Balance Error is: .................. $    0.00"),
+      std::string::npos);
 }
 
 // Every operation of the apply failing in turn: the folder is then, once the next start has
@@ -176,7 +184,7 @@ TEST_F(StatementApply, ARunningCopyMakesTheApplyRefuse) {
   const FolderFiles before = folderFiles(folder.path());
   const statement::StatementRun result = run(true, month);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.report, "");
+  EXPECT_FALSE(result.report.has_value());
   EXPECT_NE(result.messages.find("another copy of tallymate"), std::string::npos)
       << result.messages;
   EXPECT_EQ(folderFiles(folder.path()), before);
@@ -189,7 +197,7 @@ TEST_F(StatementApply, ACheckClearedByHandIsOnlyRemembered) {
   writeFiles(folder.path(), {{"checkreg", lines(byHand)}});
   const statement::StatementRun result = run(
       true, checkingStatement({{.date = "2026-12-02", .cents = -2000, .check = 101, .id = "H"}}));
-  EXPECT_EQ(result.status, 0) << result.report;
+  EXPECT_EQ(result.status, 0) << statement::reportText(result);
   const FolderFiles files = folderFiles(folder.path());
   EXPECT_NE(files.at("checkreg").find("500101,07,20,"), std::string::npos) << files.at("checkreg");
   EXPECT_EQ(files.at("checkreg").find("1000101"), std::string::npos);
@@ -206,7 +214,8 @@ TEST_F(StatementApply, RowsLeftForTheUserGiveStatusThreeAndAreNotApplied) {
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(folderFiles(folder.path()).count("statement.seen"), 0u);
   EXPECT_EQ(folderFiles(folder.path()).at("checkreg"), lines(Month));
-  EXPECT_NE(result.report.find("NEEDS YOU (2)"), std::string::npos) << result.report;
+  EXPECT_NE(statement::reportText(result).find("NEEDS YOU (2)"), std::string::npos)
+      << statement::reportText(result);
 }
 
 TEST_F(StatementApply, AMemoryThatCannotBeReadIsRefusedWithItsLine) {
@@ -227,7 +236,7 @@ TEST_F(StatementApply, CsvReportNamesTheCheckOfAMismatchAndOfAPossibleRow) {
                              {.date = "2026-12-03", .cents = -3550, .id = "P"}}),
           statement::ReportFormat::Csv);
   EXPECT_EQ(result.status, 3);
-  const std::string& csv = result.report;
+  const std::string csv = statement::reportText(result);
   EXPECT_NE(csv.find("\r\nmismatch,2026-12-02,-20.01,101,M,BANK ROW,101,\"check 101 is in the "
                      "register for 20.00, the bank paid 20.01: "),
             std::string::npos)
@@ -241,7 +250,7 @@ TEST_F(StatementApply, CsvReportHasOneRowPerStatementRowAndOutstandingDocument) 
   rows[1].text = "POWER, \"CO\"\nLINE 2";
   const statement::StatementRun result =
       run(false, checkingStatement(rows), statement::ReportFormat::Csv);
-  EXPECT_EQ(result.report,
+  EXPECT_EQ(statement::reportText(result),
             "status,date,amount,check,ref,text,document,note\r\n"
             "matched,2026-12-02,-20.00,101,F1,CHECK 101,101,check 101\r\n"
             "matched,2026-12-04,-45.10,,F2,\"POWER, \"\"CO\"\"\nLINE 2\",120326,"
@@ -284,7 +293,7 @@ TEST_P(NumberReuse, AHandBookedDocumentIsNeverBookedAgain) {
   writeFiles(folder.path(), files);
   const statement::StatementRun result =
       run(true, checkingStatement({test.row}), statement::ReportFormat::Text, true);
-  EXPECT_EQ(result.status, test.status) << result.messages << result.report;
+  EXPECT_EQ(result.status, test.status) << result.messages << statement::reportText(result);
   const std::string checkreg = folderFiles(folder.path()).at("checkreg");
   const auto entries = static_cast<std::size_t>(std::count(checkreg.begin(), checkreg.end(), '\n'));
   EXPECT_EQ(entries > test.entries.size(), test.booked) << checkreg;
@@ -345,7 +354,7 @@ TEST_F(StatementApply, TwoRowsOfOneBankIdAreTwoRows) {
   writeFiles(folder.path(), {{"checkreg", folderFiles(folder.path()).at("checkreg") +
                                               registerLine({102, 7, 15, "CAROL"})}});
   const statement::StatementRun again = run(true, file);
-  EXPECT_EQ(again.status, 0) << again.report;
+  EXPECT_EQ(again.status, 0) << statement::reportText(again);
   EXPECT_NE(folderFiles(folder.path()).at("checkreg").find("500102,07,15,"), std::string::npos);
 }
 

@@ -37,7 +37,7 @@ TEST(FailedRun, SaysOneLineAndWritesNothing) {
     EXPECT_EQ(run.messages, c.line);
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(run.applied);
-    EXPECT_EQ(run.report, "");
+    EXPECT_FALSE(run.report.has_value());
   }
 }
 

@@ -366,11 +366,18 @@ TEST(StatementCommand, EverySystemCallFailingInTurnLeavesTheFolderAllOldOrAllApp
   EXPECT_GT(pendings, 0);
 }
 
-// Runs the built program's --apply in `folder` with its standard output on `output` (a file
-// descriptor the test made) and its standard error in `errors`; its wait status.
-int applyWithOutputOn(const std::filesystem::path& folder, int output,
-                      const std::filesystem::path& errors) {
+// Starts the built program's statement command with `arguments` in `folder`, its standard
+// output on `output` (a file descriptor the test made; `alsoClose`, another end of it, closed in
+// the program) and its standard error in `errors`.
+pid_t startWithOutputOn(const std::filesystem::path& folder, std::vector<std::string> arguments,
+                        int output, const std::filesystem::path& errors, int alsoClose = -1) {
   const std::string binary = TALLYMATE_BINARY;
+  arguments.insert(arguments.begin(), {binary, "statement"});
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
     const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -378,10 +385,18 @@ int applyWithOutputOn(const std::filesystem::path& folder, int output,
         ::dup2(errorFile, STDERR_FILENO) < 0) {
       ::_exit(127);
     }
-    ::execl(binary.c_str(), binary.c_str(), "statement", "--apply", "december.ofx", nullptr);
+    if (alsoClose >= 0) {
+      ::close(alsoClose);
+    }
+    ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
-  // Bounded: a program that hangs is killed after a minute, and the test fails on the signal.
+  return child;
+}
+
+// Its wait status. Bounded: a program that hangs is killed after a minute, and the test fails
+// on the signal.
+int waitBriefly(pid_t child) {
   int status = 0;
   for (int waited = 0; ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
     if (waited == 60000) {
@@ -392,6 +407,13 @@ int applyWithOutputOn(const std::filesystem::path& folder, int output,
     ::usleep(1000);
   }
   return status;
+}
+
+// Runs the built program's --apply in `folder` with its standard output on `output` and its
+// standard error in `errors`; its wait status.
+int applyWithOutputOn(const std::filesystem::path& folder, int output,
+                      const std::filesystem::path& errors) {
+  return waitBriefly(startWithOutputOn(folder, {"--apply", "december.ofx"}, output, errors));
 }
 
 // A report that cannot be written after the apply (a full disk, a reader that went away)
@@ -431,6 +453,66 @@ TEST(StatementCommand, AReportThatCannotBeWrittenAfterTheApplySaysItWasApplied) 
   EXPECT_EQ(WEXITSTATUS(onClosedPipe), 4);
   EXPECT_EQ(readFile(errors), said);
   EXPECT_EQ(folderFiles(piped).at("balance"), "995.12\r\n");
+}
+
+// A reader that takes the first lines of a long report and goes away (| head): the report went
+// out as it was made, and the command ends with its own status, never by SIGPIPE; its
+// warnings come before the line that says so.
+TEST(StatementCommand, AReaderThatGoesAwayInTheReportEndsItWithItsStatus) {
+  const TemporaryFolder root("statement-reader-gone");
+  const std::filesystem::path errors = root.path() / "errors";
+  // December, and after it a thousand debits the register does not hold, each a long note.
+  std::string statement(December);
+  std::string rows;
+  for (int row = 0; row < 1000; ++row) {
+    rows += "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261215<TRNAMT>-1.00<FITID>R" + std::to_string(row) +
+            "<NAME>SHOP</STMTTRN>\r\n";
+  }
+  statement.insert(statement.find("</BANKTRANLIST>"), rows);
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"bank.ofx"}, 1, "tallymate statement: standard output cannot be written\n"},
+      {{"--apply", "bank.ofx"},
+       4,
+       "tallymate statement: the statement is applied (checkreg, balance and statement.seen "
+       "are written), but its report cannot be written to standard output\n"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path work = root.path() / std::to_string(c.status);
+    std::filesystem::create_directory(work);
+    FolderFiles files = Month;
+    files["bank.ofx"] = statement;
+    // An archive cut short, of no month of the rows: a warning, and the apply goes on.
+    files["CHK0626.ACV"] = "000101,07,20,\"BOB                 \"";
+    writeFiles(work, files);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = startWithOutputOn(work, c.arguments, pipeEnds[1], errors, pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    // The first lines, as `head` reads them; a read that blocks ends when the program does.
+    std::string head(4096, '\0');
+    std::size_t got = 0;
+    for (ssize_t read = 1; read > 0 && got < head.size(); got += static_cast<std::size_t>(read)) {
+      read = ::read(pipeEnds[0], head.data() + got, head.size() - got);
+      read = read < 0 ? 0 : read;
+    }
+    ::close(pipeEnds[0]);
+    const int status = waitBriefly(child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_TRUE(
+        head.starts_with("tallymate statement: bank.ofx (OFX 1.x), account 4711, 1005 rows"))
+        << head;
+    const std::string said = readFile(errors);
+    EXPECT_TRUE(said.starts_with("tallymate statement: warning: CHK0626.ACV cannot be read"))
+        << said;
+    EXPECT_TRUE(said.ends_with(c.said)) << said;
+    EXPECT_EQ(folderFiles(work).count("statement.seen"), c.status == 4 ? 1u : 0u);
+  }
 }
 
 TEST(StatementCommand, UsageErrorsAndHelp) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_escape.h"
+#include "statement/reports.h"
 #include "support/case_name.h"
 
 namespace tally::test {
@@ -57,6 +59,47 @@ TEST_P(OutstandingLines, SayWhatIsStillOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, OutstandingLines, ::testing::ValuesIn(Cases), CaseName{});
+
+// A note quotes texts from outside the program (an applied row's key or account, an archive's
+// name, the bank's note): where they are to be shown escaped, they alone are, and the note is
+// the one that escaping it whole gives; the reports show none of their controls raw.
+TEST(Notes, TextsFromOutsideAreEscapedWhereAsked) {
+  const std::string control = "\x1b[2J\xc2\x9b";
+  statement::StatementRow row;
+  row.date = std::chrono::year{2026} / 12 / 2;
+  row.cents = -2000;
+  row.checkNumber = 101;
+  row.note = "number " + control;
+  AppliedRow earlier;
+  earlier.account = "ACCT" + control;
+  earlier.key = "id:" + control;
+  earlier.date = row.date;
+  for (const statement::Rule rule :
+       {statement::Rule::AppliedUnderOtherKey, statement::Rule::MaybeAnotherAccount,
+        statement::Rule::ArchivedCheck, statement::Rule::ArchivedWithdrawal,
+        statement::Rule::MayBeArchived, statement::Rule::CheckByNumber}) {
+    statement::RowRecord record;
+    record.row = &row;
+    record.earlier = &earlier;
+    record.status = statement::Status::Ambiguous;
+    record.reason.rule = rule;
+    record.reason.archived.push_back({"CHK1226.ACV" + control, 101});
+    const std::string plain = statement::noteOf(record);
+    std::string escaped = "kept ";
+    statement::appendNote(escaped, record, statement::OutsideTexts::Escaped);
+    EXPECT_EQ(escaped, "kept " + escapeControls(plain)) << plain;
+
+    statement::Findings findings;
+    findings.rows = {record};
+    const std::string text = statement::textReport(findings, {});
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    EXPECT_NE(text.find(escapeControls(plain)), std::string::npos) << text;
+    const std::string terminalCsv = statement::csvReport(findings, {false, true});
+    EXPECT_EQ(terminalCsv.find('\x1b'), std::string::npos) << terminalCsv;
+    EXPECT_NE(statement::csvReport(findings, {}).find(plain), std::string::npos)
+        << "a CSV report into a file keeps the texts as they are";
+  }
+}
 
 }  // namespace
 }  // namespace tally::test

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "statement/account_choice.h"
@@ -14,9 +13,8 @@ namespace tally::test {
 namespace {
 
 using statement::StatementOptions;
-using statement::UsageProblem;
 
-std::variant<StatementOptions, UsageProblem> parse(std::vector<std::string> words) {
+ErrorOr<StatementOptions> parse(std::vector<std::string> words) {
   std::vector<char*> arguments;
   for (std::string& word : words) {
     arguments.push_back(word.data());
@@ -27,8 +25,8 @@ std::variant<StatementOptions, UsageProblem> parse(std::vector<std::string> word
 TEST(StatementOptions, EveryOptionAndTheStatement) {
   const auto parsed = parse({"--apply", "--book-all", "--rules=r.rules", "--account", "DE12",
                              "--window", "0", "--report=csv", "bank.csv"});
-  ASSERT_TRUE(std::holds_alternative<StatementOptions>(parsed));
-  const auto& options = std::get<StatementOptions>(parsed);
+  ASSERT_TRUE(parsed.ok());
+  const auto& options = parsed.value();
   EXPECT_TRUE(options.apply);
   EXPECT_TRUE(options.bookAll);
   EXPECT_EQ(options.rulesPath, "r.rules");
@@ -39,11 +37,11 @@ TEST(StatementOptions, EveryOptionAndTheStatement) {
 }
 
 TEST(StatementOptions, DefaultsAndHelp) {
-  const StatementOptions options = std::get<StatementOptions>(parse({"bank.ofx"}));
+  const StatementOptions options = parse({"bank.ofx"}).value();
   EXPECT_FALSE(options.apply);
   EXPECT_EQ(options.windowDays, 4);
   EXPECT_EQ(options.report, statement::ReportFormat::Text);
-  EXPECT_TRUE(std::get<StatementOptions>(parse({"--help"})).help);
+  EXPECT_TRUE(parse({"--help"}).value().help);
   EXPECT_TRUE(statement::statementHelp().starts_with("Usage: tallymate statement "));
 }
 
@@ -57,8 +55,9 @@ class StatementUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(StatementUsage, IsRefusedWithWhatWasWrong) {
   const auto parsed = parse(GetParam().words);
-  ASSERT_TRUE(std::holds_alternative<UsageProblem>(parsed));
-  EXPECT_EQ(std::get<UsageProblem>(parsed).message, GetParam().message);
+  ASSERT_FALSE(parsed.ok());
+  EXPECT_EQ(parsed.error().kind(), Error::Kind::Usage);
+  EXPECT_EQ(parsed.error().message(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,14 @@
 
 namespace tally::statement {
 
+void AccountGatherer::makeRoom(SingleStatement& statement) const {
+  if (expectedRows_ > takenRows_) {
+    statement.rows.reserve(expectedRows_ - takenRows_);
+  }
+}
+
 void AccountGatherer::add(SingleStatement statement) {
+  takenRows_ += statement.rows.size();
   if (statement.openingCents && statement.closingCents) {
     std::int64_t sum = 0;
     bool fits = true;

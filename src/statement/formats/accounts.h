@@ -31,6 +31,12 @@ class AccountGatherer {
  public:
   explicit AccountGatherer(std::string fileName) : fileName_(std::move(fileName)) {}
 
+  // The rows the file holds, as the reader counted them ahead of the reading: each new
+  // statement is then given room for those not taken yet, so that its rows are never moved as
+  // they grow. A count too small only costs that room.
+  void expectRows(std::size_t rows) { expectedRows_ = rows; }
+  void makeRoom(SingleStatement& statement) const;
+
   void add(SingleStatement statement);
 
   // The accounts in the order the file first names them; warnings in file order.
@@ -40,6 +46,8 @@ class AccountGatherer {
   std::string fileName_;
   StatementFile file_;
   std::unordered_map<std::string, std::size_t> accountIndex_;
+  std::size_t expectedRows_ = 0;
+  std::size_t takenRows_ = 0;
 };
 
 }  // namespace tally::statement

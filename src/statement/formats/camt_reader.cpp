@@ -2,7 +2,10 @@
 // (bounded in depth) and takes each value by its path below its Stmt or Ntry.
 #include "statement/formats/camt_reader.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,24 +74,44 @@ struct Entry {
   std::string entryInfo;
 };
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.ends_with(end);
-}
+// The open elements below one of them: where a value stands, as the reader matches it.
+class PathBelow {
+ public:
+  explicit PathBelow(std::span<const std::string_view> names) : names_(names) {}
+
+  // Whether the path is `names`, one inside the other.
+  bool is(std::initializer_list<std::string_view> names) const {
+    return std::equal(names_.begin(), names_.end(), names.begin(), names.end());
+  }
+
+  // Whether the path starts with `first` and goes on below it.
+  bool below(std::string_view first) const { return names_.size() > 1 && names_.front() == first; }
+
+  // Whether the path ends with `last`, and has an element before them.
+  bool endsWith(std::initializer_list<std::string_view> last) const {
+    return names_.size() > last.size() &&
+           std::equal(last.begin(), last.end(), names_.end() - last.size());
+  }
+
+ private:
+  std::span<const std::string_view> names_;
+};
 
 class CamtReader {
  public:
   CamtReader(std::string_view fileName, std::string_view text)
-      : fileName_(fileName), tokens_(fileName, text), gatherer_(std::string(fileName)) {}
+      : fileName_(fileName), tokens_(fileName, text), gatherer_(std::string(fileName)) {
+    // An entry has "Ntry>" twice, in its start tag and its end tag, whatever its prefix.
+    gatherer_.expectRows(countOf(text, "Ntry>") / 2);
+  }
 
   StatementFile read();
 
  private:
-  // The path of the open elements from the one at `from` on, joined with "/".
-  std::string_view pathFrom(std::size_t from) const;
-  // The name of the open element at `depth` (0 for the outermost).
-  std::string_view openElement(std::size_t depth) const;
-  void push(std::string_view name);
-  void pop();
+  // The open elements inside the one at `depth`.
+  PathBelow pathBelow(std::size_t depth) const {
+    return PathBelow(std::span<const std::string_view>(open_).subspan(depth + 1));
+  }
   void start(const MarkupToken& token);
   void end(const MarkupToken& token);
   void text(const MarkupToken& token);
@@ -104,10 +127,9 @@ class CamtReader {
   std::string fileName_;
   MarkupTokenizer tokens_;
   AccountGatherer gatherer_;
-  // The open elements joined with "/", kept as one text so that a value's path below its
-  // Ntry is a view, not a new string, and where each element's name begins in it.
-  std::string path_;
-  std::vector<std::size_t> starts_;
+  // The names of the open elements, the outermost first: views into the file, which outlives
+  // the reader.
+  std::vector<std::string_view> open_;
   int statements_ = 0;
   std::optional<std::size_t> statementDepth_;
   std::optional<std::size_t> balanceDepth_;
@@ -121,39 +143,18 @@ class CamtReader {
   std::optional<Entry> entry_;
 };
 
-std::string_view CamtReader::pathFrom(std::size_t from) const {
-  return from < starts_.size() ? std::string_view(path_).substr(starts_[from]) : "";
-}
-
-std::string_view CamtReader::openElement(std::size_t depth) const {
-  const std::size_t end = depth + 1 < starts_.size() ? starts_[depth + 1] - 1 : path_.size();
-  return std::string_view(path_).substr(starts_[depth], end - starts_[depth]);
-}
-
-void CamtReader::push(std::string_view name) {
-  if (!starts_.empty()) {
-    path_ += '/';
-  }
-  starts_.push_back(path_.size());
-  path_ += name;
-}
-
-void CamtReader::pop() {
-  path_.resize(starts_.back() == 0 ? 0 : starts_.back() - 1);
-  starts_.pop_back();
-}
-
 void CamtReader::start(const MarkupToken& token) {
-  if (starts_.size() >= DeepestNesting) {
+  if (open_.size() >= DeepestNesting) {
     fail(token.line, "the elements are nested too deeply");
   }
-  push(token.name);
-  const std::size_t depth = starts_.size() - 1;
+  open_.push_back(token.name);
+  const std::size_t depth = open_.size() - 1;
   if (token.name == "Stmt" && !statementDepth_ && depth >= 1 &&
-      openElement(depth - 1) == "BkToCstmrStmt") {
+      open_[depth - 1] == "BkToCstmrStmt") {
     statementDepth_ = depth;
     statement_.emplace();
     statement_->line = token.line;
+    gatherer_.makeRoom(*statement_);
     statementId_.clear();
     accountByIban_ = false;
     opening_.reset();
@@ -172,13 +173,13 @@ void CamtReader::start(const MarkupToken& token) {
 }
 
 void CamtReader::end(const MarkupToken& token) {
-  if (starts_.empty()) {
+  if (open_.empty()) {
     fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> closes nothing");
   }
-  const std::size_t depth = starts_.size() - 1;
-  if (openElement(depth) != token.name) {
+  const std::size_t depth = open_.size() - 1;
+  if (open_.back() != token.name) {
     fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> where </" +
-                         std::string(utf8Cut(openElement(depth), 40)) + "> belongs");
+                         std::string(utf8Cut(open_.back(), 40)) + "> belongs");
   }
   if (balanceDepth_ && depth == *balanceDepth_) {
     finishBalance();
@@ -190,7 +191,7 @@ void CamtReader::end(const MarkupToken& token) {
     finishStatement();
     statementDepth_.reset();
   }
-  pop();
+  open_.pop_back();
 }
 
 void CamtReader::text(const MarkupToken& token) {
@@ -199,69 +200,76 @@ void CamtReader::text(const MarkupToken& token) {
   }
   const std::string_view value = token.text;
   if (entryDepth_ && entry_) {
-    const std::string_view at = pathFrom(*entryDepth_ + 1);
+    const PathBelow at = pathBelow(*entryDepth_);
     Entry& each = *entry_;
-    if (at == "Amt") {
+    // The details come first: most of an entry's values are in them.
+    if (at.below("NtryDtls")) {
+      if (at.endsWith({"Refs", "ChqNb"})) {
+        if (each.chequeNumber.empty()) {
+          each.chequeNumber = value;
+        }
+      } else if (at.endsWith({"RltdPties", "Cdtr", "Nm"}) ||
+                 at.endsWith({"RltdPties", "Cdtr", "Pty", "Nm"})) {
+        if (each.creditorName.empty()) {
+          each.creditorName = value;
+        }
+      } else if (at.endsWith({"RltdPties", "Dbtr", "Nm"}) ||
+                 at.endsWith({"RltdPties", "Dbtr", "Pty", "Nm"})) {
+        if (each.debtorName.empty()) {
+          each.debtorName = value;
+        }
+      } else if (at.endsWith({"RmtInf", "Ustrd"})) {
+        appendText(each.remittance, value);
+      }
+    } else if (at.is({"Amt"})) {
       each.amount = value;
       each.amountLine = token.line;
-    } else if (at == "CdtDbtInd") {
+    } else if (at.is({"CdtDbtInd"})) {
       each.sign = value;
-    } else if (at == "Sts" || at == "Sts/Cd") {
+    } else if (at.is({"Sts"}) || at.is({"Sts", "Cd"})) {
       each.status = value;
-    } else if (at == "BookgDt/Dt" || at == "BookgDt/DtTm") {
+    } else if (at.is({"BookgDt", "Dt"}) || at.is({"BookgDt", "DtTm"})) {
       each.bookingDate = value;
       each.dateLine = token.line;
-    } else if (at == "ValDt/Dt" || at == "ValDt/DtTm") {
+    } else if (at.is({"ValDt", "Dt"}) || at.is({"ValDt", "DtTm"})) {
       each.valueDate = value;
       if (each.dateLine == 0) {
         each.dateLine = token.line;
       }
-    } else if (at == "AcctSvcrRef") {
+    } else if (at.is({"AcctSvcrRef"})) {
       each.servicerRef = value;
-    } else if (at == "NtryRef") {
+    } else if (at.is({"NtryRef"})) {
       each.entryRef = value;
-    } else if (at == "BkTxCd/Domn/Fmly/SubFmlyCd") {
+    } else if (at.is({"BkTxCd", "Domn", "Fmly", "SubFmlyCd"})) {
       each.subFamily = value;
-    } else if (at == "AddtlNtryInf") {
+    } else if (at.is({"AddtlNtryInf"})) {
       appendText(each.entryInfo, value);
-    } else if (at.starts_with("NtryDtls/")) {
-      if (endsWith(at, "/Refs/ChqNb") && each.chequeNumber.empty()) {
-        each.chequeNumber = value;
-      } else if ((endsWith(at, "/RltdPties/Cdtr/Nm") || endsWith(at, "/RltdPties/Cdtr/Pty/Nm")) &&
-                 each.creditorName.empty()) {
-        each.creditorName = value;
-      } else if ((endsWith(at, "/RltdPties/Dbtr/Nm") || endsWith(at, "/RltdPties/Dbtr/Pty/Nm")) &&
-                 each.debtorName.empty()) {
-        each.debtorName = value;
-      } else if (endsWith(at, "/RmtInf/Ustrd")) {
-        appendText(each.remittance, value);
-      }
     }
     return;
   }
   if (balanceDepth_ && balance_) {
-    const std::string_view at = pathFrom(*balanceDepth_ + 1);
-    if (at == "Tp/CdOrPrtry/Cd") {
+    const PathBelow at = pathBelow(*balanceDepth_);
+    if (at.is({"Tp", "CdOrPrtry", "Cd"})) {
       balance_->code = value;
-    } else if (at == "Amt") {
+    } else if (at.is({"Amt"})) {
       balance_->amount = value;
       balance_->amountLine = token.line;
-    } else if (at == "CdtDbtInd") {
+    } else if (at.is({"CdtDbtInd"})) {
       balance_->sign = value;
-    } else if (at == "Dt/Dt" || at == "Dt/DtTm") {
+    } else if (at.is({"Dt", "Dt"}) || at.is({"Dt", "DtTm"})) {
       balance_->date = value;
     }
     return;
   }
-  const std::string_view at = pathFrom(*statementDepth_ + 1);
-  if (at == "Id") {
+  const PathBelow at = pathBelow(*statementDepth_);
+  if (at.is({"Id"})) {
     statementId_ = value;
-  } else if (at == "Acct/Id/IBAN") {
+  } else if (at.is({"Acct", "Id", "IBAN"})) {
     statement_->accountId = value;
     accountByIban_ = true;
-  } else if (at == "Acct/Id/Othr/Id" && !accountByIban_) {
+  } else if (at.is({"Acct", "Id", "Othr", "Id"}) && !accountByIban_) {
     statement_->accountId = value;
-  } else if (at == "Acct/Tp/Cd") {
+  } else if (at.is({"Acct", "Tp", "Cd"})) {
     statement_->kind = camtAccountKind(value);
   }
 }
@@ -381,10 +389,9 @@ StatementFile CamtReader::read() {
       text(token);
     }
   }
-  if (!starts_.empty()) {
-    fail(tokens_.line(), "the file ends inside <" +
-                             std::string(utf8Cut(openElement(starts_.size() - 1), 40)) +
-                             ">: it is cut short");
+  if (!open_.empty()) {
+    fail(tokens_.line(),
+         "the file ends inside <" + std::string(utf8Cut(open_.back(), 40)) + ">: it is cut short");
   }
   if (statements_ == 0) {
     fail(0, "the file holds no statement (Stmt)");

@@ -80,61 +80,60 @@ bool foundNewestFirst(const std::string& name, const std::vector<StatementRow>& 
 
 }  // namespace
 
-std::vector<CsvRecord> csvRecords(std::string_view fileName, std::string_view text,
-                                  char separator) {
-  std::vector<CsvRecord> records;
-  int line = 1;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    CsvRecord record;
-    record.line = line;
-    std::string field;
-    bool recordEnded = false;
-    while (!recordEnded) {
-      if (pos < text.size() && text[pos] == '"') {
-        const int quoteLine = line;
-        ++pos;
-        while (true) {
-          if (pos >= text.size()) {
-            throw ReadError(std::string(fileName), quoteLine, "a quoted field is not closed");
-          }
-          const char ch = text[pos++];
-          if (ch == '"') {
-            if (pos < text.size() && text[pos] == '"') {
-              field += '"';
-              ++pos;
-              continue;
-            }
-            break;
-          }
-          if (ch == '\n') {
-            ++line;
-          }
-          field += ch;
-        }
-      }
-      // Unquoted characters (and any after a closing quote) up to the separator or line end.
-      while (pos < text.size() && text[pos] != separator && text[pos] != '\n') {
-        field += text[pos++];
-      }
-      if (pos >= text.size() || text[pos] == '\n') {
-        if (!field.empty() && field.back() == '\r') {
-          field.pop_back();
-        }
-        recordEnded = true;
-        if (pos < text.size()) {
-          ++line;
-          ++pos;
-        }
-      } else {
-        ++pos;
-      }
-      record.fields.push_back(std::move(field));
-      field.clear();
-    }
-    records.push_back(std::move(record));
+bool CsvRecords::next(CsvRecord& record) {
+  const std::string_view text = text_;
+  std::size_t pos = pos_;
+  if (pos >= text.size()) {
+    return false;
   }
-  return records;
+  record.line = line_;
+  record.fields.clear();
+  bool recordEnded = false;
+  while (!recordEnded) {
+    std::string& field = record.fields.emplace_back();
+    if (pos < text.size() && text[pos] == '"') {
+      const int quoteLine = line_;
+      ++pos;
+      while (true) {
+        // The characters up to the next quote are taken at once.
+        const std::size_t quote = text.find('"', pos);
+        if (quote == std::string_view::npos) {
+          throw ReadError(fileName_, quoteLine, "a quoted field is not closed");
+        }
+        const std::string_view run = text.substr(pos, quote - pos);
+        line_ += static_cast<int>(std::count(run.begin(), run.end(), '\n'));
+        field += run;
+        pos = quote + 1;
+        if (pos < text.size() && text[pos] == '"') {
+          field += '"';
+          ++pos;
+          continue;
+        }
+        break;
+      }
+    }
+    // Unquoted characters (and any after a closing quote) up to the separator or line end.
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != separator_ && text[end] != '\n') {
+      ++end;
+    }
+    field += text.substr(pos, end - pos);
+    pos = end;
+    if (pos >= text.size() || text[pos] == '\n') {
+      if (!field.empty() && field.back() == '\r') {
+        field.pop_back();
+      }
+      recordEnded = true;
+      if (pos < text.size()) {
+        ++line_;
+        ++pos;
+      }
+    } else {
+      ++pos;
+    }
+  }
+  pos_ = pos;
+  return true;
 }
 
 StatementFile readCsv(std::string_view fileName, std::string_view contents,
@@ -164,7 +163,15 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
   if (trimmedText(text).empty()) {
     fail(0, "the file is empty");
   }
-  const std::vector<CsvRecord> records = csvRecords(fileName, text, rules.separator);
+  CsvRecords records(fileName, text, rules.separator);
+  // A quoted field left open takes the rest of the file into it: that is the fault the file is
+  // refused for, before any of its rows.
+  const auto refuse = [&](int line, const std::string& reason) {
+    CsvRecord rest;
+    while (records.next(rest)) {
+    }
+    fail(line, reason);
+  };
 
   std::size_t used = 0;
   for (std::size_t i = 0; i < rules.fields.size(); ++i) {
@@ -174,12 +181,13 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
   }
   std::vector<StatementRow> rows;
   std::vector<std::optional<std::int64_t>> balances;
-  // A record gives at most one row: the rows never grow past what the records are.
-  rows.reserve(records.size());
-  balances.reserve(records.size());
-  for (std::size_t index = static_cast<std::size_t>(rules.skip); index < records.size(); ++index) {
-    const CsvRecord& record = records[index];
-    if (isEmptyRecord(record)) {
+  // A line gives at most one row: the rows never grow past what the lines are.
+  const std::size_t lines = countOf(text, "\n") + 1;
+  rows.reserve(lines);
+  balances.reserve(lines);
+  CsvRecord record;
+  for (int index = 0; records.next(record); ++index) {
+    if (index < rules.skip || isEmptyRecord(record)) {
       continue;
     }
     StatementRow row;
@@ -199,8 +207,8 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
       continue;
     }
     if (record.fields.size() < used) {
-      fail(record.line, "the line has " + std::to_string(record.fields.size()) +
-                            " fields, the rules name " + std::to_string(used));
+      refuse(record.line, "the line has " + std::to_string(record.fields.size()) +
+                              " fields, the rules name " + std::to_string(used));
     }
     std::optional<std::chrono::year_month_day> date;
     std::optional<std::int64_t> amount;
@@ -209,7 +217,7 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
     const auto cents = [&](const std::string& field) {
       const CentsText value = csvCents(field, rules.decimalMark);
       if (!value.ok()) {
-        fail(record.line, value.error().message());
+        refuse(record.line, value.error().message());
       }
       return value.value();
     };
@@ -223,8 +231,8 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
         case CsvField::Date:
           date = csvDate(value, rules.dateFormat);
           if (!date) {
-            fail(record.line, "date " + quotedForMessage(value) + " is no date of the format " +
-                                  quotedForMessage(rules.dateFormat));
+            refuse(record.line, "date " + quotedForMessage(value) + " is no date of the format " +
+                                    quotedForMessage(rules.dateFormat));
           }
           break;
         case CsvField::Amount:
@@ -258,7 +266,7 @@ StatementFile readCsv(std::string_view fileName, std::string_view contents,
       }
     }
     if (!amount) {
-      fail(record.line, "the line has no amount");
+      refuse(record.line, "the line has no amount");
     }
     row.date = *date;
     row.cents = *amount;

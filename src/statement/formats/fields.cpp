@@ -89,6 +89,15 @@ RowKind plainKind(const StatementRow& row) {
   return row.cents < 0 ? RowKind::OtherDebit : RowKind::OtherCredit;
 }
 
+std::size_t countOf(std::string_view text, std::string_view mark, char before) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(mark); at != std::string_view::npos;
+       at = text.find(mark, at + mark.size())) {
+    count += before == 0 || (at > 0 && text[at - 1] == before) ? 1 : 0;
+  }
+  return count;
+}
+
 std::string quotedForMessage(std::string_view text, std::size_t limit) {
   std::string shown(utf8Cut(text, limit));
   if (text.size() > limit) {

@@ -28,6 +28,12 @@ void takeCheckNumber(StatementRow& row, std::string_view number);
 // Check when the row has a check number, else other debit or other credit by its sign.
 RowKind plainKind(const StatementRow& row);
 
+// How many times `mark` occurs in `text`, where `before` is given only right after it (the "<"
+// of a start tag): a cheap count, ahead of the reading, of the rows a file holds, so that room
+// for them is made once. A mark should start with a byte that is rare in the file, for each
+// place of that byte is compared.
+std::size_t countOf(std::string_view text, std::string_view mark, char before = 0);
+
 // At most `limit` characters of a text for a message, in double quotes.
 std::string quotedForMessage(std::string_view text, std::size_t limit = 40);
 

@@ -115,9 +115,9 @@ void MarkupTokenizer::skipPast(std::string_view end, std::string_view what) {
 }
 
 MarkupToken MarkupTokenizer::next() {
+  MarkupToken token;
   if (pendingEnd_) {
     pendingEnd_ = false;
-    MarkupToken token;
     token.kind = TokenKind::End;
     token.name = std::move(pendingName_);
     token.line = line_;
@@ -125,17 +125,18 @@ MarkupToken MarkupTokenizer::next() {
   }
   while (pos_ < input_.size()) {
     const std::string_view rest = input_.substr(pos_);
-    // Only "<!" and "<?" start anything but a tag: the other starts are not compared.
-    const bool special = rest.size() > 1 && (rest[1] == '!' || rest[1] == '?');
+    // Only "<!" and "<?" start anything but a tag or a text: the other starts are not compared.
+    const char second = rest.size() > 1 ? rest[1] : '\0';
+    if (rest.front() == '<' && second != '!' && second != '?') {
+      tag(token);
+      return token;
+    }
     if (rest.front() != '<' || startsCdata(rest)) {
-      MarkupToken token = text();
+      text(token);
       if (!token.text.empty()) {
         return token;
       }
       continue;
-    }
-    if (!special) {
-      return tag();
     }
     if (rest.starts_with("<!--")) {
       skipPast("-->", "a comment");
@@ -153,14 +154,12 @@ MarkupToken MarkupTokenizer::next() {
       }
     }
   }
-  MarkupToken token;
   token.kind = TokenKind::Finished;
   token.line = line_;
   return token;
 }
 
-MarkupToken MarkupTokenizer::tag() {
-  MarkupToken token;
+void MarkupTokenizer::tag(MarkupToken& token) {
   token.line = line_;
   const std::string_view rest = input_.substr(pos_);
   const bool closing = rest.size() > 1 && rest[1] == '/';
@@ -218,10 +217,9 @@ MarkupToken MarkupTokenizer::tag() {
     pendingEnd_ = true;
     pendingName_ = token.name;
   }
-  return token;
 }
 
-MarkupToken MarkupTokenizer::text() {
+void MarkupTokenizer::text(MarkupToken& token) {
   // Most texts are plain characters up to the next tag: their token is a view into the input,
   // with no copy. One with an entity or a CDATA section is built up in text_.
   std::size_t end = pos_;
@@ -233,13 +231,13 @@ MarkupToken MarkupTokenizer::text() {
   const std::string_view after = input_.substr(end);
   const bool endsAtTag = after.empty() || (after.front() == '<' && !startsCdata(after));
   if (end > pos_ && endsAtTag) {
-    return plainText(end, lineEnds);
+    plainText(token, end, lineEnds);
+  } else {
+    decodedText(token);
   }
-  return decodedText();
 }
 
-MarkupToken MarkupTokenizer::plainText(std::size_t end, int lineEnds) {
-  MarkupToken token;
+void MarkupTokenizer::plainText(MarkupToken& token, std::size_t end, int lineEnds) {
   token.kind = TokenKind::Text;
   std::string_view text = input_.substr(pos_, end - pos_);
   std::size_t first = 0;
@@ -259,11 +257,9 @@ MarkupToken MarkupTokenizer::plainText(std::size_t end, int lineEnds) {
   if (text.empty()) {
     token.line = line_;
   }
-  return token;
 }
 
-MarkupToken MarkupTokenizer::decodedText() {
-  MarkupToken token;
+void MarkupTokenizer::decodedText(MarkupToken& token) {
   token.kind = TokenKind::Text;
   std::string& out = text_;
   out.clear();
@@ -332,7 +328,6 @@ MarkupToken MarkupTokenizer::decodedText() {
   }
   token.text = std::string_view(out).substr(begin);
   token.line = firstLine == 0 ? line_ : firstLine;
-  return token;
 }
 
 }  // namespace tally::statement

@@ -37,10 +37,11 @@ class MarkupTokenizer {
 
  private:
   void skipPast(std::string_view end, std::string_view what);
-  MarkupToken tag();
-  MarkupToken text();
-  MarkupToken plainText(std::size_t end, int lineEnds);
-  MarkupToken decodedText();
+  // Each fills in the token next() returns, so that it is built in its place and never copied.
+  void tag(MarkupToken& token);
+  void text(MarkupToken& token);
+  void plainText(MarkupToken& token, std::size_t end, int lineEnds);
+  void decodedText(MarkupToken& token);
   void advance(std::size_t count);
   [[noreturn]] void fail(const std::string& reason) const;
 

@@ -62,7 +62,7 @@ bool endsMessage(std::string_view line) {
 
 // Structured :86: texts (German banks): "166?00SEPA-GUTSCHRIFT?20EREF...?32NAME": the name
 // (?32, ?33) and the purpose lines (?20 to ?29) are the text.
-std::string informationText(const std::string& raw) {
+std::string informationText(std::string_view raw) {
   const bool structured = raw.size() >= 6 && isDigit(raw[0]) && isDigit(raw[1]) &&
                           isDigit(raw[2]) && raw[3] == '?' && isDigit(raw[4]) && isDigit(raw[5]);
   std::string text;
@@ -135,7 +135,9 @@ struct Field {
 class Mt940Reader {
  public:
   Mt940Reader(std::string_view fileName, std::string_view text)
-      : fileName_(fileName), text_(text), gatherer_(std::string(fileName)) {}
+      : fileName_(fileName), text_(text), gatherer_(std::string(fileName)) {
+    gatherer_.expectRows(countOf(text, ":61:"));
+  }
 
   StatementFile read();
 
@@ -155,7 +157,9 @@ class Mt940Reader {
   std::string fileName_;
   std::string_view text_;
   AccountGatherer gatherer_;
-  std::optional<Field> field_;
+  // The field being read, if `inField_`: its texts keep their room from one field to the next.
+  Field field_;
+  bool inField_ = false;
   std::optional<SingleStatement> statement_;
   std::string reference_;
   std::string number_;
@@ -319,29 +323,29 @@ void Mt940Reader::statementLine(const Field& field) {
   row.text = std::string(sameLineText);
   if (lineEnd != std::string::npos) {
     // The supplementary details on the line after.
-    appendText(row.text, informationText(field.value.substr(lineEnd + 1)));
+    appendText(row.text, informationText(std::string_view(field.value).substr(lineEnd + 1)));
   }
   statement_->rows.push_back(std::move(row));
 }
 
 void Mt940Reader::takeField() {
-  if (!field_) {
+  if (!inField_) {
     return;
   }
-  const Field field = std::move(*field_);
-  field_.reset();
+  inField_ = false;
   if (!statement_) {
     return;
   }
-  const std::string& tag = field.tag;
+  const Field& field = field_;
+  const std::string_view tag = field.tag;
   const bool information = tag == "86";
   const std::string once = onceOnlyField(tag);
   if (!once.empty()) {
     const auto [first, isFirst] = onceFields_.try_emplace(once, field.line);
     if (!isFirst) {
-      fail(field.line, "a second :" + tag + ": in the statement " + quotedForMessage(reference_) +
-                           " (the first is on line " + std::to_string(first->second) +
-                           "): the file is damaged");
+      fail(field.line, "a second :" + field.tag + ": in the statement " +
+                           quotedForMessage(reference_) + " (the first is on line " +
+                           std::to_string(first->second) + "): the file is damaged");
     }
   }
   if (tag == "25") {
@@ -406,9 +410,9 @@ StatementFile Mt940Reader::read() {
     }
     const std::string_view tag = fieldTag(line);
     if (tag.empty()) {
-      if (field_ && !trimmedText(line).empty()) {
-        field_->value += '\n';
-        field_->value += line;
+      if (inField_ && !trimmedText(line).empty()) {
+        field_.value += '\n';
+        field_.value += line;
       }
       continue;
     }
@@ -416,6 +420,7 @@ StatementFile Mt940Reader::read() {
       finishStatement(lineNumber);
       statement_.emplace();
       statement_->line = lineNumber;
+      gatherer_.makeRoom(*statement_);
       reference_ = std::string(trimmedText(line.substr(4)));
       number_.clear();
       onceFields_.clear();
@@ -425,10 +430,10 @@ StatementFile Mt940Reader::read() {
       continue;
     }
     takeField();
-    field_.emplace();
-    field_->tag = std::string(tag);
-    field_->value = std::string(line.substr(tag.size() + 2));
-    field_->line = lineNumber;
+    inField_ = true;
+    field_.tag = tag;
+    field_.value = line.substr(tag.size() + 2);
+    field_.line = lineNumber;
   }
   finishStatement(lines.number());
   if (statements_ == 0) {

@@ -138,7 +138,9 @@ struct Transaction {
 class OfxReader {
  public:
   OfxReader(std::string_view fileName, std::string_view text)
-      : fileName_(fileName), tokens_(fileName, text), gatherer_(std::string(fileName)) {}
+      : fileName_(fileName), tokens_(fileName, text), gatherer_(std::string(fileName)) {
+    gatherer_.expectRows(countOf(text, "STMTTRN>", '<'));
+  }
 
   StatementFile read(Format format);
 
@@ -189,6 +191,7 @@ void OfxReader::open(Aggregate aggregate, int line) {
     statement_->kind =
         aggregate == Aggregate::CardStatement ? account_kinds::CreditCard : account_kinds::NotSaid;
     statement_->line = line;
+    gatherer_.makeRoom(*statement_);
     ledgerAmount_.reset();
     ledgerDate_.reset();
   } else if (aggregate == Aggregate::Transaction && statement_ &&
@@ -258,8 +261,7 @@ void OfxReader::finishTransaction() {
     transaction_.reset();
     return;
   }
-  const Transaction each = std::move(*transaction_);
-  transaction_.reset();
+  const Transaction& each = *transaction_;
   if (!each.posted) {
     fail(each.line, "the transaction has no DTPOSTED");
   }
@@ -278,7 +280,7 @@ void OfxReader::finishTransaction() {
     fail(each.amountLine, "TRNAMT: " + cents.error().message());
   }
   row.cents = cents.value();
-  row.bankId = std::string(trimmedText(each.fitId));
+  row.bankId = trimmedText(each.fitId);
   takeCheckNumber(row, each.checkNumber);
   row.kind = plainKind(row);
   if (row.kind != RowKind::Check) {
@@ -298,6 +300,7 @@ void OfxReader::finishTransaction() {
     appendText(row.text, each.memo);
   }
   statement_->rows.push_back(std::move(row));
+  transaction_.reset();
 }
 
 void OfxReader::finishStatement() {

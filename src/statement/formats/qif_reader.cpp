@@ -48,7 +48,10 @@ int numberAt(std::string_view text, std::size_t& pos, std::size_t& count) {
 class QifReader {
  public:
   QifReader(std::string_view fileName, std::string_view text)
-      : fileName_(fileName), text_(text), gatherer_(std::string(fileName)) {}
+      : fileName_(fileName), text_(text), gatherer_(std::string(fileName)) {
+    // Every transaction ends with a line "^".
+    gatherer_.expectRows(countOf(text, "^"));
+  }
 
   StatementFile read();
 
@@ -101,6 +104,9 @@ void QifReader::startSection(std::string_view type, int line) {
   statement_->accountId = accountName_;
   statement_->kind = kind;
   statement_->line = line;
+  if (section_ == Section::Account) {
+    gatherer_.makeRoom(*statement_);
+  }
   statement_->name = "the !Type:" + std::string(trimmedText(type)) + " section";
 }
 

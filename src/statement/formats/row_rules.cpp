@@ -76,19 +76,25 @@ void RowRules::apply(StatementFile& file) const {
   if (empty()) {
     return;
   }
+  // The rows kept move up over the skipped ones in place: a large file's rows are never held
+  // twice.
   for (AccountStatement& account : file.accounts) {
-    std::vector<StatementRow> kept;
-    for (StatementRow& row : account.rows) {
-      const RowRuling ruling = this->ruling(row.text);
+    std::vector<StatementRow>& rows = account.rows;
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+      const RowRuling ruling = this->ruling(rows[at].text);
       if (ruling.skip) {
         continue;
       }
       if (ruling.kind) {
-        applyKind(row, *ruling.kind);
+        applyKind(rows[at], *ruling.kind);
       }
-      kept.push_back(std::move(row));
+      if (kept != at) {
+        rows[kept] = std::move(rows[at]);
+      }
+      ++kept;
     }
-    account.rows = std::move(kept);
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
   }
 }
 

@@ -46,6 +46,8 @@ inline constexpr AccountKind Other{IsChecking::No,
                                    "an account of a kind the program does not know"};
 }  // namespace account_kinds
 
+// The members are ordered so that the numbers pack together before the texts: a large file
+// holds many rows at once.
 struct StatementRow {
   // The line of the statement file on which the row starts (1 on).
   int line = 0;
@@ -56,17 +58,17 @@ struct StatementRow {
   std::int64_t cents = 0;
   // 1 to 9999 for a check, else 0.
   int checkNumber = 0;
-  // What the report says of how the file gave the row, empty when there is nothing to say: a
-  // number that is no check number (0, 10000 or more, not a number, or a number given with
-  // money in, which is no check of this register), such as: number "0" is no check number
-  // (1 to 9999); a line the reader could take only part of.
-  std::string note;
   RowKind kind = RowKind::OtherDebit;
   // The bank's own id of the row (OFX FITID, CAMT AcctSvcrRef or NtryRef, MT940 bank
   // reference); empty where it gives none (MT940 NONREF is none).
   std::string bankId;
   // The bank's text (payee, name, memo), UTF-8 on one line: control characters are blanks.
   std::string text;
+  // What the report says of how the file gave the row, empty when there is nothing to say: a
+  // number that is no check number (0, 10000 or more, not a number, or a number given with
+  // money in, which is no check of this register), such as: number "0" is no check number
+  // (1 to 9999); a line the reader could take only part of.
+  std::string note;
 };
 
 // All statements of one account in the file, read as one: their rows in file order.

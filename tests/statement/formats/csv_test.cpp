@@ -225,7 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
         RulesRefusal{"short_line", Fields, "2024-01-01,a\n",
                      "bank.csv, line 1: the line has 2 fields, the rules name 3"},
         RulesRefusal{"quote_not_closed", Fields, "2024-01-01,\"a,1\n2024-01-02,b,1\n",
-                     "bank.csv, line 1: a quoted field is not closed"}),
+                     "bank.csv, line 1: a quoted field is not closed"},
+        // A quote left open takes in the rest of the file: it is the fault named, though a
+        // row before it is wrong too.
+        RulesRefusal{"quote_not_closed_after_a_wrong_row", Fields,
+                     "01/02/2024,a,1\n2024-01-02,\"b,1\n2024-01-03,c,1\n",
+                     "bank.csv, line 2: a quoted field is not closed"},
+        RulesRefusal{"line_counted_past_a_quoted_line_break", Fields,
+                     "2024-01-01,\"two\nlines\",1\n2024-01-02,\"\"\"x\"\"\",y\n",
+                     "bank.csv, line 3: amount \"y\" is not an amount"}),
     tally::test::CaseName{});
 
 }  // namespace

@@ -109,6 +109,24 @@ TEST(IfBlocks, AFilesOwnFeeCodeIsTakenAwayByCreditOrDebit) {
   EXPECT_TRUE(file.warnings.empty());
 }
 
+TEST(IfBlocks, RowsLeftOutAnywhereLeaveTheOthersWholeAndInOrder) {
+  // The first and a middle row are left out: the rows after them keep every field.
+  const std::string qif =
+      "!Type:Bank\n"
+      "D01/02/2024\nT-1.00\nPPENDING A\n^\n"
+      "D01/03/2024\nT-2.00\nN0\nPKEEP ONE\n^\n"
+      "D01/04/2024\nT-3.00\nPPENDING B\n^\n"
+      "D01/05/2024\nT-4.00\nN101\nPKEEP TWO\nMA MEMO\n^\n"
+      "D01/06/2024\nT5.00\nPPENDING C\n^\n";
+  const RulesFile rules{"qif.rules", "if ^PENDING\n  skip\n"};
+  const auto file = readStatement("bank.qif", qif, &rules);
+  ASSERT_EQ(file.accounts.size(), 1U);
+  EXPECT_EQ(rowTexts(file.accounts[0]),
+            (std::vector<std::string>{
+                "L6 2024-01-03 -2.00 debit KEEP ONE {number \"0\" is no check number (1 to 9999)}",
+                "L15 2024-01-05 -4.00 check 101 KEEP TWO / A MEMO"}));
+}
+
 TEST(IfBlocks, HledgersOtherDirectivesAreNamedOnceAsIgnored) {
   const RulesFile rules{"bank.rules",
                         "account1 assets:bank:checking\n"                     // 1
