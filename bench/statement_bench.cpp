@@ -84,16 +84,10 @@ struct Phases {
   double recordBytesPerRow = 0;
 };
 
-// The bytes a text holds on the heap beside its object.
-std::size_t heapBytes(const std::string& text) {
-  return text.capacity() >= sizeof(std::string) ? text.capacity() + 1 : 0;
-}
-
 double recordBytesPerRow(const std::vector<statement::RowRecord>& records) {
   std::size_t bytes = 0;
   for (const statement::RowRecord& record : records) {
-    bytes +=
-        sizeof record + heapBytes(record.key) + record.reason.documents.capacity() * sizeof(float);
+    bytes += sizeof record + record.reason.documents.capacity() * sizeof(float);
   }
   return records.empty() ? 0 : static_cast<double>(bytes) / static_cast<double>(records.size());
 }

@@ -1,6 +1,8 @@
 // Reading and writing statement.seen, the applied rows.
 #include "files/applied_rows.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "base/ascii.h"
@@ -10,16 +12,30 @@
 namespace tally {
 
 namespace {
-std::vector<std::string_view> tabFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  while (true) {
+
+// The most fields a line has.
+constexpr std::size_t MostFields = 9;
+
+// The fields of a line, up to one more than a line may have (so that too many are told).
+struct TabFields {
+  std::array<std::string_view, MostFields + 1> fields;
+  std::size_t count = 0;
+
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t at) const { return fields[at]; }
+};
+
+TabFields tabFields(std::string_view line) {
+  TabFields split;
+  while (split.count < split.fields.size()) {
     const std::size_t tab = line.find('\t');
-    fields.push_back(line.substr(0, tab));
+    split.fields[split.count++] = line.substr(0, tab);
     if (tab == std::string_view::npos) {
-      return fields;
+      break;
     }
     line.remove_prefix(tab + 1);
   }
+  return split;
 }
 
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
@@ -34,7 +50,7 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
 
 // Nothing when the line is no applied row; `reason` then says why.
 std::optional<AppliedRow> parseAppliedRow(std::string_view line, std::string& reason) {
-  const std::vector<std::string_view> fields = tabFields(line);
+  const TabFields fields = tabFields(line);
   if (fields.size() != 5 && fields.size() != 8 && fields.size() != 9) {
     reason =
         "a line of the memory has nine (or, written earlier, five or eight) fields separated by "
@@ -55,8 +71,8 @@ std::optional<AppliedRow> parseAppliedRow(std::string_view line, std::string& re
     reason = "the date, the cents or the document is not a number as the program writes it";
     return std::nullopt;
   }
-  row.account = *account;
-  row.key = *key;
+  row.account = std::move(*account);
+  row.key = std::move(*key);
   row.date = date->chrono();
   row.cents = *cents;
   row.document = *document;
@@ -106,6 +122,7 @@ AppliedRowsFile parseAppliedRows(const std::optional<std::string>& contents) {
     return file;
   }
   std::string_view text = *contents;
+  file.rows.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')));
   int lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
@@ -184,6 +201,12 @@ std::string escapeField(std::string_view text) {
 }
 
 std::optional<std::string> unescapeField(std::string_view field) {
+  // Most fields hold no escape and no control character: they are their own text.
+  if (std::ranges::none_of(field, [](char c) {
+        return c == '\\' || ascii::isControl(static_cast<unsigned char>(c));
+      })) {
+    return std::string(field);
+  }
   std::string out;
   out.reserve(field.size());
   for (std::size_t at = 0; at < field.size(); ++at) {

@@ -1,8 +1,10 @@
 // Which cleared documents the applied rows name, and which were cleared by hand.
 #include "statement/applied_documents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ranges>
 #include <set>
 
 #include "core/cents.h"
@@ -29,6 +31,30 @@ bool mayName(const AppliedRow& row, std::int64_t number, const RegisterEntry& en
   }
   return !row.accountCode || *row.accountCode == static_cast<int>(std::lround(entry.accountCode));
 }
+
+// Documents by their number as an archive keeps it, in their own order where alike, so that an
+// applied row looks only at those of its number.
+class ByArchiveNumber {
+ public:
+  template <typename NumberOf>
+  ByArchiveNumber(std::size_t count, NumberOf numberOf) {
+    order_.reserve(count);
+    for (std::size_t at = 0; at < count; ++at) {
+      order_.emplace_back(numberOf(at), at);
+    }
+    std::ranges::sort(order_);
+  }
+
+  // The places of the documents of this number, in their order.
+  auto of(std::int64_t number) const {
+    const auto [first, last] =
+        std::ranges::equal_range(order_, number, {}, &std::pair<std::int64_t, std::size_t>::first);
+    return std::ranges::subrange(first, last) | std::views::values;
+  }
+
+ private:
+  std::vector<std::pair<std::int64_t, std::size_t>> order_;
+};
 
 }  // namespace
 
@@ -64,6 +90,11 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
       clearedNumbers.insert(archiveNumberOf(entry.docNumber));
     }
   }
+  const ByArchiveNumber archivedByNumber(archived.size(), [&](std::size_t at) {
+    return archiveNumberOf(archived[at].entry.docNumber);
+  });
+  const ByArchiveNumber entriesByNumber(
+      entries.size(), [&](std::size_t at) { return archiveNumberOf(entries[at].docNumber); });
   for (const AppliedRow* row : rows) {
     if (!clearedNumbers.contains(row->document)) {
       continue;
@@ -71,19 +102,20 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
     // An archive written on the day of the apply or later may hold the very document; one of a
     // row whose day is not known, any archive. A day's slack for the clock's time zone.
     bool archivedSince = false;
-    for (std::size_t at = 0; at < archived.size() && !archivedSince; ++at) {
+    for (const std::size_t at : archivedByNumber.of(row->document)) {
       const ArchivedDocument& document = archived[at];
       if (!archiveTaken[at] &&
           (!row->appliedOn || document.written >= sys_days{*row->appliedOn} - days{1}) &&
           mayName(*row, archiveNumberOf(document.entry.docNumber), document.entry)) {
         archiveTaken[at] = true;
         archivedSince = true;
+        break;
       }
     }
     if (archivedSince) {
       continue;
     }
-    for (std::size_t at = 0; at < entries.size(); ++at) {
+    for (const std::size_t at : entriesByNumber.of(row->document)) {
       if (byHand[at] && mayName(*row, archiveNumberOf(entries[at].docNumber), entries[at])) {
         byHand[at] = false;
         break;

@@ -60,7 +60,7 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
       // Known from now on by the id the bank gives it now, naming the same document.
       AppliedRow known = *record.earlier;
       known.account = std::string(account);
-      known.key = record.key;
+      known.key = record.keyText();
       known.date = row.date;
       known.cents = row.cents;
       known.text = appliedRowText(row.text);
@@ -91,7 +91,7 @@ AppliedStatement applyStatement(std::span<const RegisterEntry> entries, float ba
     }
     record.document = record.booking == Booking::Nothing ? std::nullopt : document;
     applied.newlyApplied.push_back(
-        {std::string(account), record.key, row.date, row.cents, document.value_or(0),
+        {std::string(account), record.keyText(), row.date, row.cents, document.value_or(0),
          centsOf(registerAmount(centsOf(named.amount))),
          static_cast<int>(std::lround(named.accountCode)), appliedOn, appliedRowText(row.text)});
   }

@@ -1,11 +1,12 @@
 // The recall of a statement's rows from the applied rows, by key and by day and cents.
 #include "statement/recall.h"
 
-#include <map>
+#include <algorithm>
+#include <functional>
 #include <tuple>
-#include <unordered_set>
 
 #include "core/register_model.h"
+#include "statement/row_table.h"
 
 namespace tally::statement {
 
@@ -79,54 +80,85 @@ bool mayBeOneAccount(std::string_view one, std::string_view other) {
 
 void recallRows(std::string_view account, std::span<RowRecord> records,
                 std::span<const AppliedRow> appliedRows) {
-  // By key: a row of this account's id first, then one of an id that may be this account's,
-  // then any other.
-  std::map<std::string_view, const AppliedRow*> byKey;
-  const auto rank = [&](const AppliedRow& row) {
-    return row.account == account ? 0 : mayBeOneAccount(row.account, account) ? 1 : 2;
+  if (appliedRows.empty()) {
+    // Every row is new.
+    return;
+  }
+  // A row of this account's id first, then one of an id that may be this account's, then any
+  // other. The applied rows are mostly of one id: its rank is worked out once.
+  std::vector<std::uint8_t> ranks(appliedRows.size());
+  for (std::size_t at = 0; at < appliedRows.size(); ++at) {
+    const std::string_view id = appliedRows[at].account;
+    ranks[at] = at > 0 && id == appliedRows[at - 1].account ? ranks[at - 1]
+                : id == account                             ? 0
+                : mayBeOneAccount(id, account)              ? 1
+                                                            : 2;
+  }
+  const auto rank = [&](const AppliedRow& row) { return ranks[&row - appliedRows.data()]; };
+  const auto keyHash = [](std::string_view key) { return std::hash<std::string_view>{}(key); };
+  // By key: each slot holds the applied row of the best rank of that key, the first of it.
+  RowTable byKey(appliedRows.size());
+  // The slot of each applied row's key.
+  std::vector<std::uint32_t> keySlots(appliedRows.size());
+  for (std::uint32_t at = 0; at < appliedRows.size(); ++at) {
+    const std::string_view key = appliedRows[at].key;
+    const std::size_t slot = byKey.find(
+        keyHash(key), [&](std::uint32_t other) { return appliedRows[other].key == key; });
+    if (byKey[slot] == RowTable::NoRow || ranks[at] < ranks[byKey[slot]]) {
+      byKey[slot] = at;
+    }
+    keySlots[at] = static_cast<std::uint32_t>(slot);
+  }
+  // The applied row each record's key finds, and the keys this statement holds.
+  std::vector<const AppliedRow*> byItsKey(records.size(), nullptr);
+  std::vector<bool> keyHere(byKey.slotCount(), false);
+  KeyTextWriter keyTexts;
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    const std::string_view key = keyTexts.text(*records[at].row, records[at].key);
+    const std::size_t slot = byKey.find(
+        keyHash(key), [&](std::uint32_t other) { return appliedRows[other].key == key; });
+    if (byKey[slot] != RowTable::NoRow) {
+      byItsKey[at] = &appliedRows[byKey[slot]];
+      keyHere[slot] = true;
+    }
+  }
+  // The applied rows that this statement no longer names, by day and cents, in their order:
+  // a row of the statement that is new by its key may be one of them under an id the bank
+  // changed, or a key of another format.
+  std::vector<const AppliedRow*> unnamed;
+  for (std::size_t at = 0; at < appliedRows.size(); ++at) {
+    if (!keyHere[keySlots[at]]) {
+      unnamed.push_back(&appliedRows[at]);
+    }
+  }
+  const auto byDayAndCents = [](const AppliedRow* row) {
+    return dayAndCents(row->date, row->cents);
   };
-  for (const AppliedRow& row : appliedRows) {
-    const auto [at, added] = byKey.emplace(row.key, &row);
-    if (!added && rank(row) < rank(*at->second)) {
-      at->second = &row;
-    }
-  }
-  std::unordered_set<std::string_view> keysHere;
-  if (!appliedRows.empty()) {
-    keysHere.reserve(records.size());
-    for (const RowRecord& record : records) {
-      keysHere.insert(record.key);
-    }
-  }
-  // The applied rows that this statement no longer names, by day and cents: a row of
-  // the statement that is new by its key may be one of them under an id the bank changed, or
-  // a key of another format.
-  std::multimap<DayAndCents, const AppliedRow*> unnamed;
-  for (const AppliedRow& row : appliedRows) {
-    if (!keysHere.contains(row.key)) {
-      unnamed.emplace(dayAndCents(row.date, row.cents), &row);
-    }
-  }
-  for (RowRecord& record : records) {
+  std::ranges::stable_sort(unnamed, {}, byDayAndCents);
+  // Each unnamed row is claimed by one statement row at most.
+  std::vector<bool> claimedBefore(unnamed.size(), false);
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    RowRecord& record = records[at];
     const StatementRow& row = *record.row;
-    if (const auto found = byKey.find(record.key); found != byKey.end()) {
-      record.earlier = found->second;
-      record.recall = rank(*found->second) == 2           ? Recall::Uncertain
-                      : found->second->cents == row.cents ? Recall::Seen
-                                                          : Recall::OtherCents;
-    } else {
-      const auto [first, last] = unnamed.equal_range(dayAndCents(row.date, row.cents));
+    if (const AppliedRow* found = byItsKey[at]) {
+      record.earlier = found;
+      record.recall = rank(*found) == 2           ? Recall::Uncertain
+                      : found->cents == row.cents ? Recall::Seen
+                                                  : Recall::OtherCents;
+    } else if (!unnamed.empty()) {
+      const auto [first, last] =
+          std::ranges::equal_range(unnamed, dayAndCents(row.date, row.cents), {}, byDayAndCents);
       auto claimed = last;
       for (auto candidate = first; candidate != last; ++candidate) {
-        if (mayBeTheRow(*candidate->second, row) &&
-            (claimed == last || rank(*candidate->second) < rank(*claimed->second))) {
+        if (!claimedBefore[candidate - unnamed.begin()] && mayBeTheRow(**candidate, row) &&
+            (claimed == last || rank(**candidate) < rank(**claimed))) {
           claimed = candidate;
         }
       }
       if (claimed != last) {
-        record.recall = rank(*claimed->second) == 2 ? Recall::Uncertain : Recall::SeenUnderOtherKey;
-        record.earlier = claimed->second;
-        unnamed.erase(claimed);
+        record.recall = rank(**claimed) == 2 ? Recall::Uncertain : Recall::SeenUnderOtherKey;
+        record.earlier = *claimed;
+        claimedBefore[claimed - unnamed.begin()] = true;
       }
     }
     decideRecalled(record);

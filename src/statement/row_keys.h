@@ -4,7 +4,7 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,11 +14,37 @@
 
 namespace tally::statement {
 
-// "id:" and the bank's id; or, where the bank gives none or gives one to more than one row of
-// the file (then it names neither), "made:" and the date, the cents, the check number, the text
-// and the row's place (1 on) among the rows of its day that say all the same, joined by "|".
-// A download is taken to cover whole days, so the same rows get the same places again, and
-// two identical rows of one day stay two.
+// A row's key, kept as the little the row does not say itself; keyText makes its text.
+struct RowKey {
+  // 0 where the bank's id names the row; else the row's place (1 on) among the rows of its day
+  // that say all the same.
+  std::uint32_t place = 0;
+  friend bool operator==(RowKey, RowKey) = default;
+};
+
+// The key of each row of one statement. A bank id names a row only where the file gives it to
+// no other row. A download is taken to cover whole days, so the same rows get the same places
+// again, and two identical rows of one day stay two.
+std::vector<RowKey> keysOfRows(std::span<const StatementRow> rows);
+
+// "id:" and the bank's id; or "made:" and the date, the cents, the check number, the text and
+// the row's place, joined by "|".
+std::string keyText(const StatementRow& row, RowKey key);
+
+// Writes the texts of many keys into one buffer: the rows of a statement come day by day, so
+// the text of a date is made once for its rows.
+class KeyTextWriter {
+ public:
+  // The key's text, good until the next call.
+  std::string_view text(const StatementRow& row, RowKey key);
+
+ private:
+  std::string text_;
+  std::chrono::year_month_day lastDate_{};
+  std::string lastDateText_;
+};
+
+// The texts of the rows' keys.
 std::vector<std::string> rowKeys(std::span<const StatementRow> rows);
 
 }  // namespace tally::statement

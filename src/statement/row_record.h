@@ -5,18 +5,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/compact_list.h"
+#include "core/register_model.h"
 #include "files/applied_rows.h"
 #include "statement/formats/rows.h"
+#include "statement/row_keys.h"
 
 namespace tally::statement {
 
+// The records are kept by the ten thousand: their small fields are a byte each.
+
 // What the applied rows know of a row.
-enum class Recall {
+enum class Recall : std::uint8_t {
   New,
   // Its key and its cents were applied before.
   Seen,
@@ -32,7 +38,7 @@ enum class Recall {
 
 // Where a line of the report stands. Seen comes from the recall alone, Outstanding is a
 // document of the register; the matcher gives the others.
-enum class Status {
+enum class Status : std::uint8_t {
   Matched,
   Booked,
   Mismatch,
@@ -46,7 +52,7 @@ enum class Status {
 };
 
 // What a booked row becomes in the register.
-enum class Booking {
+enum class Booking : std::uint8_t {
   None,
   // A fee, as Remove Returned Documents books the service charge.
   ServiceCharge,
@@ -60,7 +66,7 @@ enum class Booking {
 };
 
 // The rule that decided a row; the reports word it.
-enum class Rule {
+enum class Rule : std::uint8_t {
   None,
   // The recall.
   AppliedBefore,
@@ -105,42 +111,49 @@ struct ArchiveHit {
 
 struct Reason {
   Rule rule = Rule::None;
-  // The documents the rule names, numbered as the register holds them: the one matched, the
-  // check of a mismatch, the candidates of a tie or of a possible check.
-  std::vector<float> documents;
+  // A withdrawal by date: the days between its date and the bank date.
+  std::int16_t days = 0;
   // A mismatch: the register's amount of the check.
   float registerAmount = 0;
-  // A withdrawal by date: the days between its date and the bank date.
-  long days = 0;
-  // The documents of the archives the row is, or may be.
-  std::vector<ArchiveHit> archived = {};
   // A withdrawal to be entered: the date (mmddyy) nearest the bank date, within the window,
   // that Enter Automatic Withdrawals takes; nothing when every one there is taken.
   std::optional<float> freeDate = std::nullopt;
+  // The documents the rule names, numbered as the register holds them: the one matched, the
+  // check of a mismatch, the candidates of a tie or of a possible check.
+  CompactList<float> documents = {};
+  // The documents of the archives the row is, or may be.
+  CompactList<ArchiveHit> archived = {};
 };
+
+// An index into the register (0 for entry 1): the register holds at most MaxEntries.
+using EntryIndex = std::uint16_t;
+static_assert(MaxEntries <= std::numeric_limits<EntryIndex>::max());
 
 struct RowRecord {
   const StatementRow* row = nullptr;
-  std::string key;
-  Recall recall = Recall::New;
   // The applied row it was recalled as (for every recall but New).
   const AppliedRow* earlier = nullptr;
-  Status status = Status::Enter;
+  // Numbered as the archive numbers it (without ClearedOffset): the document cleared or
+  // booked, the one the applied rows name for a row seen before, for a mismatch the check of
+  // that number, for a possible check the one it may be.
+  std::optional<std::int64_t> document;
   Reason reason;
-  // Matched: the entry (index into the register, 0 for entry 1) to clear.
-  std::optional<std::size_t> entry;
+  // Matched: the entry to clear.
+  std::optional<EntryIndex> entry;
+  // The key's text is made from the row: keyText().
+  RowKey key;
+  Recall recall = Recall::New;
+  Status status = Status::Enter;
   Booking booking = Booking::None;
   // The row would be booked, but the register is full.
   bool noRoom = false;
   // Matched to a document that was cleared by hand already: the apply only remembers it.
   bool clearedBefore = false;
-  // Numbered as the archive numbers it (without ClearedOffset): the document cleared or
-  // booked, the one the applied rows name for a row seen before, for a mismatch the check of
-  // that number, for a possible check the one it may be.
-  std::optional<std::int64_t> document;
 
   // Whether the matching decides the row: the applied rows know nothing of it.
   bool isNew() const { return recall == Recall::New; }
+  // The text of the row's key, as the applied rows keep it.
+  std::string keyText() const { return tally::statement::keyText(*row, key); }
 };
 
 // One record for each row, in the statement's order, each pointing at its row.

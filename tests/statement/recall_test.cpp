@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "statement/row_keys.h"
 #include "base/text_escape.h"
+#include "statement/row_keys.h"
 #include "support/case_name.h"
 #include "support/statement_rows.h"
 
@@ -41,9 +41,48 @@ TEST(RowKeys, AnIdTheFileRepeatsIsNoId) {
                                       "made:2026-12-05|-2000|102|CHECK|1", "id:ONE"}));
 }
 
+// Places count the identical rows of a day in file order wherever they stand in the file, and
+// an id given to three rows names none of them.
+TEST(RowKeys, PlacesAndRepeatedIdsAcrossTheFile) {
+  const auto rows = statementRows({{.cents = -2000, .id = "TRI", .text = "ATM"},
+                                   {.cents = -500, .text = "FEE"},
+                                   {.cents = -2000, .id = "TRI", .text = "ATM"},
+                                   {.date = "2026-12-06", .cents = -500, .text = "FEE"},
+                                   {.cents = -500, .text = "FEE"},
+                                   {.cents = -2000, .id = "TRI", .text = "ATM"}});
+  EXPECT_EQ(
+      statement::rowKeys(rows),
+      (std::vector<std::string>{"made:2026-12-05|-2000|0|ATM|1", "made:2026-12-05|-500|0|FEE|1",
+                                "made:2026-12-05|-2000|0|ATM|2", "made:2026-12-06|-500|0|FEE|1",
+                                "made:2026-12-05|-500|0|FEE|2", "made:2026-12-05|-2000|0|ATM|3"}));
+}
+
+// A long statement: every id is its row's but the one the last row repeats, and the rows
+// without an id are told apart by their place alone.
+TEST(RowKeys, ALongStatementKeepsEveryIdButTheRepeatedOne) {
+  std::vector<BankRow> bankRows;
+  for (int at = 0; at < 3000; ++at) {
+    bankRows.push_back(
+        {.cents = -100 - at % 7, .id = at % 10 == 9 ? "" : "R" + std::to_string(at)});
+  }
+  bankRows.push_back({.cents = -100, .id = "R5"});
+  const std::vector<std::string> keys = statement::rowKeys(statementRows(bankRows));
+  // How many rows before have been keyed by what they say, by their cents.
+  std::vector<int> places(7, 0);
+  for (std::size_t at = 0; at < bankRows.size(); ++at) {
+    const BankRow& row = bankRows[at];
+    const bool madeKey = row.id.empty() || row.id == "R5";
+    const std::string expected =
+        madeKey ? "made:2026-12-05|" + std::to_string(row.cents) + "|0|BANK ROW|" +
+                      std::to_string(++places[static_cast<std::size_t>(-row.cents - 100)])
+                : "id:" + row.id;
+    ASSERT_EQ(keys[at], expected) << "row " << at;
+  }
+}
+
 TEST(Escapes, ControlCharactersAreShownNotObeyed) {
   EXPECT_EQ(escapeControls("A\x1b[31mB\x07\x7f\xc2\x9b"
-                                      "C\xc3\xa9"),
+                           "C\xc3\xa9"),
             "A\\x1b[31mB\\x07\\x7f\\u009bC\xc3\xa9");
 }
 
@@ -67,8 +106,7 @@ TEST(Escapes, EveryPlaceOfALongTextIsLookedAt) {
     for (std::size_t place = 0; place < 20; ++place) {
       const std::string before(place, 'a');
       const std::string after(19 - place, 'b');
-      EXPECT_EQ(escapeControls(before + escape.bytes + after),
-                before + escape.shown + after)
+      EXPECT_EQ(escapeControls(before + escape.bytes + after), before + escape.shown + after)
           << "at " << place << ": " << escape.shown;
     }
   }
@@ -164,6 +202,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {.date = "2026-12-31", .cents = -500, .id = "X"},
                    Recall::Uncertain}),
     CaseName{});
+
+// Of the applied rows of one key, one of this account's id wins over one of an id that may be
+// this account's, and over any other; of rows as good, the first applied.
+TEST(Recall, OfOneKeyTheBestAccountThenTheFirstApplied) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> accounts;
+    // The cents of the row recalled.
+    std::int64_t cents;
+  };
+  const std::vector<Case> cases = {
+      {"ThisAccountAfterAnother", {"9999", "1234"}, -2000},
+      {"ThisAccountAfterAMaskedOne", {"XX1234", "1234"}, -2000},
+      {"TwoMaskedTheFirst", {"XX1234", "**1234"}, -3000},
+      {"TwoOfThisAccountTheFirst", {"1234", "1234"}, -3000},
+  };
+  for (const Case& c : cases) {
+    const std::vector<AppliedRow> memory = {
+        {c.accounts[0], "id:A", day("2026-12-05"), -3000, 101, {}, {}, {}},
+        {c.accounts[1], "id:A", day("2026-12-05"), -2000, 102, {}, {}, {}}};
+    const auto recalls = recallRows("1234", statementRows({{.cents = -3000, .id = "A"}}), memory);
+    ASSERT_NE(recalls[0].earlier, nullptr) << c.name;
+    EXPECT_EQ(recalls[0].earlier->cents, c.cents) << c.name;
+  }
+}
 
 // A bank that gives a row a new id in a later download: the row of that day and amount that
 // this download no longer names is the one, once; a second such row is new.
