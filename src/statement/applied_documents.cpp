@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ranges>
 #include <set>
+#include <span>
 
 #include "core/cents.h"
 #include "core/document_number.h"
@@ -45,11 +45,13 @@ class ByArchiveNumber {
     std::ranges::sort(order_);
   }
 
-  // The places of the documents of this number, in their order.
-  auto of(std::int64_t number) const {
-    const auto [first, last] =
-        std::ranges::equal_range(order_, number, {}, &std::pair<std::int64_t, std::size_t>::first);
-    return std::ranges::subrange(first, last) | std::views::values;
+  // The documents of this number, each (number, place), in their order.
+  std::span<const std::pair<std::int64_t, std::size_t>> of(std::int64_t number) const {
+    const auto first =
+        std::ranges::lower_bound(order_, number, {}, &std::pair<std::int64_t, std::size_t>::first);
+    const auto last =
+        std::ranges::upper_bound(order_, number, {}, &std::pair<std::int64_t, std::size_t>::first);
+    return {first, last};
   }
 
  private:
@@ -102,7 +104,7 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
     // An archive written on the day of the apply or later may hold the very document; one of a
     // row whose day is not known, any archive. A day's slack for the clock's time zone.
     bool archivedSince = false;
-    for (const std::size_t at : archivedByNumber.of(row->document)) {
+    for (const auto& [number, at] : archivedByNumber.of(row->document)) {
       const ArchivedDocument& document = archived[at];
       if (!archiveTaken[at] &&
           (!row->appliedOn || document.written >= sys_days{*row->appliedOn} - days{1}) &&
@@ -115,7 +117,7 @@ std::vector<bool> clearedByHand(std::span<const RegisterEntry> entries,
     if (archivedSince) {
       continue;
     }
-    for (const std::size_t at : entriesByNumber.of(row->document)) {
+    for (const auto& [number, at] : entriesByNumber.of(row->document)) {
       if (byHand[at] && mayName(*row, archiveNumberOf(entries[at].docNumber), entries[at])) {
         byHand[at] = false;
         break;

@@ -59,7 +59,8 @@ class EntryOrder {
 
   // The entries that hold `key`, in register order.
   std::span<const std::size_t> of(float key) const {
-    const auto [first, last] = std::ranges::equal_range(keys_, key);
+    const auto first = std::ranges::lower_bound(keys_, key);
+    const auto last = std::ranges::upper_bound(keys_, key);
     return std::span(entries_).subspan(static_cast<std::size_t>(first - keys_.begin()),
                                        static_cast<std::size_t>(last - first));
   }
@@ -251,10 +252,11 @@ class Matcher {
     std::ranges::sort(withdrawalsNear_, {}, [](const Candidate& candidate) {
       return std::pair(candidate.days, candidate.entry);
     });
-    const auto repeated = std::ranges::unique(withdrawalsNear_, {}, [](const Candidate& candidate) {
-      return std::pair(candidate.days, candidate.entry);
-    });
-    withdrawalsNear_.erase(repeated.begin(), repeated.end());
+    withdrawalsNear_.erase(std::unique(withdrawalsNear_.begin(), withdrawalsNear_.end(),
+                                       [](const Candidate& one, const Candidate& other) {
+                                         return one.days == other.days && one.entry == other.entry;
+                                       }),
+                           withdrawalsNear_.end());
     return withdrawalsNear_;
   }
 

@@ -146,8 +146,9 @@ void recallRows(std::string_view account, std::span<RowRecord> records,
                       : found->cents == row.cents ? Recall::Seen
                                                   : Recall::OtherCents;
     } else if (!unnamed.empty()) {
-      const auto [first, last] =
-          std::ranges::equal_range(unnamed, dayAndCents(row.date, row.cents), {}, byDayAndCents);
+      const auto wanted = dayAndCents(row.date, row.cents);
+      const auto first = std::ranges::lower_bound(unnamed, wanted, {}, byDayAndCents);
+      const auto last = std::ranges::upper_bound(unnamed, wanted, {}, byDayAndCents);
       auto claimed = last;
       for (auto candidate = first; candidate != last; ++candidate) {
         if (!claimedBefore[candidate - unnamed.begin()] && mayBeTheRow(**candidate, row) &&
