@@ -285,10 +285,7 @@ void CamtReader::end(const MarkupToken& token) {
     fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> closes nothing");
   }
   const std::size_t depth = open_.size() - 1;
-  // Tags of one known element have the same name; only the others are compared by their names.
-  const Element element = elementOf(token.name);
-  if (open_.back().element != element ||
-      (element == Element::Other && open_.back().name != token.name)) {
+  if (open_.back().name != token.name) {
     fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> where </" +
                          std::string(utf8Cut(open_.back().name, 40)) + "> belongs");
   }
