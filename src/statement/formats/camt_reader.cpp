@@ -3,6 +3,7 @@
 #include "statement/formats/camt_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -74,27 +75,134 @@ struct Entry {
   std::string entryInfo;
 };
 
-// The open elements below one of them: where a value stands, as the reader matches it.
+// The elements whose place the reader looks at; every other name is Other. Each tag's name is
+// looked up once, so that the paths are matched by these and not by their texts.
+enum class Element : std::uint8_t {
+  Other,
+  Acct,
+  AcctSvcrRef,
+  AddtlNtryInf,
+  Amt,
+  Bal,
+  BkToCstmrStmt,
+  BkTxCd,
+  BookgDt,
+  Cd,
+  CdOrPrtry,
+  CdtDbtInd,
+  Cdtr,
+  ChqNb,
+  Dbtr,
+  Domn,
+  Dt,
+  DtTm,
+  Fmly,
+  IBAN,
+  Id,
+  Nm,
+  Ntry,
+  NtryDtls,
+  NtryRef,
+  Othr,
+  Pty,
+  Refs,
+  RltdPties,
+  RmtInf,
+  Stmt,
+  Sts,
+  SubFmlyCd,
+  Tp,
+  Ustrd,
+  ValDt,
+};
+
+// The element a tag's local name is; looked up by its length first, as most names are short.
+Element elementOf(std::string_view name) {
+  using enum Element;
+  switch (name.size()) {
+    case 2:
+      return name == "Dt"   ? Dt
+             : name == "Cd" ? Cd
+             : name == "Nm" ? Nm
+             : name == "Id" ? Id
+             : name == "Tp" ? Tp
+                            : Other;
+    case 3:
+      return name == "Amt"   ? Amt
+             : name == "Sts" ? Sts
+             : name == "Bal" ? Bal
+             : name == "Pty" ? Pty
+                             : Other;
+    case 4:
+      return name == "Ntry"   ? Ntry
+             : name == "Refs" ? Refs
+             : name == "Cdtr" ? Cdtr
+             : name == "Dbtr" ? Dbtr
+             : name == "DtTm" ? DtTm
+             : name == "Stmt" ? Stmt
+             : name == "Acct" ? Acct
+             : name == "IBAN" ? IBAN
+             : name == "Othr" ? Othr
+             : name == "Domn" ? Domn
+             : name == "Fmly" ? Fmly
+                              : Other;
+    case 5:
+      return name == "ChqNb" ? ChqNb : name == "Ustrd" ? Ustrd : name == "ValDt" ? ValDt : Other;
+    case 6:
+      return name == "RmtInf" ? RmtInf : name == "BkTxCd" ? BkTxCd : Other;
+    case 7:
+      return name == "BookgDt" ? BookgDt : name == "NtryRef" ? NtryRef : Other;
+    case 8:
+      return name == "NtryDtls" ? NtryDtls : Other;
+    case 9:
+      return name == "CdtDbtInd"   ? CdtDbtInd
+             : name == "RltdPties" ? RltdPties
+             : name == "SubFmlyCd" ? SubFmlyCd
+             : name == "CdOrPrtry" ? CdOrPrtry
+                                   : Other;
+    case 11:
+      return name == "AcctSvcrRef" ? AcctSvcrRef : Other;
+    case 12:
+      return name == "AddtlNtryInf" ? AddtlNtryInf : Other;
+    case 13:
+      return name == "BkToCstmrStmt" ? BkToCstmrStmt : Other;
+    default:
+      return Other;
+  }
+}
+
+// An open element: its name, a view into the file, which outlives the reader, and which of the
+// reader's elements it is.
+struct OpenElement {
+  std::string_view name;
+  Element element = Element::Other;
+};
+
+// The open elements below one of them: where a value stands, as the reader matches it. A path
+// holding an Other element matches none of the reader's paths.
 class PathBelow {
  public:
-  explicit PathBelow(std::span<const std::string_view> names) : names_(names) {}
+  explicit PathBelow(std::span<const OpenElement> open) : open_(open) {}
 
-  // Whether the path is `names`, one inside the other.
-  bool is(std::initializer_list<std::string_view> names) const {
-    return std::equal(names_.begin(), names_.end(), names.begin(), names.end());
+  // Whether the path is `elements`, one inside the other.
+  bool is(std::initializer_list<Element> elements) const {
+    return std::equal(open_.begin(), open_.end(), elements.begin(), elements.end(), sameElement);
   }
 
   // Whether the path starts with `first` and goes on below it.
-  bool below(std::string_view first) const { return names_.size() > 1 && names_.front() == first; }
+  bool below(Element first) const { return open_.size() > 1 && open_.front().element == first; }
 
   // Whether the path ends with `last`, and has an element before them.
-  bool endsWith(std::initializer_list<std::string_view> last) const {
-    return names_.size() > last.size() &&
-           std::equal(last.begin(), last.end(), names_.end() - last.size());
+  bool endsWith(std::initializer_list<Element> last) const {
+    return open_.size() > last.size() &&
+           std::equal(open_.end() - static_cast<std::ptrdiff_t>(last.size()), open_.end(),
+                      last.begin(), sameElement);
   }
 
  private:
-  std::span<const std::string_view> names_;
+  static bool sameElement(const OpenElement& open, Element each) { return open.element == each; }
+
+  std::span<const OpenElement> open_;
 };
 
 class CamtReader {
@@ -110,7 +218,7 @@ class CamtReader {
  private:
   // The open elements inside the one at `depth`.
   PathBelow pathBelow(std::size_t depth) const {
-    return PathBelow(std::span<const std::string_view>(open_).subspan(depth + 1));
+    return PathBelow(std::span<const OpenElement>(open_).subspan(depth + 1));
   }
   void start(const MarkupToken& token);
   void end(const MarkupToken& token);
@@ -127,9 +235,8 @@ class CamtReader {
   std::string fileName_;
   MarkupTokenizer tokens_;
   AccountGatherer gatherer_;
-  // The names of the open elements, the outermost first: views into the file, which outlives
-  // the reader.
-  std::vector<std::string_view> open_;
+  // The open elements, the outermost first.
+  std::vector<OpenElement> open_;
   int statements_ = 0;
   std::optional<std::size_t> statementDepth_;
   std::optional<std::size_t> balanceDepth_;
@@ -147,10 +254,11 @@ void CamtReader::start(const MarkupToken& token) {
   if (open_.size() >= DeepestNesting) {
     fail(token.line, "the elements are nested too deeply");
   }
-  open_.push_back(token.name);
+  const Element element = elementOf(token.name);
+  open_.push_back({token.name, element});
   const std::size_t depth = open_.size() - 1;
-  if (token.name == "Stmt" && !statementDepth_ && depth >= 1 &&
-      open_[depth - 1] == "BkToCstmrStmt") {
+  if (element == Element::Stmt && !statementDepth_ && depth >= 1 &&
+      open_[depth - 1].element == Element::BkToCstmrStmt) {
     statementDepth_ = depth;
     statement_.emplace();
     statement_->line = token.line;
@@ -160,11 +268,11 @@ void CamtReader::start(const MarkupToken& token) {
     opening_.reset();
     closing_.reset();
   } else if (statementDepth_ && depth == *statementDepth_ + 1 && !entryDepth_) {
-    if (token.name == "Bal") {
+    if (element == Element::Bal) {
       balanceDepth_ = depth;
       balance_.emplace();
       balance_->line = token.line;
-    } else if (token.name == "Ntry") {
+    } else if (element == Element::Ntry) {
       entryDepth_ = depth;
       entry_.emplace();
       entry_->line = token.line;
@@ -177,9 +285,9 @@ void CamtReader::end(const MarkupToken& token) {
     fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> closes nothing");
   }
   const std::size_t depth = open_.size() - 1;
-  if (open_.back() != token.name) {
+  if (open_.back().name != token.name) {
     fail(token.line, "</" + std::string(utf8Cut(token.name, 40)) + "> where </" +
-                         std::string(utf8Cut(open_.back(), 40)) + "> belongs");
+                         std::string(utf8Cut(open_.back().name, 40)) + "> belongs");
   }
   if (balanceDepth_ && depth == *balanceDepth_) {
     finishBalance();
@@ -198,78 +306,77 @@ void CamtReader::text(const MarkupToken& token) {
   if (!statementDepth_) {
     return;
   }
+  using enum Element;
   const std::string_view value = token.text;
   if (entryDepth_ && entry_) {
     const PathBelow at = pathBelow(*entryDepth_);
     Entry& each = *entry_;
     // The details come first: most of an entry's values are in them.
-    if (at.below("NtryDtls")) {
-      if (at.endsWith({"Refs", "ChqNb"})) {
+    if (at.below(NtryDtls)) {
+      if (at.endsWith({Refs, ChqNb})) {
         if (each.chequeNumber.empty()) {
           each.chequeNumber = value;
         }
-      } else if (at.endsWith({"RltdPties", "Cdtr", "Nm"}) ||
-                 at.endsWith({"RltdPties", "Cdtr", "Pty", "Nm"})) {
+      } else if (at.endsWith({RltdPties, Cdtr, Nm}) || at.endsWith({RltdPties, Cdtr, Pty, Nm})) {
         if (each.creditorName.empty()) {
           each.creditorName = value;
         }
-      } else if (at.endsWith({"RltdPties", "Dbtr", "Nm"}) ||
-                 at.endsWith({"RltdPties", "Dbtr", "Pty", "Nm"})) {
+      } else if (at.endsWith({RltdPties, Dbtr, Nm}) || at.endsWith({RltdPties, Dbtr, Pty, Nm})) {
         if (each.debtorName.empty()) {
           each.debtorName = value;
         }
-      } else if (at.endsWith({"RmtInf", "Ustrd"})) {
+      } else if (at.endsWith({RmtInf, Ustrd})) {
         appendText(each.remittance, value);
       }
-    } else if (at.is({"Amt"})) {
+    } else if (at.is({Amt})) {
       each.amount = value;
       each.amountLine = token.line;
-    } else if (at.is({"CdtDbtInd"})) {
+    } else if (at.is({CdtDbtInd})) {
       each.sign = value;
-    } else if (at.is({"Sts"}) || at.is({"Sts", "Cd"})) {
+    } else if (at.is({Sts}) || at.is({Sts, Cd})) {
       each.status = value;
-    } else if (at.is({"BookgDt", "Dt"}) || at.is({"BookgDt", "DtTm"})) {
+    } else if (at.is({BookgDt, Dt}) || at.is({BookgDt, DtTm})) {
       each.bookingDate = value;
       each.dateLine = token.line;
-    } else if (at.is({"ValDt", "Dt"}) || at.is({"ValDt", "DtTm"})) {
+    } else if (at.is({ValDt, Dt}) || at.is({ValDt, DtTm})) {
       each.valueDate = value;
       if (each.dateLine == 0) {
         each.dateLine = token.line;
       }
-    } else if (at.is({"AcctSvcrRef"})) {
+    } else if (at.is({AcctSvcrRef})) {
       each.servicerRef = value;
-    } else if (at.is({"NtryRef"})) {
+    } else if (at.is({NtryRef})) {
       each.entryRef = value;
-    } else if (at.is({"BkTxCd", "Domn", "Fmly", "SubFmlyCd"})) {
+    } else if (at.is({BkTxCd, Domn, Fmly, SubFmlyCd})) {
       each.subFamily = value;
-    } else if (at.is({"AddtlNtryInf"})) {
+    } else if (at.is({AddtlNtryInf})) {
       appendText(each.entryInfo, value);
     }
     return;
   }
   if (balanceDepth_ && balance_) {
     const PathBelow at = pathBelow(*balanceDepth_);
-    if (at.is({"Tp", "CdOrPrtry", "Cd"})) {
+    if (at.is({Tp, CdOrPrtry, Cd})) {
       balance_->code = value;
-    } else if (at.is({"Amt"})) {
+    } else if (at.is({Amt})) {
       balance_->amount = value;
       balance_->amountLine = token.line;
-    } else if (at.is({"CdtDbtInd"})) {
+    } else if (at.is({CdtDbtInd})) {
       balance_->sign = value;
-    } else if (at.is({"Dt", "Dt"}) || at.is({"Dt", "DtTm"})) {
+    } else if (at.is({Dt, Dt}) || at.is({Dt, DtTm})) {
       balance_->date = value;
     }
     return;
   }
   const PathBelow at = pathBelow(*statementDepth_);
-  if (at.is({"Id"})) {
+  if (at.is({Id})) {
     statementId_ = value;
-  } else if (at.is({"Acct", "Id", "IBAN"})) {
+  } else if (at.is({Acct, Id, IBAN})) {
     statement_->accountId = value;
     accountByIban_ = true;
-  } else if (at.is({"Acct", "Id", "Othr", "Id"}) && !accountByIban_) {
+  } else if (at.is({Acct, Id, Othr, Id}) && !accountByIban_) {
     statement_->accountId = value;
-  } else if (at.is({"Acct", "Tp", "Cd"})) {
+  } else if (at.is({Acct, Tp, Cd})) {
     statement_->kind = camtAccountKind(value);
   }
 }
@@ -390,8 +497,8 @@ StatementFile CamtReader::read() {
     }
   }
   if (!open_.empty()) {
-    fail(tokens_.line(),
-         "the file ends inside <" + std::string(utf8Cut(open_.back(), 40)) + ">: it is cut short");
+    fail(tokens_.line(), "the file ends inside <" + std::string(utf8Cut(open_.back().name, 40)) +
+                             ">: it is cut short");
   }
   if (statements_ == 0) {
     fail(0, "the file holds no statement (Stmt)");

@@ -161,33 +161,53 @@ MarkupToken MarkupTokenizer::next() {
 
 void MarkupTokenizer::tag(MarkupToken& token) {
   token.line = line_;
-  const std::string_view rest = input_.substr(pos_);
-  const bool closing = rest.size() > 1 && rest[1] == '/';
-  std::size_t at = closing ? 2 : 1;
-  const std::size_t nameStart = at;
-  if (at >= rest.size() || !isNameStart(rest[at])) {
+  const std::string_view input = input_;
+  const bool closing = pos_ + 1 < input.size() && input[pos_ + 1] == '/';
+  const std::size_t nameStart = pos_ + (closing ? 2 : 1);
+  if (nameStart >= input.size() || !isNameStart(input[nameStart])) {
     fail("a \"<\" that starts no tag");
   }
   // The local name begins after the last ":" of a prefix ("camt:Ntry" is "Ntry").
   std::size_t localStart = nameStart;
-  while (at < rest.size() && isNameChar(rest[at])) {
-    if (rest[at] == ':') {
+  std::size_t at = nameStart;
+  while (at < input.size() && isNameChar(input[at])) {
+    if (input[at] == ':') {
       localStart = at + 1;
     }
     ++at;
   }
   const std::size_t nameEnd = at;
-  const std::string_view name = rest.substr(nameStart, nameEnd - nameStart);
+  const std::string_view name = input.substr(nameStart, nameEnd - nameStart);
   if (name.size() > LongestName) {
-    fail("a tag name longer than " + std::to_string(LongestName) + " characters");
+    failLongName();
   }
+  // Most tags end right after their name; attributes, line ends and "/>" are looked for only
+  // in the others.
+  int lineEnds = 0;
+  bool selfClosing = false;
+  if (at >= input.size() || input[at] != '>') {
+    at = attributesEnd(at, name, lineEnds, selfClosing);
+  }
+  token.kind = closing ? TokenKind::End : TokenKind::Start;
+  token.name = input.substr(localStart, nameEnd - localStart);
+  if (token.name.empty()) {
+    fail("a tag without a name");
+  }
+  pos_ = at + 1;
+  line_ += lineEnds;
+  if (selfClosing && !closing) {
+    pendingEnd_ = true;
+    pendingName_ = token.name;
+  }
+}
+
+std::size_t MarkupTokenizer::attributesEnd(std::size_t at, std::string_view name, int& lineEnds,
+                                           bool& selfClosing) const {
   // Attributes are passed over; a ">" inside a quoted value does not end the tag. A name holds
   // no line end, so the lines are counted here, over the rest of the tag only.
   char quote = 0;
-  bool selfClosing = false;
-  int lineEnds = 0;
-  while (at < rest.size()) {
-    const char ch = rest[at];
+  while (at < input_.size()) {
+    const char ch = input_[at];
     lineEnds += ch == '\n' ? 1 : 0;
     if (quote != 0) {
       if (ch == quote) {
@@ -196,40 +216,36 @@ void MarkupTokenizer::tag(MarkupToken& token) {
     } else if (ch == '"' || ch == '\'') {
       quote = ch;
     } else if (ch == '>') {
-      break;
+      return at;
     } else if (ch == '<') {
-      fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
+      failUnclosedTag(name);
     }
     selfClosing = ch == '/';
     ++at;
   }
-  if (at >= rest.size()) {
-    fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
-  }
-  token.kind = closing ? TokenKind::End : TokenKind::Start;
-  token.name = rest.substr(localStart, nameEnd - localStart);
-  if (token.name.empty()) {
-    fail("a tag without a name");
-  }
-  pos_ += at + 1;
-  line_ += lineEnds;
-  if (selfClosing && !closing) {
-    pendingEnd_ = true;
-    pendingName_ = token.name;
-  }
+  failUnclosedTag(name);
+}
+
+void MarkupTokenizer::failLongName() const {
+  fail("a tag name longer than " + std::to_string(LongestName) + " characters");
+}
+
+void MarkupTokenizer::failUnclosedTag(std::string_view name) const {
+  fail("the tag <" + std::string(utf8Cut(name, 40)) + "> is not closed by \">\"");
 }
 
 void MarkupTokenizer::text(MarkupToken& token) {
   // Most texts are plain characters up to the next tag: their token is a view into the input,
   // with no copy. One with an entity or a CDATA section is built up in text_.
+  const std::string_view input = input_;
   std::size_t end = pos_;
   int lineEnds = 0;
-  while (end < input_.size() && input_[end] != '<' && input_[end] != '&') {
-    lineEnds += input_[end] == '\n' ? 1 : 0;
+  while (end < input.size() && input[end] != '<' && input[end] != '&') {
+    lineEnds += input[end] == '\n' ? 1 : 0;
     ++end;
   }
-  const std::string_view after = input_.substr(end);
-  const bool endsAtTag = after.empty() || (after.front() == '<' && !startsCdata(after));
+  const bool endsAtTag =
+      end == input.size() || (input[end] == '<' && !startsCdata(input.substr(end)));
   if (end > pos_ && endsAtTag) {
     plainText(token, end, lineEnds);
   } else {
@@ -240,23 +256,27 @@ void MarkupTokenizer::text(MarkupToken& token) {
 void MarkupTokenizer::plainText(MarkupToken& token, std::size_t end, int lineEnds) {
   token.kind = TokenKind::Text;
   std::string_view text = input_.substr(pos_, end - pos_);
+  const int firstLine = line_;
+  line_ += lineEnds;
+  pos_ = end;
+  // Most texts between tags have no blanks at their ends, and are taken whole.
+  if (!isBlank(text.front()) && !isBlank(text.back())) {
+    token.text = text;
+    token.line = firstLine;
+    return;
+  }
   std::size_t first = 0;
   int leadingLineEnds = 0;
   while (first < text.size() && isBlank(text[first])) {
     leadingLineEnds += text[first] == '\n' ? 1 : 0;
     ++first;
   }
-  token.line = line_ + leadingLineEnds;
-  line_ += lineEnds;
-  pos_ = end;
   text.remove_prefix(first);
   while (!text.empty() && isBlank(text.back())) {
     text.remove_suffix(1);
   }
   token.text = text;
-  if (text.empty()) {
-    token.line = line_;
-  }
+  token.line = text.empty() ? line_ : firstLine + leadingLineEnds;
 }
 
 void MarkupTokenizer::decodedText(MarkupToken& token) {

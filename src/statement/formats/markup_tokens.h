@@ -39,11 +39,17 @@ class MarkupTokenizer {
   void skipPast(std::string_view end, std::string_view what);
   // Each fills in the token next() returns, so that it is built in its place and never copied.
   void tag(MarkupToken& token);
+  // Where the tag whose attributes start at `at` ends (its ">"), with its line ends counted and
+  // whether it ends with "/>".
+  std::size_t attributesEnd(std::size_t at, std::string_view name, int& lineEnds,
+                            bool& selfClosing) const;
   void text(MarkupToken& token);
   void plainText(MarkupToken& token, std::size_t end, int lineEnds);
   void decodedText(MarkupToken& token);
   void advance(std::size_t count);
   [[noreturn]] void fail(const std::string& reason) const;
+  [[noreturn]] void failLongName() const;
+  [[noreturn]] void failUnclosedTag(std::string_view name) const;
 
   std::string fileName_;
   std::string_view input_;

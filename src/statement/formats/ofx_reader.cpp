@@ -5,7 +5,7 @@
 #include "statement/formats/ofx_reader.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,35 +36,76 @@ enum class Aggregate {
   Currency,          // CURRENCY, ORIGCURRENCY
 };
 
-struct AggregateName {
-  std::string_view tag;
-  Aggregate aggregate;
+// The elements whose values the reader takes.
+enum class Field : std::uint8_t {
+  None,
+  TransactionType,  // TRNTYPE
+  Posted,           // DTPOSTED
+  Amount,           // TRNAMT
+  FitId,            // FITID
+  CheckNumber,      // CHECKNUM
+  Name,             // NAME
+  Memo,             // MEMO
+  AccountId,        // ACCTID
+  AccountType,      // ACCTTYPE
+  BalanceAmount,    // BALAMT
+  BalanceDate,      // DTASOF
 };
 
-constexpr std::array<AggregateName, 14> AggregateNames = {{
-    {"OFX", Aggregate::Ofx},
-    {"STMTRS", Aggregate::BankStatement},
-    {"CCSTMTRS", Aggregate::CardStatement},
-    {"BANKACCTFROM", Aggregate::BankAccountFrom},
-    {"CCACCTFROM", Aggregate::CardAccountFrom},
-    {"BANKTRANLIST", Aggregate::TransactionList},
-    {"STMTTRN", Aggregate::Transaction},
-    {"LEDGERBAL", Aggregate::LedgerBalance},
-    {"AVAILBAL", Aggregate::AvailableBalance},
-    {"BANKACCTTO", Aggregate::AccountTo},
-    {"CCACCTTO", Aggregate::AccountTo},
-    {"PAYEE", Aggregate::Payee},
-    {"CURRENCY", Aggregate::Currency},
-    {"ORIGCURRENCY", Aggregate::Currency},
-}};
+// What a tag is to the reader: one of the aggregates it keeps, one of the elements it takes,
+// or neither.
+struct TagMeaning {
+  std::optional<Aggregate> aggregate;
+  Field field = Field::None;
+};
 
-std::optional<Aggregate> aggregateOf(std::string_view tag) {
-  for (const AggregateName& each : AggregateNames) {
-    if (each.tag == tag) {
-      return each.aggregate;
-    }
+// The meaning of an upper-case tag name, looked up by its length first, as every tag is.
+TagMeaning meaningOf(std::string_view tag) {
+  using enum Aggregate;
+  using enum Field;
+  const auto aggregate = [](Aggregate each) { return TagMeaning{each, None}; };
+  const auto field = [](Field each) { return TagMeaning{std::nullopt, each}; };
+  switch (tag.size()) {
+    case 3:
+      return tag == "OFX" ? aggregate(Ofx) : TagMeaning{};
+    case 4:
+      return tag == "NAME" ? field(Name) : tag == "MEMO" ? field(Memo) : TagMeaning{};
+    case 5:
+      return tag == "FITID" ? field(FitId) : tag == "PAYEE" ? aggregate(Payee) : TagMeaning{};
+    case 6:
+      return tag == "TRNAMT"   ? field(Amount)
+             : tag == "STMTRS" ? aggregate(BankStatement)
+             : tag == "ACCTID" ? field(AccountId)
+             : tag == "BALAMT" ? field(BalanceAmount)
+             : tag == "DTASOF" ? field(BalanceDate)
+                               : TagMeaning{};
+    case 7:
+      return tag == "STMTTRN"   ? aggregate(Transaction)
+             : tag == "TRNTYPE" ? field(TransactionType)
+                                : TagMeaning{};
+    case 8:
+      return tag == "DTPOSTED"   ? field(Posted)
+             : tag == "CHECKNUM" ? field(CheckNumber)
+             : tag == "ACCTTYPE" ? field(AccountType)
+             : tag == "CCSTMTRS" ? aggregate(CardStatement)
+             : tag == "AVAILBAL" ? aggregate(AvailableBalance)
+             : tag == "CURRENCY" ? aggregate(Currency)
+             : tag == "CCACCTTO" ? aggregate(AccountTo)
+                                 : TagMeaning{};
+    case 9:
+      return tag == "LEDGERBAL" ? aggregate(LedgerBalance) : TagMeaning{};
+    case 10:
+      return tag == "CCACCTFROM"   ? aggregate(CardAccountFrom)
+             : tag == "BANKACCTTO" ? aggregate(AccountTo)
+                                   : TagMeaning{};
+    case 12:
+      return tag == "BANKTRANLIST"   ? aggregate(TransactionList)
+             : tag == "BANKACCTFROM" ? aggregate(BankAccountFrom)
+             : tag == "ORIGCURRENCY" ? aggregate(Currency)
+                                     : TagMeaning{};
+    default:
+      return {};
   }
-  return std::nullopt;
 }
 
 bool isStatement(Aggregate aggregate) {
@@ -147,7 +188,7 @@ class OfxReader {
  private:
   void open(Aggregate aggregate, int line);
   void closeTop();
-  void element(std::string_view tag, std::string_view value, int line);
+  void element(Field field, std::string_view value, int line);
   void finishTransaction();
   void finishStatement();
   [[noreturn]] void fail(int line, const std::string& reason) const {
@@ -213,44 +254,54 @@ void OfxReader::closeTop() {
   }
 }
 
-void OfxReader::element(std::string_view tag, std::string_view value, int line) {
-  if (open_.empty()) {
+void OfxReader::element(Field field, std::string_view value, int line) {
+  if (open_.empty() || field == Field::None) {
     return;
   }
   const Aggregate top = open_.back();
   if (top == Aggregate::Transaction && transaction_) {
     Transaction& each = *transaction_;
-    if (tag == "TRNTYPE") {
-      each.type = upperText(value);
-    } else if (tag == "DTPOSTED") {
-      each.posted = value;
-      each.postedLine = line;
-    } else if (tag == "TRNAMT") {
-      each.amount = value;
-      each.amountLine = line;
-    } else if (tag == "FITID") {
-      each.fitId = value;
-    } else if (tag == "CHECKNUM") {
-      each.checkNumber = value;
-    } else if (tag == "NAME") {
-      each.name = value;
-    } else if (tag == "MEMO") {
-      each.memo = value;
+    switch (field) {
+      case Field::TransactionType:
+        each.type = upperText(value);
+        break;
+      case Field::Posted:
+        each.posted = value;
+        each.postedLine = line;
+        break;
+      case Field::Amount:
+        each.amount = value;
+        each.amountLine = line;
+        break;
+      case Field::FitId:
+        each.fitId = value;
+        break;
+      case Field::CheckNumber:
+        each.checkNumber = value;
+        break;
+      case Field::Name:
+        each.name = value;
+        break;
+      case Field::Memo:
+        each.memo = value;
+        break;
+      default:
+        break;
     }
-  } else if (top == Aggregate::Payee && transaction_ && tag == "NAME") {
+  } else if (top == Aggregate::Payee && transaction_ && field == Field::Name) {
     transaction_->payeeName = value;
   } else if ((top == Aggregate::BankAccountFrom || top == Aggregate::CardAccountFrom) &&
              statement_) {
-    if (tag == "ACCTID") {
+    if (field == Field::AccountId) {
       statement_->accountId = value;
-    } else if (tag == "ACCTTYPE" && statement_->kind != account_kinds::CreditCard) {
+    } else if (field == Field::AccountType && statement_->kind != account_kinds::CreditCard) {
       statement_->kind = accountKindOf(value);
     }
   } else if (top == Aggregate::LedgerBalance && statement_) {
-    if (tag == "BALAMT") {
+    if (field == Field::BalanceAmount) {
       ledgerAmount_ = value;
       ledgerLine_ = line;
-    } else if (tag == "DTASOF") {
+    } else if (field == Field::BalanceDate) {
       ledgerDate_ = value;
     }
   }
@@ -333,10 +384,8 @@ void OfxReader::finishStatement() {
 
 StatementFile OfxReader::read(Format format) {
   constexpr std::size_t DeepestNesting = 64;
-  // The start tag whose value the next text is: a view into the file, or into upperTag, so it
-  // is taken before the next tag is upper-cased there.
-  std::optional<std::string_view> pendingTag;
-  std::string upperTag;
+  // The element whose value the next text is.
+  std::optional<Field> pendingField;
   int pendingLine = 0;
   while (true) {
     const MarkupToken token = tokens_.next();
@@ -344,25 +393,27 @@ StatementFile OfxReader::read(Format format) {
       break;
     }
     if (token.kind == TokenKind::Text) {
-      if (pendingTag) {
-        element(*pendingTag, token.text, token.line);
-        pendingTag.reset();
+      if (pendingField) {
+        element(*pendingField, token.text, token.line);
+        pendingField.reset();
       }
       continue;
     }
-    if (pendingTag) {
+    if (pendingField) {
       // A start tag followed by a tag is an empty element or an aggregate the reader does not
       // keep; as an element, an empty one.
-      element(*pendingTag, "", pendingLine);
-      pendingTag.reset();
+      element(*pendingField, "", pendingLine);
+      pendingField.reset();
     }
-    // OFX writes its tags in upper case, and then the name is taken as it is, with no copy.
-    std::string_view tag = token.name;
-    if (std::any_of(tag.begin(), tag.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; })) {
-      upperTag = upperText(tag);
-      tag = upperTag;
+    // OFX writes its tags in upper case; a name the reader does not know as it is written is
+    // looked up again in upper case.
+    TagMeaning meaning = meaningOf(token.name);
+    if (!meaning.aggregate && meaning.field == Field::None &&
+        std::any_of(token.name.begin(), token.name.end(),
+                    [](char ch) { return ch >= 'a' && ch <= 'z'; })) {
+      meaning = meaningOf(upperText(token.name));
     }
-    const std::optional<Aggregate> aggregate = aggregateOf(tag);
+    const std::optional<Aggregate> aggregate = meaning.aggregate;
     if (token.kind == TokenKind::Start) {
       if (aggregate) {
         if (open_.size() >= DeepestNesting) {
@@ -370,7 +421,7 @@ StatementFile OfxReader::read(Format format) {
         }
         open(*aggregate, token.line);
       } else {
-        pendingTag = tag;
+        pendingField = meaning.field;
         pendingLine = token.line;
       }
       continue;
