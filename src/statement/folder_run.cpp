@@ -188,8 +188,9 @@ Archives readArchives(FileLayer& files) {
   return archives;
 }
 
-// The archives that may hold a row of the statement: those of the months of its rows and of
-// the month before each, as Output Archive File names them.
+// The archives that may hold a row of the statement, as Output Archive File names them: those
+// of the months of its rows, of the month before each (a statement that ends early in the next
+// month), and of the month after each (one named for the month it ends in).
 std::set<std::string> archivesOfTheRows(std::span<const StatementRow> rows) {
   std::set<std::string> names;
   // The rows come month by month: a month already named is passed over.
@@ -200,10 +201,10 @@ std::set<std::string> archivesOfTheRows(std::span<const StatementRow> rows) {
       continue;
     }
     lastMonth = month;
-    const CalendarDate date(row.date);
-    names.insert(archiveNameOfMonth(date));
-    names.insert(archiveNameOfMonth(date.month == 1 ? CalendarDate(date.year - 1, 12, 1)
-                                                    : CalendarDate(date.year, date.month - 1, 1)));
+    for (const std::chrono::year_month named :
+         {month - std::chrono::months{1}, month, month + std::chrono::months{1}}) {
+      names.insert(archiveNameOfMonth(CalendarDate(named / std::chrono::day{1})));
+    }
   }
   return names;
 }
