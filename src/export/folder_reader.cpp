@@ -14,40 +14,19 @@ namespace tally {
 
 namespace {
 
-// Far beyond any amount of a checking register, and small enough that cents stay exact.
-constexpr double LargestAmount = 1e9;
-// The document numbers and account codes the register line can carry back.
-constexpr double LargestWholeField = 9999999;
-
 [[noreturn]] void fail(std::string_view file, int line, std::string_view problem) {
   throw Error::damaged(std::string(file) + ", line " + std::to_string(line) + ": " +
                        std::string(problem));
 }
 
-void checkRange(std::string_view file, int line, std::string_view field, float value,
-                double largest) {
-  if (!(std::fabs(static_cast<double>(value)) <= largest)) {
-    fail(file, line, "the " + std::string(field) + " is out of range");
-  }
-}
-
-// Every line of a register or archive file as a record, read as the program reads it, in the
-// strict mode that refuses a line it would misread.
+// Every line of a register or archive file as a record, in the strict mode that refuses a
+// line the program would misread.
 std::vector<SourceRecord> readRecords(std::string_view file, std::string_view contents) {
-  std::vector<SourceRecord> records;
-  FieldReader reader(withoutTrailingEmptyLines(contents));
-  for (int line = 1; reader.hasMore(); ++line) {
-    SourceRecord record;
-    record.line = line;
-    if (const auto fault = readRegisterRecordStrictly(reader, record.entry)) {
-      fail(file, line, *fault);
-    }
-    checkRange(file, line, "document number", record.entry.docNumber, LargestWholeField);
-    checkRange(file, line, "account code", record.entry.accountCode, LargestWholeField);
-    checkRange(file, line, "amount", record.entry.amount, LargestAmount);
-    records.push_back(std::move(record));
+  StrictRegisterRecords read = readRegisterRecordsStrictly(contents);
+  if (read.faultLine != 0) {
+    fail(file, read.faultLine, read.fault);
   }
-  return records;
+  return std::move(read.records);
 }
 
 // The contents of a file; nothing when it does not exist.
@@ -105,8 +84,10 @@ void readBalance(FileLayer& files, RegisterFolder& folder) {
   if (reader.hasMore()) {
     fail(name, 2, "more than the one line of the balance");
   }
+  if (!(std::fabs(static_cast<double>(balance)) <= LargestAmount)) {
+    fail(name, 1, "the balance is out of range");
+  }
   folder.balance = balance;
-  checkRange(name, 1, "balance", folder.balance, LargestAmount);
 }
 
 void readAccountNames(FileLayer& files, RegisterFolder& folder) {

@@ -20,10 +20,8 @@
 
 namespace tally {
 
-struct SourceRecord {
-  RegisterEntry entry;
-  int line = 0;
-};
+// A record of a data file with its line.
+using SourceRecord = StrictRegisterRecords::Record;
 
 struct ArchiveFile {
   std::string name;

@@ -1,6 +1,9 @@
 #include "files/register_files.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/number_formats.h"
 #include "core/user_text.h"
@@ -74,6 +77,46 @@ bool holdsARegisterLine(std::string_view contents) {
     }
   }
   return false;
+}
+
+namespace {
+
+// The document numbers and account codes the register line can carry back.
+constexpr double LargestWholeField = 9999999;
+
+// What is wrong with a field out of the range its line carries back, or nothing.
+std::optional<std::string> outOfRange(std::string_view field, float value, double largest) {
+  if (std::fabs(static_cast<double>(value)) <= largest) {
+    return std::nullopt;
+  }
+  return "the " + std::string(field) + " is out of range";
+}
+
+}  // namespace
+
+StrictRegisterRecords readRegisterRecordsStrictly(std::string_view contents) {
+  StrictRegisterRecords read;
+  FieldReader reader(withoutTrailingEmptyLines(contents));
+  for (int line = 1; reader.hasMore(); ++line) {
+    StrictRegisterRecords::Record record;
+    record.line = line;
+    auto fault = readRegisterRecordStrictly(reader, record.entry);
+    for (const auto& [field, value, largest] :
+         {std::tuple{"document number", record.entry.docNumber, LargestWholeField},
+          std::tuple{"account code", record.entry.accountCode, LargestWholeField},
+          std::tuple{"amount", record.entry.amount, LargestAmount}}) {
+      if (!fault) {
+        fault = outOfRange(field, value, largest);
+      }
+    }
+    if (fault) {
+      read.faultLine = line;
+      read.fault = std::move(*fault);
+      return read;
+    }
+    read.records.push_back(std::move(record));
+  }
+  return read;
 }
 
 RegisterRecords readRegisterRecords(std::string_view contents,

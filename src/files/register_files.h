@@ -33,6 +33,25 @@ RegisterRecords readRegisterRecords(std::string_view contents,
 // Whether any line of a register or archive file reads whole as a register line.
 bool holdsARegisterLine(std::string_view contents);
 
+// Far beyond any amount of a checking register, and small enough that cents stay exact.
+inline constexpr double LargestAmount = 1e9;
+
+// The records of a register or archive file as a reader that must not misread a line takes
+// them: each line in the strict mode of the register line, its numbers within what the line
+// carries back (an amount up to LargestAmount). The empty lines after the last line are not
+// records. On the first line that is no such record the reading stops there, with its fault.
+struct StrictRegisterRecords {
+  struct Record {
+    RegisterEntry entry;
+    int line = 0;
+  };
+  std::vector<Record> records;
+  // The line that is no record (0: none) and what is wrong with it.
+  int faultLine = 0;
+  std::string fault;
+};
+StrictRegisterRecords readRegisterRecordsStrictly(std::string_view contents);
+
 // The register and the balance as `checkreg` and `balance` hold them.
 struct StoredRegister {
   // The register, entry 1 first. Nothing when the register file exists but cannot be used;

@@ -141,10 +141,16 @@ FolderData readFolder(FileLayer& files, const std::filesystem::path& folder, boo
       "the command again");
 }
 
+// An archive that could not be read, and why.
+struct UnreadableArchive {
+  std::string name;
+  std::string reason;
+};
+
 // The documents of the folder's archives, and the archives that could not be read.
 struct Archives {
   std::vector<ArchivedDocument> documents;
-  std::vector<std::string> unreadable;
+  std::vector<UnreadableArchive> unreadable;
 };
 
 Archives readArchives(FileLayer& files) {
@@ -156,29 +162,35 @@ Archives readArchives(FileLayer& files) {
     const FileInfo info = files.inspect(name);
     const FileRead file = files.read(name);
     if (!file.found()) {
-      archives.unreadable.push_back(name);
+      archives.unreadable.push_back(
+          {name, file.troubled() ? file.reason() : "it is gone since the folder was listed"});
       continue;
     }
-    const RegisterRecords records = readRegisterRecords(file.contents());
-    // An archive cut short, or one that no record reads from, may have lost the very
-    // documents a row is: it is as unreadable as one that could not be opened.
-    const bool cutShort = !file.contents().empty() && !file.contents().ends_with('\n');
-    if (cutShort || records.lastRecordPartial ||
-        (!records.entries.empty() && !holdsARegisterLine(file.contents()))) {
-      archives.unreadable.push_back(name);
+    // An archive cut short, or one with a line the program would misread, may have lost the
+    // very documents a row is: it is as unreadable as one that could not be opened.
+    const std::string_view contents = file.contents();
+    if (!contents.empty() && !contents.ends_with('\n')) {
+      archives.unreadable.push_back({name, "its last line has no line end: it was cut short"});
+      continue;
+    }
+    const StrictRegisterRecords read = readRegisterRecordsStrictly(contents);
+    if (read.faultLine != 0) {
+      archives.unreadable.push_back(
+          {name, "line " + std::to_string(read.faultLine) + ": " + read.fault});
       continue;
     }
     const auto written = std::chrono::floor<std::chrono::days>(
         std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(info.modified)));
-    for (const RegisterEntry& entry : records.entries) {
-      archives.documents.push_back({entry, written, name});
+    for (const StrictRegisterRecords::Record& record : read.records) {
+      archives.documents.push_back({record.entry, written, name});
     }
   }
   return archives;
 }
 
-// The archives that may hold a row of the statement: those of the months of its rows and of
-// the month before each, as Output Archive File names them.
+// The archives that may hold a row of the statement, as Output Archive File names them: those
+// of the months of its rows, of the month before each (a statement that ends early in the next
+// month), and of the month after each (one named for the month it ends in).
 std::set<std::string> archivesOfTheRows(std::span<const StatementRow> rows) {
   std::set<std::string> names;
   // The rows come month by month: a month already named is passed over.
@@ -189,10 +201,10 @@ std::set<std::string> archivesOfTheRows(std::span<const StatementRow> rows) {
       continue;
     }
     lastMonth = month;
-    const CalendarDate date(row.date);
-    names.insert(archiveNameOfMonth(date));
-    names.insert(archiveNameOfMonth(date.month == 1 ? CalendarDate(date.year - 1, 12, 1)
-                                                    : CalendarDate(date.year, date.month - 1, 1)));
+    for (const std::chrono::year_month named :
+         {month - std::chrono::months{1}, month, month + std::chrono::months{1}}) {
+      names.insert(archiveNameOfMonth(CalendarDate(named / std::chrono::day{1})));
+    }
   }
   return names;
 }
@@ -233,15 +245,15 @@ StatementRun matchWithFolder(FileLayer& files, const std::filesystem::path& fold
   const float balance = stored.balance.value_or(0);
   const Archives archives = readArchives(files);
   const std::set<std::string> rowArchives = archivesOfTheRows(account.rows);
-  for (const std::string& name : archives.unreadable) {
+  for (const auto& [name, reason] : archives.unreadable) {
+    const std::string cannotBeRead = name + " cannot be read (" + reason + ")";
     if (rowArchives.contains(name) && options.apply) {
       // What it holds cannot be told from what is new: nothing may be booked or cleared.
-      throw Error::refused(name +
-                           " cannot be read, so the rows it may hold cannot be told: nothing is "
-                           "written");
+      throw Error::refused(cannotBeRead +
+                           ", so the rows it may hold cannot be told: nothing is written");
     }
-    run.messages += std::string(CommandPrefix) + "warning: " + name +
-                    " cannot be read: every cleared document counts as cleared by hand" +
+    run.messages += std::string(CommandPrefix) + "warning: " + cannotBeRead +
+                    ": every cleared document counts as cleared by hand" +
                     (rowArchives.contains(name) ? ", and a row it may hold is not known" : "") +
                     "\n";
   }

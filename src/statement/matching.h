@@ -21,7 +21,8 @@ struct MatchOptions {
   // so cleared (or booked) by hand. A row it may stand for is never cleared or booked again.
   std::vector<bool> clearedByHand = {};
   // The documents of the archives a row may be in (those of the months of the rows and of the
-  // month before). A row one of them may be is never cleared, booked or entered again.
+  // months before and after). A row one of them may be is never cleared, booked or entered
+  // again.
   std::vector<ArchivedDocument> archived = {};
 };
 

@@ -359,19 +359,26 @@ TEST_F(StatementApply, TwoRowsOfOneBankIdAreTwoRows) {
 }
 
 // An archive of the statement's months that cannot be read may hold any of its rows: it is
-// named, and --apply writes nothing. So is one that no record reads from, or one cut short
-// (it may have lost the very documents of the rows). One of another month changes nothing.
+// named, and --apply writes nothing. So is one that no record reads from, one cut short, or
+// one with a line the program would misread (it may have lost the very documents of the
+// rows: a withdrawal read as 0.00 would be booked again); the message says why. One of
+// another month changes nothing.
 TEST_F(StatementApply, AnUnreadableArchiveOfTheRowsMonthsStopsTheApply) {
   struct Case {
     std::string archive;
     std::string contents;
     bool refused;
+    std::string why = "";
   };
   const std::string good = "000099,05,1,\"X                   \"\r\n";
-  for (const Case& test : {Case{"CHK1226.ACV", good, true}, Case{"CHK1126.ACV", good, true},
-                           Case{"CHK0626.ACV", good, true},
-                           Case{"CHK1226.ACV", std::string("\0\0garbage\0", 10), false},
-                           Case{"CHK1226.ACV", good + "120326,49,45.1,\"^ AUTO", false}}) {
+  for (const Case& test :
+       {Case{"CHK1226.ACV", good, true}, Case{"CHK1126.ACV", good, true},
+        Case{"CHK0626.ACV", good, true},
+        Case{"CHK1226.ACV", std::string("\0\0garbage\0", 10), false, "cut short"},
+        Case{"CHK1226.ACV", good + "120326,49,45.1,\"^ AUTO", false, "cut short"},
+        Case{"CHK1226.ACV", good + "120326,49,$45.10,\"^ AUTO WITHDRAWAL ^ \"\r\n", false,
+             "(line 2: the amount is not a number: \"$45.10\")"},
+        Case{"CHK0626.ACV", good + "101;07;20;BOB\r\n", false, "(line 2: "}}) {
     const std::string& archive = test.archive;
     MemoryFileLayer files;
     files.put("checkreg", lines(Month));
@@ -388,6 +395,8 @@ TEST_F(StatementApply, AnUnreadableArchiveOfTheRowsMonthsStopsTheApply) {
       const statement::StatementRun result =
           statement::matchStatementFile(files, folder.path(), options, {}, month, surroundings);
       EXPECT_NE(result.messages.find(archive + " cannot be read"), std::string::npos)
+          << archive << ": " << result.messages;
+      EXPECT_NE(result.messages.find(test.why), std::string::npos)
           << archive << ": " << result.messages;
       EXPECT_EQ(result.status, apply && ofTheRows ? 1 : 0) << archive << ": " << result.messages;
       EXPECT_EQ(result.applied, apply && !ofTheRows) << archive;

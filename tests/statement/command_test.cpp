@@ -172,6 +172,31 @@ std::string ofxOf(std::string_view transactions, std::string_view closing = "") 
          "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
 }
 
+// A statement of February 5 to March 4 archived under the month it ends in (CHK0324.ACV): a
+// download of February alone still finds its rows there, so --book-all books nothing again.
+TEST(StatementCommand, ARowIsFoundInTheArchiveOfTheMonthAfterIt) {
+  const TemporaryFolder folder("statement-archived-after");
+  const FolderFiles files = {
+      {"checkreg", "000102,07,35.5,\"BOB                 \"\r\n"},
+      {"balance", "1000\r\n"},
+      {"CHK0324.ACV",
+       "000101,05,20,\"ALICE               \"\r\n"
+       "022624,49,45.1,\"^ AUTO WITHDRAWAL ^ \"\r\n"},
+      {"download.ofx",
+       ofxOf("<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20240220<TRNAMT>-20.00<FITID>F1<CHECKNUM>101"
+             "</STMTTRN>\r\n"
+             "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240226<TRNAMT>-45.10<FITID>F2"
+             "<NAME>POWER CO</STMTTRN>\r\n")}};
+  writeFiles(folder.path(), files);
+
+  const ProgramRun run = runStatement(folder.path(), {"--apply", "--book-all", "download.ofx"});
+  EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_NE(run.output.find("ARCHIVED (2)"), std::string::npos) << run.output;
+  FolderFiles after = folderFiles(folder.path());
+  after.erase("tallymate.lock");
+  EXPECT_EQ(after, files);
+}
+
 // March 2024 reconciled by hand and archived (check 101, the withdrawal of March 29, a deposit
 // and the service charge); April's check 102 is open. A download of the last 90 days still
 // holds March: with --book-all only April is cleared and booked, March's check and withdrawal
