@@ -447,6 +447,10 @@ StatementFile OfxReader::read(Format format) {
     fail(0, "a damaged OFX file: an OFX header, but no <OFX> element after it");
   }
   if (statements_ == 0) {
+    // Without </OFX> the file may have been cut before its statement began.
+    if (!sawOfxEnd_) {
+      fail(tokens_.line(), "the file ends before </OFX>: it is cut short");
+    }
     fail(0, "the file holds no bank or credit card statement");
   }
   StatementFile file = gatherer_.finish(format);
