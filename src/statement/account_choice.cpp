@@ -2,7 +2,11 @@
 #include "statement/account_choice.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
+
+#include "statement/formats/charset.h"
 
 namespace tally::statement {
 
@@ -14,10 +18,21 @@ bool isTakenAsChecking(const AccountStatement& account) {
   return account.kind.isChecking != IsChecking::No;
 }
 
+// The ids a refusal lists: a damaged or hostile file may hold thousands of accounts, or an id
+// of megabytes, so the list names the first few and counts the others.
+constexpr std::size_t ListedIds = 10;
+constexpr std::size_t ShownIdLength = 40;
+
 std::string idsOf(const std::vector<const AccountStatement*>& accounts) {
   std::string text;
-  for (const AccountStatement* account : accounts) {
-    text += (text.empty() ? "" : ", ") + (account->id.empty() ? "(no id)" : account->id);
+  for (std::size_t each = 0; each < accounts.size() && each < ListedIds; ++each) {
+    const std::string& id = accounts[each]->id;
+    text += each == 0 ? "" : ", ";
+    text += id.empty() ? "(no id)" : std::string(utf8Cut(id, ShownIdLength));
+    text += id.size() > ShownIdLength ? "..." : "";
+  }
+  if (accounts.size() > ListedIds) {
+    text += ", and " + std::to_string(accounts.size() - ListedIds) + " more";
   }
   return text;
 }

@@ -82,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(what.starts_with("fuzz.txt") || what.starts_with("fuzz.rules"),
             "a refusal that does not name its file");
     require(!error.reason().empty(), "a refusal without a reason");
+    require(what.find('\n') == std::string::npos, "a refusal of more than one line");
   }
   return 0;
 }

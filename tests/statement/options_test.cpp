@@ -86,6 +86,14 @@ statement::AccountStatement account(std::string id, statement::AccountKind kind)
   return made;
 }
 
+std::vector<statement::AccountStatement> manyAccounts(int count) {
+  std::vector<statement::AccountStatement> accounts;
+  for (int each = 0; each < count; ++each) {
+    accounts.push_back(account("A" + std::to_string(each), statement::account_kinds::Checking));
+  }
+  return accounts;
+}
+
 struct AccountCase {
   std::string name;
   std::vector<statement::AccountStatement> accounts;
@@ -148,6 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "A9",
                                   "",
                                   "no account A9 in this file (it holds A1)"},
+                      AccountCase{"ManyAccountsAreNamedInPart", manyAccounts(25), std::nullopt, "",
+                                  "(A0, A1, A2, A3, A4, A5, A6, A7, A8, A9, and 15 more): name "
+                                  "one"},
+                      AccountCase{"ALongIdIsCut",
+                                  {account("A1", account_kinds::Checking),
+                                   account(std::string(5000, '7'), account_kinds::Checking)},
+                                  std::nullopt,
+                                  "",
+                                  "(A1, " + std::string(40, '7') + "...): name one"},
                       AccountCase{
                           "AFileWithoutAccounts", {}, std::nullopt, "", "no account statement"}),
     CaseName{});

@@ -38,6 +38,8 @@ class AccountGatherer {
   void makeRoom(SingleStatement& statement) const;
 
   void add(SingleStatement statement);
+  // Whether no statement has been added.
+  bool empty() const { return file_.accounts.empty(); }
 
   // The accounts in the order the file first names them; warnings in file order.
   StatementFile finish(Format format);

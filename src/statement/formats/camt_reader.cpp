@@ -237,7 +237,6 @@ class CamtReader {
   AccountGatherer gatherer_;
   // The open elements, the outermost first.
   std::vector<OpenElement> open_;
-  int statements_ = 0;
   std::optional<std::size_t> statementDepth_;
   std::optional<std::size_t> balanceDepth_;
   std::optional<std::size_t> entryDepth_;
@@ -478,7 +477,6 @@ void CamtReader::finishStatement() {
       }
     }
   }
-  ++statements_;
   gatherer_.add(std::move(statement));
 }
 
@@ -500,7 +498,7 @@ StatementFile CamtReader::read() {
     fail(tokens_.line(), "the file ends inside <" + std::string(utf8Cut(open_.back().name, 40)) +
                              ">: it is cut short");
   }
-  if (statements_ == 0) {
+  if (gatherer_.empty()) {
     fail(0, "the file holds no statement (Stmt)");
   }
   return gatherer_.finish(Format::Camt053);

@@ -5,38 +5,17 @@
 #include <string>
 
 #include "base/ascii.h"
-#include "statement/formats/charset.h"
+#include "statement/formats/fields.h"
 
 namespace tally::statement {
 namespace {
 
-using ascii::isBlank;
 using ascii::isDigit;
 
 constexpr std::size_t MaxDecimals = 5;
-constexpr std::size_t QuotedTextLimit = 40;
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && isBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-// The text as a message quotes it, cut where a hostile file makes it long.
-std::string quoted(std::string_view text) {
-  std::string shown(utf8Cut(text, QuotedTextLimit));
-  if (text.size() > QuotedTextLimit) {
-    shown += "...";
-  }
-  return "\"" + shown + "\"";
-}
 
 CentsText refused(std::string_view text, std::string_view why) {
-  return Error::damaged("amount " + quoted(text) + " " + std::string(why));
+  return Error::damaged("amount " + quotedForMessage(text) + " " + std::string(why));
 }
 
 // Digit groups between thousands separators: 1 to 3 digits first, then 3 each.
@@ -78,7 +57,7 @@ std::size_t countOf(std::string_view text, char ch) {
 
 // The value of `text`; messages quote `original`, the text as the file gave it.
 CentsText plainCents(std::string_view text, char decimalMark, std::string_view original) {
-  text = trimmed(text);
+  text = trimmedText(text);
   if (text.empty()) {
     return refused(original, "is empty");
   }
@@ -137,7 +116,7 @@ CentsText decimalCents(std::string_view text, char decimalMark) {
 }
 
 CentsText eitherMarkCents(std::string_view text) {
-  const std::string_view amount = trimmed(text);
+  const std::string_view amount = trimmedText(text);
   const std::size_t points = countOf(amount, '.');
   const std::size_t commas = countOf(amount, ',');
   if (points > 0 && commas > 0) {
@@ -204,7 +183,7 @@ bool stripCurrency(std::string_view& text) {
              (text.size() == 3 || !(text[3] >= 'A' && text[3] <= 'Z'))) {
     text.remove_prefix(3);
   }
-  text = trimmed(text);
+  text = trimmedText(text);
   if (const std::size_t sign = currencySignLength(text, true); sign > 0) {
     text.remove_suffix(sign);
   } else if (text.size() >= 3 && isCurrencyCode(text.substr(text.size() - 3)) &&
@@ -212,7 +191,7 @@ bool stripCurrency(std::string_view& text) {
               !(text[text.size() - 4] >= 'A' && text[text.size() - 4] <= 'Z'))) {
     text.remove_suffix(3);
   }
-  text = trimmed(text);
+  text = trimmedText(text);
   return text.size() != before.size();
 }
 
@@ -242,24 +221,24 @@ std::string plainSigns(std::string_view text) {
 
 CentsText csvCents(std::string_view text, char decimalMark) {
   const std::string plain = plainSigns(text);
-  std::string_view amount = trimmed(plain);
+  std::string_view amount = trimmedText(plain);
   int negatives = 0;
   bool changed = true;
   while (changed && !amount.empty()) {
     changed = false;
     if (amount.size() >= 2 && amount.front() == '(' && amount.back() == ')') {
       ++negatives;
-      amount = trimmed(amount.substr(1, amount.size() - 2));
+      amount = trimmedText(amount.substr(1, amount.size() - 2));
       changed = true;
     }
     if (!amount.empty() && (amount.front() == '-' || amount.front() == '+')) {
       negatives += amount.front() == '-' ? 1 : 0;
-      amount = trimmed(amount.substr(1));
+      amount = trimmedText(amount.substr(1));
       changed = true;
     }
     if (!amount.empty() && (amount.back() == '-' || amount.back() == '+')) {
       negatives += amount.back() == '-' ? 1 : 0;
-      amount = trimmed(amount.substr(0, amount.size() - 1));
+      amount = trimmedText(amount.substr(0, amount.size() - 1));
       changed = true;
     }
     changed = stripCurrency(amount) || changed;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "base/text_escape.h"
 #include "statement/formats/charset.h"
 
 namespace tally::statement {
@@ -99,7 +100,9 @@ std::size_t countOf(std::string_view text, std::string_view mark, char before) {
 }
 
 std::string quotedForMessage(std::string_view text, std::size_t limit) {
-  std::string shown(utf8Cut(text, limit));
+  // Escaped here, where the text is cut, so that a line end inside a field (an MT940 field
+  // runs on over several lines) keeps the message on one line.
+  std::string shown = escapeControls(utf8Cut(text, limit));
   if (text.size() > limit) {
     shown += "...";
   }

@@ -34,7 +34,8 @@ RowKind plainKind(const StatementRow& row);
 // place of that byte is compared.
 std::size_t countOf(std::string_view text, std::string_view mark, char before = 0);
 
-// At most `limit` characters of a text for a message, in double quotes.
+// At most `limit` characters of a text for a message, in double quotes, its control characters
+// (line ends too) escaped.
 std::string quotedForMessage(std::string_view text, std::size_t limit = 40);
 
 }  // namespace tally::statement

@@ -169,7 +169,6 @@ class Mt940Reader {
   std::map<std::string, int> onceFields_;
   // Whether the last field was a :61: (or an :86: after one), so that an :86: is its text.
   bool afterStatementLine_ = false;
-  int statements_ = 0;
 };
 
 Mt940Reader::BalanceValue Mt940Reader::balance(const Field& field) const {
@@ -389,7 +388,6 @@ void Mt940Reader::finishStatement(int line) {
   }
   statement.name = "statement " + quotedForMessage(number_.empty() ? reference_ : number_) +
                    " of account " + quotedForMessage(statement.accountId);
-  ++statements_;
   gatherer_.add(std::move(statement));
 }
 
@@ -436,7 +434,7 @@ StatementFile Mt940Reader::read() {
     field_.line = lineNumber;
   }
   finishStatement(lines.number());
-  if (statements_ == 0) {
+  if (gatherer_.empty()) {
     fail(0, "the file holds no statement (:20:)");
   }
   return gatherer_.finish(Format::Mt940);

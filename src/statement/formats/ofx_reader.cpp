@@ -202,7 +202,6 @@ class OfxReader {
   bool sawAggregateEnd_ = false;
   bool sawOfxEnd_ = false;
   bool sawOfx_ = false;
-  int statements_ = 0;
   std::optional<SingleStatement> statement_;
   std::optional<Transaction> transaction_;
   std::optional<std::string> ledgerAmount_;
@@ -378,7 +377,6 @@ void OfxReader::finishStatement() {
     }
   }
   statement.name = "the statement of account " + quotedForMessage(statement.accountId);
-  ++statements_;
   gatherer_.add(std::move(statement));
 }
 
@@ -446,7 +444,11 @@ StatementFile OfxReader::read(Format format) {
   if (!sawOfx_) {
     fail(0, "a damaged OFX file: an OFX header, but no <OFX> element after it");
   }
-  if (statements_ == 0) {
+  if (gatherer_.empty()) {
+    // Without </OFX> the file may have been cut before its statement began.
+    if (!sawOfxEnd_) {
+      fail(tokens_.line(), "the file ends before </OFX>: it is cut short");
+    }
     fail(0, "the file holds no bank or credit card statement");
   }
   StatementFile file = gatherer_.finish(format);

@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "amount"},
         Mt940Refusal{"bad_balance", ":60F:C2401EUR1,00\n:62F:C240101EUR1,\n",
                      "bank.sta, line 3: :60F: \"2401EU\" is no date"},
+        // A field runs on over lines; the message quoting it stays on its one line.
+        Mt940Refusal{"balance_run_on_over_two_lines", ":62F:C240101EUR1,0\n0\x1b[2J\n",
+                     "bank.sta, line 3: :62F: amount \"1,0\\x0a0\\x1b[2J\" is not an amount"},
         Mt940Refusal{"huge_balance", ":62F:C240101EUR99999999999999999999,\n",
                      "bank.sta, line 3: :62F: amount \"99999999999999999999,\" is too large"},
         Mt940Refusal{"cut_short", ":60F:C240101EUR1,\n:61:240101D1,NTRFNONREF\n",

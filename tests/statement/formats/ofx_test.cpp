@@ -203,6 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Cut before any closing tag, and before a row or a balance: nothing of it was read.
         RefusalCase{"cut_before_anything", "<OFX><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>12",
                     "bank.ofx, line 1: the file ends before </OFX>: it is cut short"},
+        // Cut after the sign-on, before the statement began.
+        RefusalCase{"cut_before_the_statement",
+                    "<OFX><SIGNONMSGSRSV1><SONRS></SONRS></SIGNONMSGSRSV1>\n<BANKMSGSRSV1>",
+                    "bank.ofx, line 2: the file ends before </OFX>: it is cut short"},
         RefusalCase{"cut_inside_a_tag", "<OFX><STMTRS><BANKTRANLIST><STMTTRN><TRNAM",
                     "bank.ofx, line 1: the tag <TRNAM> is not closed by \">\""},
         RefusalCase{"no_statement", "<OFX><SIGNONMSGSRSV1></SIGNONMSGSRSV1></OFX>",
