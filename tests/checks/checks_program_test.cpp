@@ -190,6 +190,39 @@ TEST_F(ChecksProgram, ABadSetupIsNamedWithItsLine) {
   EXPECT_EQ(runProgramIn(work_, {TALLYMATE_BINARY, "checks", "layout", "legal"}).status, 2);
 }
 
+// The test page replaces its file: a slip of its name costs no file of the folder and no sheet
+// of booked checks, not even through a link.
+TEST_F(ChecksProgram, TheTestPageNeverWritesOverTheFoldersFilesOrASheet) {
+  conf("output = file\n");
+  std::ofstream(work_ / "checks-7001.pdf") << "the sheet of 7001";
+  fs::create_symlink("checkreg", work_ / "register.pdf");
+  fs::create_symlink("checks-7001.pdf", work_ / "sheet.pdf");
+  const struct {
+    std::string file;
+    std::string error;
+  } cases[] = {
+      {"checkreg", "checkreg: the test page is a PDF: name a file that ends in .pdf\n"},
+      {"checks.conf", "checks.conf: the test page is a PDF: name a file that ends in .pdf\n"},
+      {"checks-7001.pdf", "checks-7001.pdf: is a sheet of checks; it is not written over\n"},
+      {"register.pdf",
+       "register.pdf: leads to checkreg, which is no .pdf file; it is not written over\n"},
+      {"sheet.pdf",
+       "sheet.pdf: leads to checks-7001.pdf, a sheet of checks; it is not written over\n"},
+  };
+  const std::string registerBefore = readFile(work_ / "checkreg");
+  for (const auto& [file, error] : cases) {
+    const ProgramRun page =
+        runProgramIn(work_, {TALLYMATE_BINARY, "checks", "test-page", "-o", file});
+    EXPECT_EQ(page.status, 1) << file;
+    EXPECT_EQ(page.errors, error);
+  }
+  EXPECT_EQ(readFile(work_ / "checkreg"), registerBefore);
+  EXPECT_EQ(readFile(work_ / "checks.conf"), "output = file\n");
+  EXPECT_EQ(readFile(work_ / "checks-7001.pdf"), "the sheet of 7001");
+  EXPECT_EQ(
+      runProgramIn(work_, {TALLYMATE_BINARY, "checks", "test-page", "-o", "Align.PDF"}).status, 0);
+}
+
 TEST_F(ChecksProgram, TheTestPageGoesToLpWhenTheSetupPrints) {
   conf("printer = office\n");
   const ProgramRun page = runProgramIn(work_, {"env", "PATH=" + bin_.string() + ":/usr/bin:/bin",
