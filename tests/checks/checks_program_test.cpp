@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,31 @@ TEST_F(ChecksProgram, ASheetLpRefusesIsKeptAndSaidLost) {
   EXPECT_TRUE(session_->waitForText("Printer Output NOT Printed")) << screen();
   ASSERT_TRUE(session_->waitForText("TALLYMATE MAIN MENU", 10000)) << screen();
   EXPECT_TRUE(hasWord(pdfWords(work_ / "checks-7001.pdf"), "Alpha"));
+}
+
+TEST_F(ChecksProgram, ASignalEndsTheWaitOnAnLpThatHangs) {
+  writeScript(bin_ / "lp", "touch " + shellQuoted(folder_ / "lp-started") + "\nexec sleep 30\n");
+  conf("stock = voucher-top\n");
+  start();
+  for (const std::string& line :
+       {std::string("q"), std::string("Alpha Roofing"), std::string(""), std::string(""),
+        std::string(""), std::string("20"), std::string("2")}) {
+    session_->sendKeys({line}, true);
+    session_->sendKeys({"Enter"});
+  }
+  ASSERT_TRUE(session_->waitForText("Is That Correct?")) << screen();
+  session_->sendKeys({"y"});
+  const auto waitFor = [](const auto& done) {
+    for (int tries = 0; tries < 200 && !done(); ++tries) {
+      ::usleep(10000);
+    }
+    return done();
+  };
+  ASSERT_TRUE(waitFor([&] { return fs::exists(folder_ / "lp-started"); })) << screen();
+  const int pid = std::stoi(session_->display("#{pane_pid}"));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  // Within two seconds, where lp's own limit is five.
+  EXPECT_TRUE(waitFor([&] { return ::kill(pid, 0) != 0; }));
 }
 
 TEST_F(ChecksProgram, ALayoutFileMovedFromABuiltInOneAndItsTestPage) {
