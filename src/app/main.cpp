@@ -104,6 +104,7 @@ int runProgram() {
   tally::Printer printer(*sink);
   const tally::SystemClock clock;
   tally::Session session(files, printer, clock);
+  session.printerWaits = printerWaits;
   try {
     tally::runSession(session, console);
   } catch (const tally::ProgramEnd& end) {

@@ -76,7 +76,8 @@ void leaveCheckPrinter(Session& session, Console& console, CheckDestination dest
 }
 
 Screen checkPrinter(Session& session, Console& console) {
-  ProcessRunner spooler;
+  // A signal that ends the program cuts the wait on lp short, as every wait on the printer.
+  ProcessRunner spooler(session.printerWaits);
   return runCheckPrinter(session, console, spooler);
 }
 

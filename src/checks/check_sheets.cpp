@@ -21,8 +21,19 @@ std::string sheetNumbers(float first, float last) {
 
 }  // namespace
 
-std::string sheetFileName(float firstNumber) {
-  return "checks-" + fourDigits(firstNumber) + ".pdf";
+std::string sheetFileName(float firstNumber, int copy) {
+  const std::string copyMark = copy > 1 ? "-" + std::to_string(copy) : "";
+  return "checks-" + fourDigits(firstNumber) + copyMark + ".pdf";
+}
+
+std::string CheckSheets::freeSheetName(float firstNumber) {
+  for (int copy = 1; copy <= MostSheetCopies; ++copy) {
+    std::string name = sheetFileName(firstNumber, copy);
+    if (files_.inspect(name).kind == FileInfo::Kind::Missing) {
+      return name;
+    }
+  }
+  return {};
 }
 
 std::vector<std::string> lpCommand(const ChecksConfig& config, std::string_view title,
@@ -54,6 +65,7 @@ bool CheckSheets::add(const CheckContent& check) {
     open_ = true;
     page_ = SheetPage{};
     firstNumber_ = check.number;
+    fileName_ = freeSheetName(check.number);
   }
   // A page's stubs tell of its first check.
   placeCheck(page_, config_, nextPosition_, check, bold_, firstOnSheet);
@@ -81,13 +93,12 @@ bool CheckSheets::finish() {
   if (config_.output == SheetOutput::File) {
     return true;
   }
-  const std::string file = sheetFileName(firstNumber_);
   if (!spooler_.run(
-          lpCommand(config_, "checks " + sheetNumbers(firstNumber_, lastNumber_), file))) {
+          lpCommand(config_, "checks " + sheetNumbers(firstNumber_, lastNumber_), fileName_))) {
     return false;
   }
   // lp has its own copy now.
-  files_.remove(file);
+  files_.remove(fileName_);
   return true;
 }
 
@@ -96,9 +107,11 @@ bool CheckSheets::writeSheet() {
                                config_.layout.pageWidth,
                                config_.layout.pageHeight,
                                {page_}};
+  if (fileName_.empty()) {
+    return false;
+  }
   const std::optional<std::string> pdf = pdfOf(document);
-  return pdf &&
-         writeFileAtomically(files_, sheetFileName(firstNumber_), *pdf) == CommitResult::Done;
+  return pdf && writeFileAtomically(files_, fileName_, *pdf) == CommitResult::Done;
 }
 
 }  // namespace tally

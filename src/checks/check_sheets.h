@@ -1,7 +1,7 @@
 // The sheets of a run of the check printer: each check set at the next position of the
 // current sheet, whose file is written after every check, so that a kill loses no printed
 // check's page; a full sheet, or the one in progress when the run ends, goes to lp or stays in
-// the folder as checks-NNNN.pdf.
+// the folder as checks-NNNN.pdf (or checks-NNNN-2.pdf beside the sheet of an earlier run).
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,9 @@
 
 namespace tally {
 
-// "checks-0042.pdf": the sheet's first check number in four digits at least.
-std::string sheetFileName(float firstNumber);
+// "checks-0042.pdf": the sheet's first check number in four digits at least; a later sheet of
+// the same first number, when that file is still there, is its copy 2, "checks-0042-2.pdf".
+std::string sheetFileName(float firstNumber, int copy = 1);
 // The lp command that prints a sheet's file at its actual size, one-sided, on Letter paper.
 std::vector<std::string> lpCommand(const ChecksConfig& config, std::string_view title,
                                    std::string_view file);
@@ -38,14 +39,20 @@ class CheckSheets {
 
  private:
   bool writeSheet();
+  // The first name for a sheet of this first number that no file of the folder has, so that a
+  // number used again never writes over the sheet of an earlier run; empty when none is free.
+  std::string freeSheetName(float firstNumber);
+
+  static constexpr int MostSheetCopies = 99;
 
   const ChecksConfig& config_;
   bool bold_;
   FileLayer& files_;
   CommandRunner& spooler_;
   std::size_t nextPosition_;
-  // The sheet in progress: its page and the numbers of its first and last check.
+  // The sheet in progress: its file, its page and the numbers of its first and last check.
   bool open_ = false;
+  std::string fileName_;
   SheetPage page_;
   float firstNumber_ = 0;
   float lastNumber_ = 0;

@@ -204,7 +204,7 @@ bool LayoutReader::readLine(std::string_view line, int number) {
     for (const std::string_view word : rest) {
       const std::optional<float> value = numberOf(word);
       if (!value) {
-        return fail(number, "'" + std::string(word) + "' is not a number");
+        return fail(number, quoted(word) + " is not a number");
       }
       values.push_back(*value);
     }
@@ -219,7 +219,7 @@ bool LayoutReader::readLine(std::string_view line, int number) {
   if (keyword == "field" || keyword == "stub") {
     return readField(rest, number, keyword == "stub");
   }
-  return fail(number, "unknown line '" + std::string(keyword) + "' (page, checks, field or stub)");
+  return fail(number, "unknown line " + quoted(keyword) + " (page, checks, field or stub)");
 }
 
 bool LayoutReader::readField(std::span<const std::string_view> words, int number, bool stub) {
@@ -230,8 +230,8 @@ bool LayoutReader::readField(std::span<const std::string_view> words, int number
   LayoutField f;
   const std::optional<FieldKind> kind = valueIn(FieldNames, words[0]);
   if (!kind) {
-    return fail(number, "unknown field '" + std::string(words[0]) +
-                            "' (date payee amount words address memo number account)");
+    return fail(number, "unknown field " + quoted(words[0]) +
+                            " (date payee amount words address memo number account)");
   }
   f.kind = *kind;
   const std::optional<float> x = numberOf(words[1]);
@@ -245,8 +245,8 @@ bool LayoutReader::readField(std::span<const std::string_view> words, int number
   f.width = *width;
   const std::optional<SheetFont> font = valueIn(FontNames, words[4]);
   if (!font) {
-    return fail(number, "unknown font '" + std::string(words[4]) +
-                            "' (Helvetica, Helvetica-Bold, Courier, Courier-Bold)");
+    return fail(number, "unknown font " + quoted(words[4]) +
+                            " (Helvetica, Helvetica-Bold, Courier, Courier-Bold)");
   }
   f.font = *font;
   const std::optional<float> size = numberOf(words[5]);
@@ -263,7 +263,7 @@ bool LayoutReader::readField(std::span<const std::string_view> words, int number
   if (next < words.size()) {
     const std::optional<float> lines = numberOf(words[next]);
     if (stub || f.kind != FieldKind::Address) {
-      return fail(number, "'" + std::string(words[next]) + "' is not left or right");
+      return fail(number, quoted(words[next]) + " is not left or right");
     }
     if (!lines || *lines < 1 || *lines > AddressLines || *lines != std::trunc(*lines)) {
       return fail(number, "LINES must be 1, 2 or 3");
@@ -272,7 +272,7 @@ bool LayoutReader::readField(std::span<const std::string_view> words, int number
     ++next;
   }
   if (next < words.size()) {
-    return fail(number, "'" + std::string(words[next]) + "' after the field");
+    return fail(number, quoted(words[next]) + " after the field");
   }
   (stub ? layout.stubs : layout.fields).push_back(f);
   (stub ? stubLines_ : fieldLines_).push_back(number);

@@ -1,14 +1,18 @@
 #include "checks/checks_command.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "base/command_line.h"
 #include "base/standard_streams.h"
 #include "base/text_escape.h"
 #include "checks/check_sheet.h"
 #include "checks/check_sheets.h"
 #include "checks/checks_config.h"
+#include "files/data_file_names.h"
 #include "files/file_commit.h"
 
 namespace tally {
@@ -30,7 +34,8 @@ constexpr std::string_view Help =
     "             voucher-top, voucher-middle, voucher-bottom or wallet-3up\n"
     "  check      read checks.conf and its layout file and say what is wrong\n"
     "\n"
-    "  -o, --output=FILE  the test page's file\n"
+    "  -o, --output=FILE  the test page's file, a name ending in .pdf; a sheet of\n"
+    "                     checks is never written over\n"
     "  -h, --help         display this help and exit\n"
     "\n"
     "Exit status: 0, 1 when the setup has a problem or a file cannot be written or\n"
@@ -97,10 +102,40 @@ int checkCommand(FileLayer& files) {
              " a sheet, output " + (config.output == SheetOutput::Print ? "print" : "file") + "\n");
 }
 
+bool isPdfName(std::string_view name) {
+  constexpr std::string_view Suffix = ".pdf";
+  return name.size() > Suffix.size() &&
+         std::equal(Suffix.begin(), Suffix.end(), name.end() - Suffix.size(),
+                    [](char wanted, char c) { return ascii::toLower(c) == wanted; });
+}
+
+// Why the test page must not replace `file`, empty when it may: the page is written over
+// whatever the name stands for, so a slip of the name must not cost the register, the setup or
+// a sheet of booked checks, directly or through a link.
+std::string testPageRefusal(FileLayer& files, const std::string& file) {
+  const std::string target = files.resolve(file);
+  for (const std::string& name : {file, target}) {
+    const std::string base = std::filesystem::path(name).filename().string();
+    if (isCheckSheetName(base) && base != DefaultTestPageFile) {
+      return name == file ? "is a sheet of checks; it is not written over"
+                          : "leads to " + target + ", a sheet of checks; it is not written over";
+    }
+    if (!isPdfName(base)) {
+      return name == file
+                 ? "the test page is a PDF: name a file that ends in .pdf"
+                 : "leads to " + target + ", which is no .pdf file; it is not written over";
+    }
+  }
+  return {};
+}
+
 int testPageCommand(FileLayer& files, CommandRunner& spooler, const std::string& file) {
   const std::optional<ChecksConfig> config = folderSetup(files);
   if (!config) {
     return 1;
+  }
+  if (const std::string refusal = testPageRefusal(files, file); !refusal.empty()) {
+    return fail(file + ": " + refusal);
   }
   const std::optional<std::string> pdf = pdfOf(testPageDocument(*config));
   if (!pdf || writeFileAtomically(files, file, *pdf) != CommitResult::Done) {

@@ -26,10 +26,6 @@ bool isQueueName(std::string_view name) {
   });
 }
 
-std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 class ConfigReader {
  public:
   explicit ConfigReader(FileLayer& files) : files_(files) {}

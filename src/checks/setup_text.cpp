@@ -52,4 +52,11 @@ std::string numberWord(float value) {
   return error == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
+std::string quoted(std::string_view word) {
+  if (word.size() <= QuotedWordBytes) {
+    return "'" + std::string(word) + "'";
+  }
+  return "'" + std::string(word.substr(0, QuotedWordBytes)) + "...'";
+}
+
 }  // namespace tally

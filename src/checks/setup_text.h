@@ -2,6 +2,7 @@
 // blanks, numbers as a user writes them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,5 +18,9 @@ std::vector<std::string_view> wordsOf(std::string_view line);
 std::optional<float> numberOf(std::string_view word);
 // The shortest text that reads back as `value`: 90, 90.5, -3.
 std::string numberWord(float value);
+// A word of the file as a message quotes it: 'colour'; a long one is cut after its first
+// QuotedWordBytes bytes and marked so ('xxx...'), so a huge line makes no huge message.
+inline constexpr std::size_t QuotedWordBytes = 40;
+std::string quoted(std::string_view word);
 
 }  // namespace tally

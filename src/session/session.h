@@ -13,6 +13,7 @@
 #include "core/register.h"
 #include "core/register_model.h"
 #include "devices/clock.h"
+#include "devices/printer_wait.h"
 #include "files/data_file.h"
 #include "files/file_commit.h"
 #include "session/check_state.h"
@@ -56,6 +57,8 @@ struct Session {
   FileLayer& files;
   Printer& printer;
   const Clock& clock;
+  // The bounds of the waits on the printer and the print spooler, and what cuts them short.
+  PrinterWaits printerWaits;
 
   // The name of an account code, rounded to a whole number (halves to even); empty for a
   // code without a slot.

@@ -130,6 +130,37 @@ TEST_F(CheckSheetsScreen, ASheetLpRefusesStaysInTheFolderAndIsSaidLost) {
   EXPECT_EQ(last.seconds, PrintJobLostPause);
 }
 
+// Check numbers are not tested for duplicates, and a new run of the program asks the first one
+// again: a number given once more begins a sheet of its own beside the earlier one.
+TEST_F(CheckSheetsScreen, ANumberUsedAgainNeverWritesOverTheSheetOfAnEarlierRun) {
+  f.files.put("checks.conf", "output = file\n");
+  typeChecks({"stored", "20"});
+  run();
+  const std::string earlier = f.files.contents("checks-7001.pdf");
+  f.session.checks.nextCheckNumber = 0;
+  typeChecks({"30"});
+  run();
+  EXPECT_EQ(f.files.contents("checks-7001.pdf"), earlier);
+  EXPECT_EQ(pdfFiles(), (std::vector<std::string>{"checks-7001-2.pdf", "checks-7001.pdf"}));
+  EXPECT_NE(f.files.contents("checks-7001-2.pdf"), earlier);
+}
+
+TEST_F(CheckSheetsScreen, ASheetLpRefusedIsKeptWhenItsNumberIsUsedAgain) {
+  f.files.put("checks.conf", "output = print\n");
+  spooler.succeeds = false;
+  typeChecks({"stored"});
+  run();
+  const std::string kept = f.files.contents("checks-7001.pdf");
+  spooler.succeeds = true;
+  f.session.checks.nextCheckNumber = 0;
+  typeChecks({"30"});
+  run();
+  ASSERT_EQ(spooler.commands.size(), 2u);
+  EXPECT_EQ(spooler.commands[1].back(), "checks-7001-2.pdf");
+  EXPECT_EQ(pdfFiles(), std::vector<std::string>{"checks-7001.pdf"});
+  EXPECT_EQ(f.files.contents("checks-7001.pdf"), kept);
+}
+
 TEST_F(CheckSheetsScreen, ASetupWithAProblemWritesAndBooksNothing) {
   f.files.put("checks.conf", "output = file\ncolour = red\n");
   typeChecks({"stored", "20"});

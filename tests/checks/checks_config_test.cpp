@@ -68,6 +68,9 @@ TEST(ChecksConfig, EveryProblemNamesItsFileAndLine) {
   const ConfigProblem cases[] = {
       {"unknown key", "output = file\ncolour = red\n",
        "checks.conf, line 2: unknown key 'colour' (stock, offset, start, output, printer)"},
+      {"a key of a huge line, quoted in its first 40 bytes", std::string(5'000'000, 'k') + " = 1\n",
+       "checks.conf, line 1: unknown key '" + std::string(40, 'k') +
+           "...' (stock, offset, start, output, printer)"},
       {"no equals sign", "# a comment\nstock letter-3up\n",
        "checks.conf, line 2: a line is KEY = VALUE"},
       {"unknown stock", "stock = legal-2up\n",

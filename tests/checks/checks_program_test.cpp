@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,31 @@ TEST_F(ChecksProgram, ASheetLpRefusesIsKeptAndSaidLost) {
   EXPECT_TRUE(hasWord(pdfWords(work_ / "checks-7001.pdf"), "Alpha"));
 }
 
+TEST_F(ChecksProgram, ASignalEndsTheWaitOnAnLpThatHangs) {
+  writeScript(bin_ / "lp", "touch " + shellQuoted(folder_ / "lp-started") + "\nexec sleep 30\n");
+  conf("stock = voucher-top\n");
+  start();
+  for (const std::string& line :
+       {std::string("q"), std::string("Alpha Roofing"), std::string(""), std::string(""),
+        std::string(""), std::string("20"), std::string("2")}) {
+    session_->sendKeys({line}, true);
+    session_->sendKeys({"Enter"});
+  }
+  ASSERT_TRUE(session_->waitForText("Is That Correct?")) << screen();
+  session_->sendKeys({"y"});
+  const auto waitFor = [](const auto& done) {
+    for (int tries = 0; tries < 200 && !done(); ++tries) {
+      ::usleep(10000);
+    }
+    return done();
+  };
+  ASSERT_TRUE(waitFor([&] { return fs::exists(folder_ / "lp-started"); })) << screen();
+  const int pid = std::stoi(session_->display("#{pane_pid}"));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  // Within two seconds, where lp's own limit is five.
+  EXPECT_TRUE(waitFor([&] { return ::kill(pid, 0) != 0; }));
+}
+
 TEST_F(ChecksProgram, ALayoutFileMovedFromABuiltInOneAndItsTestPage) {
   const ProgramRun layout =
       runProgramIn(work_, {TALLYMATE_BINARY, "checks", "layout", "letter-3up"});
@@ -188,6 +214,39 @@ TEST_F(ChecksProgram, ABadSetupIsNamedWithItsLine) {
             "low.layout, line 4: the field is in the bottom 45 pt of the check, where the bank "
             "reads the MICR line\n");
   EXPECT_EQ(runProgramIn(work_, {TALLYMATE_BINARY, "checks", "layout", "legal"}).status, 2);
+}
+
+// The test page replaces its file: a slip of its name costs no file of the folder and no sheet
+// of booked checks, not even through a link.
+TEST_F(ChecksProgram, TheTestPageNeverWritesOverTheFoldersFilesOrASheet) {
+  conf("output = file\n");
+  std::ofstream(work_ / "checks-7001.pdf") << "the sheet of 7001";
+  fs::create_symlink("checkreg", work_ / "register.pdf");
+  fs::create_symlink("checks-7001.pdf", work_ / "sheet.pdf");
+  const struct {
+    std::string file;
+    std::string error;
+  } cases[] = {
+      {"checkreg", "checkreg: the test page is a PDF: name a file that ends in .pdf\n"},
+      {"checks.conf", "checks.conf: the test page is a PDF: name a file that ends in .pdf\n"},
+      {"checks-7001.pdf", "checks-7001.pdf: is a sheet of checks; it is not written over\n"},
+      {"register.pdf",
+       "register.pdf: leads to checkreg, which is no .pdf file; it is not written over\n"},
+      {"sheet.pdf",
+       "sheet.pdf: leads to checks-7001.pdf, a sheet of checks; it is not written over\n"},
+  };
+  const std::string registerBefore = readFile(work_ / "checkreg");
+  for (const auto& [file, error] : cases) {
+    const ProgramRun page =
+        runProgramIn(work_, {TALLYMATE_BINARY, "checks", "test-page", "-o", file});
+    EXPECT_EQ(page.status, 1) << file;
+    EXPECT_EQ(page.errors, error);
+  }
+  EXPECT_EQ(readFile(work_ / "checkreg"), registerBefore);
+  EXPECT_EQ(readFile(work_ / "checks.conf"), "output = file\n");
+  EXPECT_EQ(readFile(work_ / "checks-7001.pdf"), "the sheet of 7001");
+  EXPECT_EQ(
+      runProgramIn(work_, {TALLYMATE_BINARY, "checks", "test-page", "-o", "Align.PDF"}).status, 0);
 }
 
 TEST_F(ChecksProgram, TheTestPageGoesToLpWhenTheSetupPrints) {

@@ -69,6 +69,7 @@ TEST(InterruptedCommit, AMarkedCommitIsFinishedAndOneWithoutMarkerGivenUp) {
   sheets.put("tallymate.commit", markerOf(BothSteps));
   sheets.put("checks-7001.pdf", "%PDF-1.6 one check");
   sheets.put("checks-7001.pdf.tmp-Z9y8X7", "%PDF-1.6 two ch");
+  sheets.put("checks-7001-2.pdf.tmp-Z9y8X7", "%PDF-1.6 a later sheet of 7001");
   sheets.put("checks-test.pdf.tmp-Z9y8X7", "%PDF");
   sheets.put("checks-abc.pdf.tmp-Z9y8X7", "not ours");
   EXPECT_TRUE(recoverInterruptedCommit(sheets).finished);
