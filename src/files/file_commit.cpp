@@ -438,6 +438,28 @@ bool registerFromArchive(FileLayer& files, const Step& registerStep, const Step&
   return true;
 }
 
+// Whether the balance an archive commit puts in place is seen to differ from the one before
+// it: then the session had work of its own that only the lost register version held. A
+// balance still beside its file is compared whole; one already in place only by the size the
+// marker recorded of the file before it.
+bool balanceChangedBySave(FileLayer& files, const std::vector<Remaining>& remaining,
+                          const GoneTemporaries& gone) {
+  for (const Remaining& file : remaining) {
+    if (file.step->name == BalanceFileName) {
+      const FileRead before = files.read(file.target);
+      const FileRead after = files.read(file.temporary);
+      return before.found() && after.found() && before.contents() != after.contents();
+    }
+  }
+  for (const Step* step : gone.placed) {
+    if (step->name == BalanceFileName && step->before && step->before->present) {
+      const FileInfo now = files.inspect(files.resolve(step->name));
+      return now.kind == FileInfo::Kind::Regular && now.size != step->before->size;
+    }
+  }
+  return false;
+}
+
 // Finishes a commit some of whose new versions were removed before they were put in place.
 // When none of its files was replaced yet, every file is as it was before it: the commit is
 // given up. When the archive of an archive commit is in place, the register file follows from
@@ -471,6 +493,7 @@ void finishWithoutLost(FileLayer& files, const std::string& marker,
     }
     return;
   }
+  const bool balanceChanged = balanceChangedBySave(files, remaining, gone);
   std::vector<std::string> targets;
   if (!finishSteps(files, remaining, recovery, targets)) {
     return;
@@ -482,6 +505,10 @@ void finishWithoutLost(FileLayer& files, const std::string& marker,
       return;
     }
     targets.push_back(files.resolve((*lostRegister)->name));
+    if (balanceChanged) {
+      recovery.notes.push_back(
+          {RecoveryNote::Kind::BalanceOfSave, std::string(BalanceFileName), (*lostRegister)->name});
+    }
   }
   syncFolders(files, targets);
   removeMarker(files, marker, recovery);

@@ -410,6 +410,63 @@ TEST(RemovedTemporaries, AnArchiveWhoseRegisterFileIsGoneIsFinishedFromTheArchiv
                 {ArchiveName, Archive + registerLine({13, 1, 7, "CLEARED"})}}));
 }
 
+struct ArchiveWorkCase {
+  std::string name;
+  std::string refusedRename;     // the kill came at the first rename onto this file
+  std::string removedTemporary;  // the user removed the temporaries whose names begin so
+};
+
+class ArchiveWithUnsavedWork : public ::testing::TestWithParam<ArchiveWorkCase> {};
+
+// A deposit entered in the session of the archive was only in the register file's lost new
+// version, while the balance of the save counts it: the start says so instead of leaving the
+// two files silently apart.
+TEST_P(ArchiveWithUnsavedWork, SaysTheBalanceCountsWhatTheRegisterFileLost) {
+  const ArchiveWorkCase& c = GetParam();
+  const TemporaryFolder temporary("tallymate-removed");
+  const fs::path folder = temporary.path();
+  write(folder / "checkreg", Register);
+  write(folder / "balance", Balance);
+  write(folder / ArchiveName, Archive);
+  DiskFileLayer disk(folder);
+  {
+    FaultyFileLayer files(disk);
+    files.refuseRenamesOnto(c.refusedRename, EPERM);
+    SessionParts f(files);
+    f.console.type(" n2");
+    f.console.typeLine("12.34");
+    f.console.type("yn64");
+    f.console.typeLine("0188");
+    f.runUntilKeysEnd(Screen::Startup);
+  }
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(c.removedTemporary + ".tmp-")) {
+      fs::remove(entry.path());
+    }
+  }
+
+  EXPECT_EQ(noticeOfAStart(disk),
+            (std::vector<std::string>{
+                at(10, " checkreg was finished from CHK0188.ACV:"),
+                at(10, "   its version of an interrupted archive was removed; taken out of it:"),
+                at(10, "   1 cleared entry that CHK0188.ACV holds"),
+                at(10, " balance is the interrupted archive's own: what its session"),
+                at(10, "   entered and had not saved counts in it but is not in checkreg")}));
+  EXPECT_EQ(regularFilesIn(folder),
+            (std::map<std::string, std::string>{
+                {"balance", "17.34\r\n"},
+                {"checkreg", registerLine({12, 1, 2.5f, "OPEN"})},
+                {ArchiveName, Archive + registerLine({13, 1, 7, "CLEARED"})}}));
+}
+
+const ArchiveWorkCase archiveWorkCases[] = {
+    {"balance in place", "checkreg", "checkreg"},
+    {"balance beside its file", "balance", "checkreg"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reliability, ArchiveWithUnsavedWork, ::testing::ValuesIn(archiveWorkCases),
+                         CaseName{});
+
 struct RemovedCase {
   std::string name;
   bool balancePlaced;  // put in place before the kill
