@@ -65,6 +65,10 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
         lines.push_back(" " + note.file + " is kept as it was before an interrupted save: ");
         lines.push_back("   the save's version of it was removed before it was in place");
         break;
+      case RecoveryNote::Kind::DroppedToMatch:
+        lines.push_back(" " + note.file + " is kept as it was too, to match: ");
+        lines.push_back("   the save's version of it is dropped");
+        break;
       case RecoveryNote::Kind::LostAmongPlaced:
         lines.push_back(" The interrupted save's version of " + note.file + " was removed, ");
         lines.push_back("   but these files already hold that save: " + note.detail);

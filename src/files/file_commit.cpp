@@ -472,6 +472,9 @@ void finishWithoutLost(FileLayer& files, const std::string& marker,
     for (const Step* step : gone.lost) {
       recovery.notes.push_back({RecoveryNote::Kind::Lost, step->name, {}});
     }
+    for (const Remaining& file : remaining) {
+      recovery.notes.push_back({RecoveryNote::Kind::DroppedToMatch, file.step->name, {}});
+    }
     removeMarker(files, marker, recovery);
     return;
   }

@@ -62,6 +62,8 @@ struct RecoveryNote {
                        // commit's version of it is `detail`
     Lost,              // the new version of `file` was removed before it was put in place, and
                        // no file of the commit was replaced: all are as they were before it
+    DroppedToMatch,    // after Lost: `file` is kept as it was before the commit too, to
+                       // match, and its new version, still there, is dropped
     LostAmongPlaced,   // the new version of `file` was removed before it was put in place,
                        // while the files `detail` names already are of the commit
     TakenFromArchive,  // the new version of the register file `file` was removed before it was

@@ -472,6 +472,7 @@ struct RemovedCase {
   bool balancePlaced;  // put in place before the kill
   std::vector<std::string> notice;
   std::map<std::string, std::string> after;  // the files after the start, by name
+  bool registerTemporaryOnly = false;        // the user removed only the register file's
 };
 
 class RemovedTemporaries : public ::testing::TestWithParam<RemovedCase> {};
@@ -487,7 +488,11 @@ TEST_P(RemovedTemporaries, AreNamedAndNeverLeaveAMixedPairInUse) {
   if (c.balancePlaced) {
     fs::rename(folder / BalanceTemporary, folder / "balance");
   }
-  removeTemporaries(folder);
+  if (c.registerTemporaryOnly) {
+    fs::remove(folder / RegisterTemporary);
+  } else {
+    removeTemporaries(folder);
+  }
   DiskFileLayer files(folder);
   std::vector<std::string> expected;
   for (const std::string& row : c.notice) {
@@ -511,6 +516,13 @@ const RemovedCase removedCases[] = {
       "   but these files already hold that save: balance",
       "   Remove tallymate.commit once the files agree again"},
      {{"balance", NewBalance}, {"checkreg", Register}, {"tallymate.commit", ""}}},
+    {"before any rename, the balance's new version still there",
+     false,
+     {" checkreg is kept as it was before an interrupted save:",
+      "   the save's version of it was removed before it was in place",
+      " balance is kept as it was too, to match:", "   the save's version of it is dropped"},
+     {{"balance", Balance}, {"checkreg", Register}},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reliability, RemovedTemporaries, ::testing::ValuesIn(removedCases),
