@@ -376,25 +376,35 @@ std::vector<std::string> noticeOfAStart(FileLayer& files) {
   return noticeRows(f);
 }
 
+// The register, the balance and an archive of month 0188 in `folder`, after a session that
+// did `work` at the main menu, archived that month and was killed at the first rename onto
+// a name holding `refusedRename` (the files of the archive before it in place, the others
+// still beside theirs).
+template <typename Work>
+void archiveKilledAtRename(const fs::path& folder, const std::string& refusedRename, Work work) {
+  write(folder / "checkreg", Register);
+  write(folder / "balance", Balance);
+  write(folder / ArchiveName, Archive);
+  DiskFileLayer disk(folder);
+  FaultyFileLayer files(disk);
+  files.refuseRenamesOnto(refusedRename, EPERM);
+  SessionParts f(files);
+  f.console.type(" n");
+  work(f.console);
+  f.console.type("64");
+  f.console.typeLine("0188");
+  f.runUntilKeysEnd(Screen::Startup);
+}
+
 // The archive is in place and the register file's new version is gone: the register file
 // follows from the archive, so that no entry is in both.
 TEST(RemovedTemporaries, AnArchiveWhoseRegisterFileIsGoneIsFinishedFromTheArchive) {
   const TemporaryFolder temporary("tallymate-removed");
   const fs::path folder = temporary.path();
-  write(folder / "checkreg", Register);
-  write(folder / "balance", Balance);
-  write(folder / ArchiveName, Archive);
+  // The archive and the balance are in place, the register file is not (as a kill between
+  // the renames leaves it).
+  archiveKilledAtRename(folder, "checkreg", [](auto&) {});
   DiskFileLayer disk(folder);
-  {
-    // The archive and the balance are in place, the register file is not (as a kill between
-    // the renames leaves it).
-    FaultyFileLayer files(disk);
-    files.refuseRenamesOnto("checkreg", EPERM);
-    SessionParts f(files);
-    f.console.type(" n64");
-    f.console.typeLine("0188");
-    f.runUntilKeysEnd(Screen::Startup);
-  }
   ASSERT_TRUE(fs::exists(folder / "tallymate.commit"));
   removeTemporaries(folder);
 
@@ -425,20 +435,12 @@ TEST_P(ArchiveWithUnsavedWork, SaysTheBalanceCountsWhatTheRegisterFileLost) {
   const ArchiveWorkCase& c = GetParam();
   const TemporaryFolder temporary("tallymate-removed");
   const fs::path folder = temporary.path();
-  write(folder / "checkreg", Register);
-  write(folder / "balance", Balance);
-  write(folder / ArchiveName, Archive);
+  archiveKilledAtRename(folder, c.refusedRename, [](auto& console) {
+    console.type("2");
+    console.typeLine("12.34");
+    console.type("yn");
+  });
   DiskFileLayer disk(folder);
-  {
-    FaultyFileLayer files(disk);
-    files.refuseRenamesOnto(c.refusedRename, EPERM);
-    SessionParts f(files);
-    f.console.type(" n2");
-    f.console.typeLine("12.34");
-    f.console.type("yn64");
-    f.console.typeLine("0188");
-    f.runUntilKeysEnd(Screen::Startup);
-  }
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().filename().string().starts_with(c.removedTemporary + ".tmp-")) {
       fs::remove(entry.path());
