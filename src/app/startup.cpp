@@ -88,7 +88,8 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
         lines.push_back("   look at them with List/Print Account before the next archive");
         break;
       case RecoveryNote::Kind::BalanceOfSave:
-        lines.push_back(" " + note.file + " is the interrupted archive's own: what its session ");
+        lines.push_back(" " + note.file +
+                        " is the interrupted archive's own; whatever its session ");
         lines.push_back("   entered and had not saved counts in it but is not in " + note.detail);
         break;
     }

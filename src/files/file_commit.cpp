@@ -439,7 +439,8 @@ bool registerFromArchive(FileLayer& files, const Step& registerStep, const Step&
 }
 
 // Whether the balance an archive commit puts in place is seen to differ from the one before
-// it: then the session had work of its own that only the lost register version held. A
+// it: then the session did work of its own, which may have been only in the lost register
+// version (a service charge booked then is in the archive and changes it as well). A
 // balance still beside its file is compared whole; one already in place only by the size the
 // marker recorded of the file before it.
 bool balanceChangedBySave(FileLayer& files, const std::vector<Remaining>& remaining,

@@ -74,8 +74,8 @@ struct RecoveryNote {
     BalanceOfSave,     // after TakenFromArchive: the balance file `file` is the interrupted
                        // save's own and is seen to differ from the one before it, while the
                        // register file `detail` was made from the files as they were before
-                       // it: what that session entered and had not saved counts in the balance
-                       // but is in neither file
+                       // it: whatever that session entered and had not saved counts in the
+                       // balance but is in neither file
   };
   Kind kind;
   std::string file;

@@ -452,7 +452,7 @@ TEST_P(ArchiveWithUnsavedWork, SaysTheBalanceCountsWhatTheRegisterFileLost) {
                 at(10, " checkreg was finished from CHK0188.ACV:"),
                 at(10, "   its version of an interrupted archive was removed; taken out of it:"),
                 at(10, "   1 cleared entry that CHK0188.ACV holds"),
-                at(10, " balance is the interrupted archive's own: what its session"),
+                at(10, " balance is the interrupted archive's own; whatever its session"),
                 at(10, "   entered and had not saved counts in it but is not in checkreg")}));
   EXPECT_EQ(regularFilesIn(folder),
             (std::map<std::string, std::string>{
