@@ -43,17 +43,25 @@ if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
 install=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-remove)
 
 # Installs the packages named, all at once; where apt-get refuses, one by one, saying which
-# cannot be installed without removing another package, and which packages those are.
+# cannot be installed without removing another package, and which packages those are. A
+# package refused for any other reason (unknown here, a download that fails) is named too, and
+# the script ends with status 1 once it has tried every other package.
+install_options=()
+refused=0
 install_packages() {
-  if "${install[@]}" "$@"; then return 0; fi
+  if "${install[@]}" "${install_options[@]}" "$@"; then return 0; fi
   local package removed
   for package in "$@"; do
-    "${install[@]}" "$package" && continue
-    removed=$(apt-get install -s "$package" 2>/dev/null | sed -n 's/^Remv \([^ ]*\).*/\1/p' | sort -u | tr '\n' ' ')
+    "${install[@]}" "${install_options[@]}" "$package" && continue
+    # The same install, simulated and allowed to remove, names what it would remove; a
+    # package it cannot install at all names nothing.
+    removed=$(apt-get install -s "${install_options[@]}" "$package" 2>/dev/null \
+      | sed -n 's/^Remv \([^ ]*\).*/\1/p' | sort -u | tr '\n' ' ' || true)
     if [ -n "$removed" ]; then
       echo "not installed: $package (installing it would remove: ${removed% })" >&2
     else
       echo "not installed: $package (apt-get refused it; see above)" >&2
+      refused=1
     fi
   done
 }
@@ -65,7 +73,8 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#missing_printing[@]} -gt 0 ]; then
     install_packages "${missing[@]}"
   fi
   if [ ${#missing_printing[@]} -gt 0 ]; then
-    install=("${install[@]}" --no-install-recommends)
+    install_options=(--no-install-recommends)
     install_packages "${missing_printing[@]}"
   fi
 fi
+exit "$refused"

@@ -65,6 +65,10 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
         lines.push_back(" " + note.file + " is kept as it was before an interrupted save: ");
         lines.push_back("   the save's version of it was removed before it was in place");
         break;
+      case RecoveryNote::Kind::DroppedToMatch:
+        lines.push_back(" " + note.file + " is kept as it was too, to match: ");
+        lines.push_back("   the save's version of it is dropped");
+        break;
       case RecoveryNote::Kind::LostAmongPlaced:
         lines.push_back(" The interrupted save's version of " + note.file + " was removed, ");
         lines.push_back("   but these files already hold that save: " + note.detail);
@@ -82,6 +86,11 @@ std::vector<std::string> recoveryLines(const CommitRecovery& recovery) {
                         (note.count == 1 ? " open entry of " : " open entries of ") + note.file +
                         " " + (note.count == 1 ? "is" : "are") + " in " + note.detail + " too: ");
         lines.push_back("   look at them with List/Print Account before the next archive");
+        break;
+      case RecoveryNote::Kind::BalanceOfSave:
+        lines.push_back(" " + note.file +
+                        " is the interrupted archive's own; whatever its session ");
+        lines.push_back("   entered and had not saved counts in it but is not in " + note.detail);
         break;
     }
   }

@@ -438,6 +438,29 @@ bool registerFromArchive(FileLayer& files, const Step& registerStep, const Step&
   return true;
 }
 
+// Whether the balance an archive commit puts in place is seen to differ from the one before
+// it: then the session did work of its own, which may have been only in the lost register
+// version (a service charge booked then is in the archive and changes it as well). A
+// balance still beside its file is compared whole; one already in place only by the size the
+// marker recorded of the file before it.
+bool balanceChangedBySave(FileLayer& files, const std::vector<Remaining>& remaining,
+                          const GoneTemporaries& gone) {
+  for (const Remaining& file : remaining) {
+    if (file.step->name == BalanceFileName) {
+      const FileRead before = files.read(file.target);
+      const FileRead after = files.read(file.temporary);
+      return before.found() && after.found() && before.contents() != after.contents();
+    }
+  }
+  for (const Step* step : gone.placed) {
+    if (step->name == BalanceFileName && step->before && step->before->present) {
+      const FileInfo now = files.inspect(files.resolve(step->name));
+      return now.kind == FileInfo::Kind::Regular && now.size != step->before->size;
+    }
+  }
+  return false;
+}
+
 // Finishes a commit some of whose new versions were removed before they were put in place.
 // When none of its files was replaced yet, every file is as it was before it: the commit is
 // given up. When the archive of an archive commit is in place, the register file follows from
@@ -449,6 +472,9 @@ void finishWithoutLost(FileLayer& files, const std::string& marker,
   if (gone.placed.empty()) {
     for (const Step* step : gone.lost) {
       recovery.notes.push_back({RecoveryNote::Kind::Lost, step->name, {}});
+    }
+    for (const Remaining& file : remaining) {
+      recovery.notes.push_back({RecoveryNote::Kind::DroppedToMatch, file.step->name, {}});
     }
     removeMarker(files, marker, recovery);
     return;
@@ -471,6 +497,7 @@ void finishWithoutLost(FileLayer& files, const std::string& marker,
     }
     return;
   }
+  const bool balanceChanged = balanceChangedBySave(files, remaining, gone);
   std::vector<std::string> targets;
   if (!finishSteps(files, remaining, recovery, targets)) {
     return;
@@ -482,6 +509,10 @@ void finishWithoutLost(FileLayer& files, const std::string& marker,
       return;
     }
     targets.push_back(files.resolve((*lostRegister)->name));
+    if (balanceChanged) {
+      recovery.notes.push_back(
+          {RecoveryNote::Kind::BalanceOfSave, std::string(BalanceFileName), (*lostRegister)->name});
+    }
   }
   syncFolders(files, targets);
   removeMarker(files, marker, recovery);

@@ -62,6 +62,8 @@ struct RecoveryNote {
                        // commit's version of it is `detail`
     Lost,              // the new version of `file` was removed before it was put in place, and
                        // no file of the commit was replaced: all are as they were before it
+    DroppedToMatch,    // after Lost: `file` is kept as it was before the commit too, to
+                       // match, and its new version, still there, is dropped
     LostAmongPlaced,   // the new version of `file` was removed before it was put in place,
                        // while the files `detail` names already are of the commit
     TakenFromArchive,  // the new version of the register file `file` was removed before it was
@@ -69,6 +71,11 @@ struct RecoveryNote {
                        // entries that archive holds were taken out of the register file
     OpenAlsoArchived,  // after TakenFromArchive: `count` open entries of `file` are lines of
                        // the archive `detail` as well
+    BalanceOfSave,     // after TakenFromArchive: the balance file `file` is the interrupted
+                       // save's own and is seen to differ from the one before it, while the
+                       // register file `detail` was made from the files as they were before
+                       // it: whatever that session entered and had not saved counts in the
+                       // balance but is in neither file
   };
   Kind kind;
   std::string file;

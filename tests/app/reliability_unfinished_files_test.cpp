@@ -376,25 +376,35 @@ std::vector<std::string> noticeOfAStart(FileLayer& files) {
   return noticeRows(f);
 }
 
+// The register, the balance and an archive of month 0188 in `folder`, after a session that
+// did `work` at the main menu, archived that month and was killed at the first rename onto
+// a name holding `refusedRename` (the files of the archive before it in place, the others
+// still beside theirs).
+template <typename Work>
+void archiveKilledAtRename(const fs::path& folder, const std::string& refusedRename, Work work) {
+  write(folder / "checkreg", Register);
+  write(folder / "balance", Balance);
+  write(folder / ArchiveName, Archive);
+  DiskFileLayer disk(folder);
+  FaultyFileLayer files(disk);
+  files.refuseRenamesOnto(refusedRename, EPERM);
+  SessionParts f(files);
+  f.console.type(" n");
+  work(f.console);
+  f.console.type("64");
+  f.console.typeLine("0188");
+  f.runUntilKeysEnd(Screen::Startup);
+}
+
 // The archive is in place and the register file's new version is gone: the register file
 // follows from the archive, so that no entry is in both.
 TEST(RemovedTemporaries, AnArchiveWhoseRegisterFileIsGoneIsFinishedFromTheArchive) {
   const TemporaryFolder temporary("tallymate-removed");
   const fs::path folder = temporary.path();
-  write(folder / "checkreg", Register);
-  write(folder / "balance", Balance);
-  write(folder / ArchiveName, Archive);
+  // The archive and the balance are in place, the register file is not (as a kill between
+  // the renames leaves it).
+  archiveKilledAtRename(folder, "checkreg", [](auto&) {});
   DiskFileLayer disk(folder);
-  {
-    // The archive and the balance are in place, the register file is not (as a kill between
-    // the renames leaves it).
-    FaultyFileLayer files(disk);
-    files.refuseRenamesOnto("checkreg", EPERM);
-    SessionParts f(files);
-    f.console.type(" n64");
-    f.console.typeLine("0188");
-    f.runUntilKeysEnd(Screen::Startup);
-  }
   ASSERT_TRUE(fs::exists(folder / "tallymate.commit"));
   removeTemporaries(folder);
 
@@ -410,11 +420,61 @@ TEST(RemovedTemporaries, AnArchiveWhoseRegisterFileIsGoneIsFinishedFromTheArchiv
                 {ArchiveName, Archive + registerLine({13, 1, 7, "CLEARED"})}}));
 }
 
+struct ArchiveWorkCase {
+  std::string name;
+  std::string refusedRename;     // the kill came at the first rename onto this file
+  std::string removedTemporary;  // the user removed the temporaries whose names begin so
+};
+
+class ArchiveWithUnsavedWork : public ::testing::TestWithParam<ArchiveWorkCase> {};
+
+// A deposit entered in the session of the archive was only in the register file's lost new
+// version, while the balance of the save counts it: the start says so instead of leaving the
+// two files silently apart.
+TEST_P(ArchiveWithUnsavedWork, SaysTheBalanceCountsWhatTheRegisterFileLost) {
+  const ArchiveWorkCase& c = GetParam();
+  const TemporaryFolder temporary("tallymate-removed");
+  const fs::path folder = temporary.path();
+  archiveKilledAtRename(folder, c.refusedRename, [](auto& console) {
+    console.type("2");
+    console.typeLine("12.34");
+    console.type("yn");
+  });
+  DiskFileLayer disk(folder);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(c.removedTemporary + ".tmp-")) {
+      fs::remove(entry.path());
+    }
+  }
+
+  EXPECT_EQ(noticeOfAStart(disk),
+            (std::vector<std::string>{
+                at(10, " checkreg was finished from CHK0188.ACV:"),
+                at(10, "   its version of an interrupted archive was removed; taken out of it:"),
+                at(10, "   1 cleared entry that CHK0188.ACV holds"),
+                at(10, " balance is the interrupted archive's own; whatever its session"),
+                at(10, "   entered and had not saved counts in it but is not in checkreg")}));
+  EXPECT_EQ(regularFilesIn(folder),
+            (std::map<std::string, std::string>{
+                {"balance", "17.34\r\n"},
+                {"checkreg", registerLine({12, 1, 2.5f, "OPEN"})},
+                {ArchiveName, Archive + registerLine({13, 1, 7, "CLEARED"})}}));
+}
+
+const ArchiveWorkCase archiveWorkCases[] = {
+    {"balance in place", "checkreg", "checkreg"},
+    {"balance beside its file", "balance", "checkreg"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reliability, ArchiveWithUnsavedWork, ::testing::ValuesIn(archiveWorkCases),
+                         CaseName{});
+
 struct RemovedCase {
   std::string name;
   bool balancePlaced;  // put in place before the kill
   std::vector<std::string> notice;
   std::map<std::string, std::string> after;  // the files after the start, by name
+  bool registerTemporaryOnly = false;        // the user removed only the register file's
 };
 
 class RemovedTemporaries : public ::testing::TestWithParam<RemovedCase> {};
@@ -430,7 +490,11 @@ TEST_P(RemovedTemporaries, AreNamedAndNeverLeaveAMixedPairInUse) {
   if (c.balancePlaced) {
     fs::rename(folder / BalanceTemporary, folder / "balance");
   }
-  removeTemporaries(folder);
+  if (c.registerTemporaryOnly) {
+    fs::remove(folder / RegisterTemporary);
+  } else {
+    removeTemporaries(folder);
+  }
   DiskFileLayer files(folder);
   std::vector<std::string> expected;
   for (const std::string& row : c.notice) {
@@ -454,6 +518,13 @@ const RemovedCase removedCases[] = {
       "   but these files already hold that save: balance",
       "   Remove tallymate.commit once the files agree again"},
      {{"balance", NewBalance}, {"checkreg", Register}, {"tallymate.commit", ""}}},
+    {"before any rename, the balance's new version still there",
+     false,
+     {" checkreg is kept as it was before an interrupted save:",
+      "   the save's version of it was removed before it was in place",
+      " balance is kept as it was too, to match:", "   the save's version of it is dropped"},
+     {{"balance", Balance}, {"checkreg", Register}},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reliability, RemovedTemporaries, ::testing::ValuesIn(removedCases),
